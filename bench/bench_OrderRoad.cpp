@@ -111,11 +111,11 @@ public:
     bool ReverseModeActive() const override { return false; }
     ITradeLink* TradeLinkNow() override { return this; }
     // Without a connection the link refuses every request after building it in full.
-    bool PlaceEntrust(const OrderInput& record, int*) override {
+    bool PlaceEntrust(const OrderInput& record, int*, const std::string&) override {
         refused += comm.PlaceEntrust(record) ? 0 : 1;
         return true;
     }
-    bool PlaceArbitEntrust(const ArbitOrderInput&) override { return true; }
+    bool PlaceArbitEntrust(const ArbitOrderInput&, const std::string&) override { return true; }
     void OrderPlaced(const OrderInput&, int) override {}
     void AfterRequestHook(int) override {}
     void WriteEntrustLog(const std::string& entry) override {

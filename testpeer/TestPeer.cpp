@@ -335,6 +335,10 @@ bool TestPeer::ApplyOrderFaults(Z4Server& server, std::uint64_t link, const Requ
     Faults faults;
     {
         std::lock_guard lock(faultsLock_);
+        if (faults_.passOrders > 0) {
+            --faults_.passOrders;
+            return true;
+        }
         faults = faults_;
     }
     if (faults.dropOnOrder) {
@@ -598,7 +602,8 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
     }
     const bool order = request.functionNo == ServerFunction::PlaceEntrust ||
                        request.functionNo == ServerFunction::GroupEntrust ||
-                       request.functionNo == ServerFunction::PlaceArbitEntrust;
+                       request.functionNo == ServerFunction::PlaceArbitEntrust ||
+                       request.functionNo == ServerFunction::ReplaceEntrust;
     if (!pushLink && order && !ApplyOrderFaults(*server, link, request)) {
         keep();
         return;

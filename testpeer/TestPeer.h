@@ -56,8 +56,8 @@ public:
         std::string namedLoginName; // item 10 of a subscription
         std::string body;           // item 8, or item 54 of a subscription
     };
-    // Link faults to rehearse. The order faults hit every order (functions 1004, 1026
-    // and 1055) that arrives while they are set.
+    // Link faults to rehearse. The order faults hit every order (functions 1004, 1026,
+    // 1055 and 1062) that arrives while they are set, after the first `passOrders`.
     struct Faults {
         bool dropOnOrder = false;   // the trade link drops as the order arrives: nothing booked
         bool swallowOrder = false;  // the order is neither booked nor answered
@@ -66,6 +66,9 @@ public:
         std::chrono::milliseconds freezeOnOrder{0};
         // So long after SetFaults both servers close: every link drops, none is taken.
         std::chrono::milliseconds closeAfter{0};
+        // So many orders go through untouched before the order faults hit: the order a
+        // program sends on its own once an order of its user's has filled meets them.
+        int passOrders = 0;
     };
     struct SafeLevel {
         std::string level;   // "", "none", "pwd" or "ssl"

@@ -31,6 +31,9 @@ public:
         (void)order;
         (void)key;
     }
+    // The trade link did not take an order request (it is down): the order was not sent,
+    // and nothing sends it again. Sending thread.
+    virtual void OrderNotSent(const std::string& order) { (void)order; }
     // An answer to the request under `handle` arrived on the trade link.
     virtual void TradeAnswerArrived(int handle) { (void)handle; }
 };

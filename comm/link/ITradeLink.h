@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "ArbitOrderInput.h"
 #include "OrderInput.h"
 
@@ -10,6 +12,10 @@ public:
     virtual ~ITradeLink() = default;
 
     // `handle`, when given, receives the request's handle, which its answer names.
-    virtual bool PlaceEntrust(const OrderInput& input, int* handle = nullptr) = 0;
-    virtual bool PlaceArbitEntrust(const ArbitOrderInput& input) = 0;
+    // `purpose` says what an order the program sends on its own is for ("撤单改价的新委托"),
+    // so that the user can tell it when its fate is unknown; empty for the user's own.
+    virtual bool PlaceEntrust(const OrderInput& input, int* handle = nullptr,
+                              const std::string& purpose = {}) = 0;
+    virtual bool PlaceArbitEntrust(const ArbitOrderInput& input,
+                                   const std::string& purpose = {}) = 0;
 };

@@ -124,9 +124,10 @@ public:
     // the answer handler; false while the trade link is down, on a time-out or an error.
     bool CheckContractText(const std::string& code, ContractQuoteRecord& record);
     bool CheckEntrustPrice(const OrderInput& input);
-    bool PlaceEntrust(const OrderInput& input, int* handle = nullptr) override;
+    bool PlaceEntrust(const OrderInput& input, int* handle = nullptr,
+                      const std::string& purpose = {}) override;
     bool WithdrawEntrust(const OrderInput& input);
-    bool PlaceArbitEntrust(const ArbitOrderInput& input) override;
+    bool PlaceArbitEntrust(const ArbitOrderInput& input, const std::string& purpose = {}) override;
     bool WithdrawAllEntrusts();
     // The agent client list (TFuturesZ4CommAgent.cpp). The group query waits up to
     // SyncWaitMs and gives `reader` opened on the answer: its return code, or -1 (and no
@@ -158,11 +159,12 @@ public:
     bool QueryQuoteSnapshots(const std::vector<std::string>& codes);
     bool QueryArbitQuoteSnapshots(const std::vector<std::string>& ids);
 
-    // An order as the user would recognise it in a message: contract, side, open or
-    // close, price and lots, from the request's texts.
+    // An order as the user would recognise it in a message: what it is for when the
+    // program sent it on its own, contract, side, open or close, price (as the trader
+    // writes it) and lots, from the request's texts.
     static std::string OrderSummary(const std::string& code, const std::string& bs,
                                     const std::string& direction, const std::string& price,
-                                    const std::string& amount);
+                                    const std::string& amount, const std::string& purpose = {});
 
     // Requests the outside libraries built (TFuturesZ4CommOutside.cpp).
     struct ForwardedAnswer {
@@ -195,10 +197,11 @@ public:
     // marker in item 12 (TFuturesZ4CommPlugins.cpp); nothing while the trade link is
     // down. Flag 1 sends without waiting (the answer comes back by its marker); flag 0
     // waits up to SyncWaitMs: return codes -1 and 1 go to the message line, any other
-    // answer's body to `answered` on the calling thread.
+    // answer's body to `answered` on the calling thread. An order's `purpose` as for
+    // PlaceEntrust.
     using PluginAnswer = std::function<void(const void* body, int length, int returnCode)>;
     void ForwardPluginRequest(const void* data, int length, int functionNo, int flag, int marker,
-                              const PluginAnswer& answered);
+                              const PluginAnswer& answered, const std::string& purpose = {});
 
 private:
     // A push-link request: a subscription (push type above 0) carries the push login

@@ -1,6 +1,7 @@
 #include "BizPacket.h"
 #include "FixedText.h"
 #include "LinkSide.h"
+#include "PriceText.h"
 #include "ServerFunctions.h"
 #include "TBusinessToolKit.h"
 #include "TFuturesZ4Comm.h"
@@ -8,11 +9,12 @@
 
 namespace {
 
-template <typename Record> std::string SummaryOf(const std::string& code, const Record& order) {
+template <typename Record>
+std::string SummaryOf(const std::string& code, const Record& order, const std::string& purpose) {
     return TFuturesZ4Comm::OrderSummary(code, FixedText::readTrimmed(order.entrust_bs),
                                         FixedText::readTrimmed(order.futures_direction),
                                         FixedText::readTrimmed(order.futu_entrust_price),
-                                        FixedText::readTrimmed(order.entrust_amount));
+                                        FixedText::readTrimmed(order.entrust_amount), purpose);
 }
 
 template <typename Record>
@@ -26,9 +28,13 @@ OrderMatchKey KeyOf(const std::string& fundAccount, const std::string& code, con
 
 std::string TFuturesZ4Comm::OrderSummary(const std::string& code, const std::string& bs,
                                          const std::string& direction, const std::string& price,
-                                         const std::string& amount) {
-    return "合约:" + code + " " + TBusinessToolKit::BsName(bs) +
-           TBusinessToolKit::KpName(direction) + " 价格:" + price + " 数量:" + amount;
+                                         const std::string& amount, const std::string& purpose) {
+    // The side's and open/close's names of a sell and a close begin with a blank.
+    return (purpose.empty() ? std::string() : purpose + " ") + "合约:" + code + " " +
+           FixedText::trim(TBusinessToolKit::BsName(bs)) +
+           FixedText::trim(TBusinessToolKit::KpName(direction)) +
+           " 价格:" + PriceText::Plain(QString::fromStdString(price)).toStdString() +
+           " 数量:" + amount;
 }
 
 bool TFuturesZ4Comm::CheckContract(const OrderInput& input) {
@@ -69,7 +75,8 @@ bool TFuturesZ4Comm::CheckEntrustPrice(const OrderInput& input) {
                .handle > 0;
 }
 
-bool TFuturesZ4Comm::PlaceEntrust(const OrderInput& input, int* sentHandle) {
+bool TFuturesZ4Comm::PlaceEntrust(const OrderInput& input, int* sentHandle,
+                                  const std::string& purpose) {
     const OrderInput copy = input;
     const int handle = Send(
                            SlotId::Trade, ServerFunction::PlaceEntrust, TBizFormat::Format1,
@@ -80,9 +87,13 @@ bool TFuturesZ4Comm::PlaceEntrust(const OrderInput& input, int* sentHandle) {
                            .handle;
     if (sentHandle)
         *sentHandle = handle;
-    if (handle <= 0)
+    const std::string summary =
+        SummaryOf(FixedText::readTrimmed(copy.contract_code), copy, purpose);
+    if (handle <= 0) {
+        side_.events->OrderNotSent(summary);
         return false;
-    side_.events->OrderSent(handle, SummaryOf(FixedText::readTrimmed(copy.contract_code), copy),
+    }
+    side_.events->OrderSent(handle, summary,
                             KeyOf(FixedText::readTrimmed(copy.fund_account),
                                   FixedText::readTrimmed(copy.contract_code), copy));
     return true;
@@ -99,7 +110,7 @@ bool TFuturesZ4Comm::WithdrawEntrust(const OrderInput& input) {
                .handle > 0;
 }
 
-bool TFuturesZ4Comm::PlaceArbitEntrust(const ArbitOrderInput& input) {
+bool TFuturesZ4Comm::PlaceArbitEntrust(const ArbitOrderInput& input, const std::string& purpose) {
     const ArbitOrderInput copy = input;
     const PluginUserInfo user = side_.answers.session->UserInfo();
     const int handle = Send(
@@ -109,12 +120,14 @@ bool TFuturesZ4Comm::PlaceArbitEntrust(const ArbitOrderInput& input) {
                            },
                            Z4_SEND_ASYNC)
                            .handle;
-    if (handle <= 0)
-        return false;
     std::string code = FixedText::readTrimmed(copy.contract_code);
     if (!FixedText::readTrimmed(copy.second_code).empty())
         code += "&" + FixedText::readTrimmed(copy.second_code);
-    side_.events->OrderSent(handle, SummaryOf(code, copy),
+    if (handle <= 0) {
+        side_.events->OrderNotSent(SummaryOf(code, copy, purpose));
+        return false;
+    }
+    side_.events->OrderSent(handle, SummaryOf(code, copy, purpose),
                             KeyOf(FixedText::readTrimmed(user.fundAccount), code, copy));
     return true;
 }

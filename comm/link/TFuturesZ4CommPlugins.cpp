@@ -12,8 +12,8 @@ namespace {
 // A plug-in's order comes packed: what the user is told of it, and what its status
 // push will name, is read back from the request. A body that does not read still
 // names its function, and no push.
-std::pair<std::string, OrderMatchKey> PluginOrderSummary(const void* data, int length,
-                                                         int functionNo) {
+std::pair<std::string, OrderMatchKey>
+PluginOrderSummary(const void* data, int length, int functionNo, const std::string& purpose) {
     try {
         const std::unique_ptr<TBizUnpacker> reader = CreateBizUnpacker(TBizFormat::Format1);
         reader->Open(data, static_cast<std::size_t>(length));
@@ -34,18 +34,36 @@ std::pair<std::string, OrderMatchKey> PluginOrderSummary(const void* data, int l
             key.lots = OrderMatchKey::AnyLots;
         }
         return {TFuturesZ4Comm::OrderSummary(code, field("entrust_bs"), field("futures_direction"),
-                                             field("futu_entrust_price"), field("entrust_amount")),
+                                             field("futu_entrust_price"), field("entrust_amount"),
+                                             purpose),
                 std::move(key)};
     } catch (const EBizPacketError&) {
-        return {"功能号:" + std::to_string(functionNo), {}};
+        return {(purpose.empty() ? std::string() : purpose + " ") +
+                    "功能号:" + std::to_string(functionNo),
+                {}};
     }
+}
+
+// The requests that place orders: their fate is watched until their answer comes.
+bool PlacesOrders(int functionNo) {
+    return functionNo == ServerFunction::PlaceEntrust ||
+           functionNo == ServerFunction::PlaceArbitEntrust ||
+           functionNo == ServerFunction::GroupEntrust ||
+           functionNo == ServerFunction::ReplaceEntrust;
 }
 
 } // namespace
 
 void TFuturesZ4Comm::ForwardPluginRequest(const void* data, int length, int functionNo, int flag,
-                                          int marker, const PluginAnswer& answered) {
-    if (!side_.states->IsLinkUp(0) || data == nullptr || length <= 0) {
+                                          int marker, const PluginAnswer& answered,
+                                          const std::string& purpose) {
+    if (data == nullptr || length <= 0) {
+        return;
+    }
+    const bool order = flag != Z4_SEND_WAIT_ANSWER && PlacesOrders(functionNo);
+    if (!side_.states->IsLinkUp(0)) {
+        if (order)
+            side_.events->OrderNotSent(PluginOrderSummary(data, length, functionNo, purpose).first);
         return;
     }
     SentRequest request;
@@ -58,11 +76,12 @@ void TFuturesZ4Comm::ForwardPluginRequest(const void* data, int length, int func
         Transmit(SlotId::Trade, request.message, wait ? Z4_SEND_WAIT_ANSWER : Z4_SEND_ASYNC);
     if (!wait) {
         // Its answer comes by the marker; until then its fate is unknown.
-        if (request.handle > 0 && (functionNo == ServerFunction::PlaceEntrust ||
-                                   functionNo == ServerFunction::PlaceArbitEntrust ||
-                                   functionNo == ServerFunction::GroupEntrust)) {
-            const auto [summary, key] = PluginOrderSummary(data, length, functionNo);
-            side_.events->OrderSent(request.handle, summary, key);
+        if (order) {
+            const auto [summary, key] = PluginOrderSummary(data, length, functionNo, purpose);
+            if (request.handle > 0)
+                side_.events->OrderSent(request.handle, summary, key);
+            else
+                side_.events->OrderNotSent(summary);
         }
         return;
     }

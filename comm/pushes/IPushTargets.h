@@ -24,9 +24,11 @@ public:
     // Appended under the list's lock; the system timer drains it.
     virtual void AppendSystemMessage(const QString& entry) = 0;
 
-    // A status push of an order, whoever's: the order reached the exchange.
-    virtual void OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key) {
+    // A status push of an order, whoever's: the order reached the exchange. `status` is
+    // the push's status character.
+    virtual void OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key, char status) {
         (void)entrustNo;
         (void)key;
+        (void)status;
     }
 };

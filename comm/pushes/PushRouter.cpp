@@ -61,7 +61,7 @@ void PushRouter::RouteReturn(const void* record, int length, int fundAccount, bo
 }
 
 void PushRouter::OnEntrustBack(const TEntrustBackData& record) {
-    targets_.OrderStatusPushed(record.entrustNo, KeyOfPush(record));
+    targets_.OrderStatusPushed(record.entrustNo, KeyOfPush(record), record.status);
     RouteReturn(&record, sizeof record, record.fundAccount, false);
 }
 

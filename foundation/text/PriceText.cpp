@@ -42,6 +42,13 @@ QString PriceText::Format(long long units, int decimals) {
     return text;
 }
 
+QString PriceText::Plain(const QString& text) {
+    const std::optional<Units> price = Parse(text);
+    if (!price || price->finer)
+        return text.trimmed();
+    return Format(static_cast<long long>(price->units), 4);
+}
+
 int PriceText::StepDecimals(long long step) {
     if (step <= 0)
         return 3;

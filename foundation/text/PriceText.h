@@ -26,6 +26,9 @@ struct PriceText {
     static std::optional<Units> Parse(const QString& text);
     // Ten-thousandths as "0.###": at most `decimals` decimals, trailing zeros off.
     static QString Format(long long units, int decimals);
+    // A price as the trader writes it: "75500.000" reads "75500", "3125.50" "3125.5"; a
+    // text that is no plain price stays as it is.
+    static QString Plain(const QString& text);
     // The decimals a price step shows (3 while the step is unknown).
     static int StepDecimals(long long step);
 };

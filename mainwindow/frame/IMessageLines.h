@@ -13,6 +13,9 @@ public:
     virtual void WriteLog(int kind, const QString& text) = 0;
     // The entrust hint line: kind -1 error, 0 notice, 1 the entrust log only.
     virtual void ShowEntrustHint(int kind, const QString& text) = 0;
+    // What the user must look into (an order of unknown fate, a follow-up given up): the
+    // hint line keeps it until the user acts. UI thread.
+    virtual void ShowStandingHint(const QString& text) = 0;
     // The return-message line: kind 0 error (red), 1 notice (black). Any thread.
     virtual void ShowReturnMessage(int kind, const QString& text) = 0;
     // A pushed system message: a level character and the content. Any thread.

@@ -121,10 +121,11 @@ StatusLine::StatusLine(QWidget* window, IStatusLineHost& host) : QObject(window)
 
     for (QLabel* target : {static_cast<QLabel*>(pnlEntrustHint_), imgSysMsg_, pnlChangeSite_})
         target->installEventFilter(this);
-    userInputWatch_ = new ReturnLineInputWatch(this, [this] { SetErrorStands(false); });
+    userInputWatch_ = new ReturnLineInputWatch(this, [this] { UserActed(); });
 }
 
 StatusLine::~StatusLine() {
+    standingHints_.clear();
     SetErrorStands(false);
 }
 
@@ -165,13 +166,31 @@ void StatusLine::SetErrorStands(bool stands) {
     errorStands_ = stands;
     if (stands)
         errorShownAtMs_ = ClockService::current().monotonicMs();
+    WatchUserInput();
+}
+
+void StatusLine::WatchUserInput() {
     // Watched only while it matters: every event of the program passes the filter.
+    const bool watch = errorStands_ || !standingHints_.isEmpty();
+    if (watch == inputWatched_)
+        return;
+    inputWatched_ = watch;
     if (QCoreApplication* application = QCoreApplication::instance()) {
-        if (stands)
+        if (watch)
             application->installEventFilter(userInputWatch_);
         else
             application->removeEventFilter(userInputWatch_);
     }
+}
+
+void StatusLine::UserActed() {
+    // The standing hint has been seen: from now on it ages and gives way as any other.
+    if (!standingHints_.isEmpty()) {
+        standingHints_.clear();
+        hintAfterStanding_.clear();
+        ControlTag::setTag(pnlEntrustHint_, 0);
+    }
+    SetErrorStands(false);
 }
 
 void StatusLine::ShowEntrustHint(int kind, const QString& text) {
@@ -181,6 +200,9 @@ void StatusLine::ShowEntrustHint(int kind, const QString& text) {
         MessageBoxService::current().show(pnlEntrustBackInfo_->window(), text,
                                           TransText(QStringLiteral("错误提示:"), '0'),
                                           MessageButtons::Ok, MessageIcon::Error);
+    } else if (!standingHints_.isEmpty()) {
+        hintAfterStanding_ = text;
+        ShowStandingHints();
     } else {
         showLine(pnlEntrustHint_, text,
                  kind == -1 ? &errorColor : (kind == 0 ? &noticeColor : nullptr));
@@ -189,7 +211,35 @@ void StatusLine::ShowEntrustHint(int kind, const QString& text) {
     host_.WriteLog(1, text);
 }
 
+void StatusLine::ShowStandingHint(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return;
+    if (host_.ShowErrorMsg())
+        MessageBoxService::current().show(pnlEntrustBackInfo_->window(), text,
+                                          TransText(QStringLiteral("错误提示:"), '0'),
+                                          MessageButtons::Ok, MessageIcon::Error);
+    else {
+        standingHints_.append(text);
+        while (standingHints_.size() > StandingHintsKept)
+            standingHints_.removeFirst();
+        ShowStandingHints();
+        WatchUserInput();
+    }
+    host_.WriteLog(1, text);
+}
+
+void StatusLine::ShowStandingHints() {
+    QStringList shown = standingHints_;
+    if (!hintAfterStanding_.isEmpty())
+        shown.append(hintAfterStanding_);
+    showLine(pnlEntrustHint_, shown.join(QStringLiteral("  ")), &errorColor);
+    pnlEntrustHint_->setToolTip(shown.join(QLatin1Char('\n')));
+    ControlTag::setTag(pnlEntrustHint_, 0);
+}
+
 void StatusLine::EntrustHintTick() {
+    if (!standingHints_.isEmpty())
+        return;
     const qint64 age = ControlTag::tag(pnlEntrustHint_) + 1;
     if (age < HintLifeTicks) {
         ControlTag::setTag(pnlEntrustHint_, age);

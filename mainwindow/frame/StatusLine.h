@@ -29,6 +29,8 @@ public:
     static constexpr int MessagesPerTick = 51;
     // A refusal stands against successes as long as a hint stays, unless the user acts.
     static constexpr int ErrorStandsMs = HintLifeTicks * 200;
+    // The standing texts the hint line keeps at most; the order log has them all.
+    static constexpr int StandingHintsKept = 10;
 
     StatusLine(QWidget* window, IStatusLineHost& host);
     ~StatusLine() override;
@@ -51,8 +53,12 @@ public:
     // Kind 0 error, 1 success. A success does not replace a refusal the user has had no
     // time to read: the answers of the program's own queries come within a second of it.
     void ShowReturnMessage(int kind, const QString& text);
-    // Kind -1 error, 0 notice.
+    // Kind -1 error, 0 notice. While texts stand on the line (below), it shows after them.
     void ShowEntrustHint(int kind, const QString& text);
+    // What the user must look into before trading on (an order of unknown fate, a
+    // follow-up given up): it stays on the line, beside the others of its kind, until the
+    // user presses a key or a mouse button in the program; then it lives as any hint.
+    void ShowStandingHint(const QString& text);
     void SetSiteName(const QString& name);
     // After login: the marquee with `MoveHint`, when it has any text.
     void StartMoveHint(const QString& moveHint);
@@ -71,6 +77,10 @@ protected:
 private:
     bool ErrorStands();
     void SetErrorStands(bool stands);
+    void ShowStandingHints();
+    void UserActed();
+    // The user's input is watched while a refusal or a hint stands.
+    void WatchUserInput();
 
     IStatusLineHost& host_;
     ExchangeClocks clocks_;
@@ -87,7 +97,12 @@ private:
     TQnFuMsgHint* messagePopup_ = nullptr;
     // Sees the user's keys and clicks anywhere in the program while a refusal stands.
     QObject* userInputWatch_ = nullptr;
+    bool inputWatched_ = false;
     bool errorStands_ = false;
+    // The entrust hint line's standing texts, oldest first, and the latest other text
+    // shown after them.
+    QStringList standingHints_;
+    QString hintAfterStanding_;
     std::uint64_t errorShownAtMs_ = 0;
     std::mutex systemMessagesLock_; // guards systemMessages_
     QStringList systemMessages_;

@@ -95,7 +95,8 @@ std::string EntrustSender::LogEntry(const QString& timeStamp, const QString& ord
     return entry.toStdString();
 }
 
-bool EntrustSender::SendEntrust(const OrderInput& input, int noConfirm) {
+bool EntrustSender::SendEntrust(const OrderInput& input, int noConfirm,
+                                const std::string& purpose) {
     OrderInput record = input;
     host_.FillOrderHead(record.fund_account, record.password, record.op_station);
     const QString text = OrderText(record);
@@ -112,7 +113,7 @@ bool EntrustSender::SendEntrust(const OrderInput& input, int noConfirm) {
     // A request the link did not take is no order: no success, no log line.
     ITradeLink* link = host_.TradeLinkNow();
     int handle = 0;
-    if (!link || !link->PlaceEntrust(record, &handle)) {
+    if (!link || !link->PlaceEntrust(record, &handle, purpose)) {
         return false;
     }
     host_.OrderPlaced(record, handle);
@@ -121,12 +122,12 @@ bool EntrustSender::SendEntrust(const OrderInput& input, int noConfirm) {
     return true;
 }
 
-bool EntrustSender::SendArbitEntrust(const ArbitOrderInput& input) {
+bool EntrustSender::SendArbitEntrust(const ArbitOrderInput& input, const std::string& purpose) {
     ArbitOrderInput record = input;
     host_.FillOrderHead(record.fund_account, record.password, record.op_station);
     const QString text = ArbitOrderText(record);
     ITradeLink* link = host_.TradeLinkNow();
-    if (!link || !link->PlaceArbitEntrust(record)) {
+    if (!link || !link->PlaceArbitEntrust(record, purpose)) {
         return false;
     }
     host_.AfterRequestHook(ServerFunction::PlaceEntrust);

@@ -17,8 +17,9 @@ class EntrustSender : public IOrderRoad {
 public:
     explicit EntrustSender(IEntrustSendHost& host) : host_(host) {}
 
-    bool SendEntrust(const OrderInput& record, int noConfirm) override;
-    bool SendArbitEntrust(const ArbitOrderInput& record) override;
+    bool SendEntrust(const OrderInput& record, int noConfirm,
+                     const std::string& purpose = {}) override;
+    bool SendArbitEntrust(const ArbitOrderInput& record, const std::string& purpose = {}) override;
 
     // "合约:code|编码:trading code|side(hedge)|open/close|价格:price|数量:lots".
     static QString OrderText(const OrderInput& record);

@@ -70,8 +70,18 @@ FollowUpOrder FollowUpOrders::Make(int kind, std::uint32_t startTick, int entrus
 }
 
 void FollowUpOrders::Add(const FollowUpOrder& record) {
+    Add(record, record.kind == FollowUpReverseOpen     ? OrderPurpose::ReverseOpen
+                : record.kind == FollowUpMarketReverse ? OrderPurpose::MarketReverseOpen
+                                                       : OrderPurpose::RepriceOrder);
+}
+
+void FollowUpOrders::Add(const FollowUpOrder& record, OrderPurpose purpose) {
     std::lock_guard lock(followUpLock_);
-    records_.push_back({record, 0});
+    records_.push_back({record, purpose, 0});
+}
+
+FollowUpOrders::Send FollowUpOrders::SendOf(const Entry& waiting) const {
+    return Send{OrderOf(waiting.record), waiting.record.kind, waiting.purpose};
 }
 
 std::vector<FollowUpOrder> FollowUpOrders::Records() const {
@@ -131,7 +141,8 @@ QString FollowUpOrders::DetailText(const OrderInput& record, bool withColon) {
 void FollowUpOrders::SendNow(const Send& send) {
     ITradeLink* link = host_.TradeLinkNow();
     int handle = 0;
-    if (!link || !link->PlaceEntrust(send.order, &handle))
+    // A link that does not take it says so; nothing sends it again.
+    if (!link || !link->PlaceEntrust(send.order, &handle, OrderPurposeText(send.purpose)))
         return;
     // Still on this thread, before any answer can be handed over to it.
     OrderPlaced(send.order, handle);
@@ -188,7 +199,7 @@ std::optional<FollowUpOrders::Send> FollowUpOrders::TakeReverseLocked(int entrus
         const FollowUpOrder& record = it->record;
         if ((record.kind == FollowUpReverseOpen || record.kind == FollowUpMarketReverse) &&
             record.entrustNo == entrustNo) {
-            Send send{OrderOf(record), record.kind};
+            Send send = SendOf(*it);
             records_.erase(std::next(it).base());
             return send;
         }
@@ -236,11 +247,10 @@ void FollowUpOrders::SendRepriceOrder(int entrustNo, const QString& contractCode
                 continue;
             if (cancelled(QLatin1Char(status))) {
                 if (record.kind == FollowUpReprice) {
-                    OrderInput order = OrderOf(record);
+                    send = SendOf(*it);
                     if (host_.WithdrawOnlyPrice())
-                        FixedText::write(order.entrust_amount,
+                        FixedText::write(send->order.entrust_amount,
                                          std::to_string(entrustAmount - businessAmount));
-                    send = Send{order, FollowUpReprice};
                 } else {
                     refill = record;
                 }
@@ -323,13 +333,12 @@ void FollowUpOrders::EntrustAnswer(const std::vector<EntrustRow>& rows) {
                     continue;
                 if (record.kind == FollowUpReprice) {
                     if (cancelled(status)) {
-                        OrderInput order = OrderOf(record);
+                        send = SendOf(*it);
                         if (host_.WithdrawOnlyPrice())
                             FixedText::write(
-                                order.entrust_amount,
+                                send->order.entrust_amount,
                                 QString::asprintf("%.0f", row.entrustAmount - row.businessAmount)
                                     .toStdString());
-                        send = Send{order, FollowUpReprice};
                     }
                     if (ended(status))
                         records_.erase(std::next(it).base());
@@ -350,7 +359,7 @@ void FollowUpOrders::EntrustAnswer(const std::vector<EntrustRow>& rows) {
                 }
                 if ((record.kind == FollowUpReverseOpen || record.kind == FollowUpMarketReverse) &&
                     status == QLatin1Char('8')) {
-                    send = Send{OrderOf(record), record.kind};
+                    send = SendOf(*it);
                     records_.erase(std::next(it).base());
                     handled = true;
                     break;
@@ -408,8 +417,8 @@ void FollowUpOrders::CheckFollowUpTimeouts() {
             break;
         }
         if (message)
-            host_.ShowEntrustHint(-1, EntrustSender::TimeStamp() +
-                                          TransText(QString::fromUtf8(message), '0'));
+            host_.ShowStandingHint(EntrustSender::TimeStamp() +
+                                   TransText(QString::fromUtf8(message), '0'));
     }
     for (int i = 0; i < queries; ++i)
         host_.QueryEntrustsNow();

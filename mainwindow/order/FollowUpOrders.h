@@ -9,6 +9,7 @@
 
 #include "FollowUpOrder.h"
 #include "OrderInput.h"
+#include "OrderPurpose.h"
 
 class IFollowUpHost;
 
@@ -38,7 +39,10 @@ public:
 
     explicit FollowUpOrders(IFollowUpHost& host) : host_(host) {}
 
+    // The record's order, when it goes, is told as its kind's (a reprice's new order, a
+    // reverse's open) unless `purpose` says what else it is for.
     void Add(const FollowUpOrder& record);
+    void Add(const FollowUpOrder& record, OrderPurpose purpose);
     std::vector<FollowUpOrder> Records() const;
     bool Empty() const;
     void Clear();
@@ -74,10 +78,13 @@ private:
     struct Send {
         OrderInput order;
         int kind;
+        OrderPurpose purpose;
     };
-    // A record and the request whose answer will number it (0: none awaited).
+    // A record, what its order is for and the request whose answer will number it (0:
+    // none awaited).
     struct Entry {
         FollowUpOrder record;
+        OrderPurpose purpose = OrderPurpose::RepriceOrder;
         int answerHandle = 0;
     };
     // Orders seen completely filled that no record waited for (yet): a close's fill can
@@ -89,6 +96,7 @@ private:
     // With the lock held: the open of a reverse whose close `entrustNo` is completely
     // filled, taken off the list; none when no reverse waits for it.
     std::optional<Send> TakeReverseLocked(int entrustNo);
+    Send SendOf(const Entry& waiting) const;
     void NumberLocked(Entry& waiting, int entrustNo);
 
     IFollowUpHost& host_;

@@ -20,7 +20,8 @@ public:
     virtual ITradeLink* TradeLinkNow() = 0;
     virtual void AfterRequestHook(int functionNo) = 0;
     virtual void WriteLog(int kind, const QString& text) = 0;
-    virtual void ShowEntrustHint(int kind, const QString& text) = 0;
+    // A follow-up given up: the hint line keeps it until the user acts.
+    virtual void ShowStandingHint(const QString& text) = 0;
     // The entrust list once more, position text "99999999", sent at once.
     virtual void QueryEntrustsNow() = 0;
     virtual bool WithdrawOnlyPrice() const = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "ArbitOrderInput.h"
 #include "OrderInput.h"
 
@@ -11,7 +13,10 @@ public:
     virtual ~IOrderRoad() = default;
 
     // noConfirm 0: asks "下单确认" when ConfirmEntrust is set; 1: never asks. True when
-    // the trade link took the request.
-    virtual bool SendEntrust(const OrderInput& record, int noConfirm) = 0;
-    virtual bool SendArbitEntrust(const ArbitOrderInput& record) = 0;
+    // the trade link took the request. `purpose` says what an order the program sends on
+    // its own is for (OrderPurposeText); empty for the user's own.
+    virtual bool SendEntrust(const OrderInput& record, int noConfirm,
+                             const std::string& purpose = {}) = 0;
+    virtual bool SendArbitEntrust(const ArbitOrderInput& record,
+                                  const std::string& purpose = {}) = 0;
 };

@@ -1,6 +1,7 @@
 #include "OrderFateWatch.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "uTranslation.h"
 
@@ -55,7 +56,7 @@ void OrderFateWatch::Answered(int handle, std::uint32_t nowTick) {
 }
 
 bool OrderFateWatch::StatusPushed(std::int32_t entrustNo, const OrderMatchKey& key,
-                                  std::uint32_t nowTick) {
+                                  std::uint32_t nowTick, char status) {
     std::lock_guard guard(ordersLock_);
     // Later pushes of an order name nothing new.
     if (key.contract.empty() ||
@@ -64,6 +65,8 @@ bool OrderFateWatch::StatusPushed(std::int32_t entrustNo, const OrderMatchKey& k
     pushed_.push_back(entrustNo);
     if (pushed_.size() > kPushedKept)
         pushed_.pop_front();
+    if (std::string_view("3456D").find(status) != std::string_view::npos)
+        return false;
     // A first push comes within moments of its answer: an older answer's push was lost.
     while (!answered_.empty() &&
            static_cast<std::uint32_t>(nowTick - answered_.front().tick) >= kAnswerTimeoutMs)
@@ -134,4 +137,9 @@ QString OrderFateWatch::UnknownText(const Order& order, Reason reason) {
     return TransText(QStringLiteral("委托状态未知(%1)：%2，请查询委托列表核实，系统不会重发！"),
                      '0')
         .arg(TransText(why, '0'), order.text);
+}
+
+QString OrderFateWatch::NotSentText(const QString& order) {
+    return TransText(QStringLiteral("委托未发出(%1)：%2，系统不会重发！"), '0')
+        .arg(TransText(QStringLiteral("交易服务器连接中断"), '0'), order);
 }

@@ -36,8 +36,11 @@ public:
     // not. Its first push ends the watch of the oldest order sent with its key,
     // unless an order answered of late had that key: the push is that one's. A push
     // that ends no watch is kept a moment, as its order's note may come just after.
+    // A cancel's push (`status` '3' to '6', 'D') names an order that stood before: it
+    // ends no watch, however like the order sent on it (a reprice's new order) it is.
     // True when a watch ended.
-    bool StatusPushed(std::int32_t entrustNo, const OrderMatchKey& key, std::uint32_t nowTick);
+    bool StatusPushed(std::int32_t entrustNo, const OrderMatchKey& key, std::uint32_t nowTick,
+                      char status = '2');
     // The link dropped: every order still waiting, oldest first. None is watched after.
     std::vector<Order> TakeAll();
     // TakeAll, and every order sent until LinkUp is refused by Sent: a send that
@@ -52,6 +55,8 @@ public:
 
     // The hint line's and the application log's words for such an order.
     static QString UnknownText(const Order& order, Reason reason);
+    // Their words for an order the link did not take.
+    static QString NotSentText(const QString& order);
 
 private:
     // An answer may overtake the sender's note of its request; a few are kept.

@@ -716,7 +716,7 @@ bool OrderPanel::btnEntrustClick() {
     return sent;
 }
 
-bool OrderPanel::SendCloseTodayAndClose(OrderInput record) {
+bool OrderPanel::SendCloseTodayAndClose(OrderInput record, const std::string& purpose) {
     const long long lots = OrderPanelValidator::ReadLots(RecordText(record.entrust_amount), 0);
     ContractQuoteRecord positions{};
     if (!host_.checks.CheckContractText(RecordText(record.contract_code), positions)) {
@@ -740,7 +740,7 @@ bool OrderPanel::SendCloseTodayAndClose(OrderInput record) {
     FixedText::write(record.futures_direction, "2");
     FixedText::write(record.entrust_amount, std::to_string(lots));
     for (const OrderInput& order : ExchangeRules::SplitCloseToday(record, today))
-        road_.SendEntrust(order, 0);
+        road_.SendEntrust(order, 0, purpose);
     return true;
 }
 

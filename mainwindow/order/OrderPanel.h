@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <QWidget>
@@ -93,7 +94,8 @@ public:
 
     // The Shanghai open/close "6": a close-today order for today's lots, a close order for
     // the rest, after a synchronous look at the positions. True when the split was sent.
-    bool SendCloseTodayAndClose(OrderInput record);
+    // `purpose` as IOrderRoad takes it.
+    bool SendCloseTodayAndClose(OrderInput record, const std::string& purpose = {});
 
     // Code typed: entry and information cleared, the code marked for a contract check.
     void cbbEntrustCodeChange();

@@ -84,6 +84,10 @@ void MainOrderRoad::ShowEntrustHint(int kind, const QString& text) {
     lines_.ShowEntrustHint(kind, text);
 }
 
+void MainOrderRoad::ShowStandingHint(const QString& text) {
+    lines_.ShowStandingHint(text);
+}
+
 void MainOrderRoad::QueryEntrustsNow() {
     widgets_.tradePages->QueryEntrusts(QStringLiteral("99999999"));
 }

@@ -70,10 +70,10 @@ public:
     void AfterRequestHook(int) override {}
     void WriteEntrustLog(const std::string& entry) override;
 
-    // IFollowUpHost (ShowEntrustHint serves IOrderAnswerWindow too)
+    // IFollowUpHost
     OrderInput InitOrderInput() const override;
     void WriteLog(int kind, const QString& text) override;
-    void ShowEntrustHint(int kind, const QString& text) override;
+    void ShowStandingHint(const QString& text) override;
     void QueryEntrustsNow() override;
     bool WithdrawOnlyPrice() const override;
     void RefillOrderPanel(const FollowUpOrder& record, const QString& contractCode,
@@ -81,6 +81,7 @@ public:
     std::uint32_t TickCount() const override;
 
     // IOrderAnswerWindow (QueryContractInfo serves IPanelOrderChecks too)
+    void ShowEntrustHint(int kind, const QString& text) override;
     QString FindContractEntry(const QString& code) const override;
     void QueryContractInfo(const QString& code) override;
     void PlayEventSound(char status) override;

@@ -28,6 +28,10 @@ void MessageLines::ShowEntrustHint(int kind, const QString& text) {
     widgets_.status->ShowEntrustHint(kind, text);
 }
 
+void MessageLines::ShowStandingHint(const QString& text) {
+    widgets_.status->ShowStandingHint(text);
+}
+
 void MessageLines::ShowReturnMessage(int kind, const QString& text) {
     // The kit's thread reports here too: the line is changed on the UI thread.
     const MainWidgets& widgets = widgets_;

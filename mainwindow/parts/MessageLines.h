@@ -33,6 +33,7 @@ public:
     // IMessageLines
     void WriteLog(int kind, const QString& text) override;
     void ShowEntrustHint(int kind, const QString& text) override;
+    void ShowStandingHint(const QString& text) override;
     void ShowReturnMessage(int kind, const QString& text) override;
     void AppendSystemMessage(const QString& entry) override;
     void PlayEventSound(char status) override;

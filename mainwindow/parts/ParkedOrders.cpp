@@ -14,6 +14,7 @@
 #include "MainWidgets.h"
 #include "OrderInput.h"
 #include "OrderPanel.h"
+#include "OrderPurpose.h"
 #include "PreEntrustPage.h"
 #include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
@@ -53,11 +54,12 @@ bool ParkedOrders::BillUnconfirmed() const {
 
 bool ParkedOrders::SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
                                    bool closeTodayAndClose) {
+    const std::string purpose = OrderPurposeText(OrderPurpose::ParkedOrder);
     if (closeTodayAndClose)
-        return widgets_.orderPanel->SendCloseTodayAndClose(order);
+        return widgets_.orderPanel->SendCloseTodayAndClose(order, purpose);
     if (order.contract_code[0] != 0)
-        return orders_.Sender()->SendEntrust(order, 0);
-    return orders_.Sender()->SendArbitEntrust(arbit);
+        return orders_.Sender()->SendEntrust(order, 0, purpose);
+    return orders_.Sender()->SendArbitEntrust(arbit, purpose);
 }
 
 bool ParkedOrders::RunPreModifyDialog() {

@@ -63,14 +63,17 @@ QPixmap linkPicture(bool up) {
     return picture;
 }
 
-// The hint line and the log say that each order's state is unknown.
+// The hint line keeps it until the user acts; the application log has it too.
+void TellFate(IMessageLines& lines, const QString& text) {
+    lines.ShowStandingHint(text);
+    lines.WriteLog(0, text);
+}
+
+// Each order's state is unknown.
 void TellUnknown(IMessageLines& lines, const std::vector<OrderFateWatch::Order>& orders,
                  OrderFateWatch::Reason reason) {
-    for (const OrderFateWatch::Order& order : orders) {
-        const QString text = OrderFateWatch::UnknownText(order, reason);
-        lines.ShowEntrustHint(-1, text);
-        lines.WriteLog(0, text);
-    }
+    for (const OrderFateWatch::Order& order : orders)
+        TellFate(lines, OrderFateWatch::UnknownText(order, reason));
 }
 
 } // namespace
@@ -419,8 +422,16 @@ void TradeLinkSupervisor::TradeAnswerArrived(int handle) {
     orderFate_.Answered(handle, ClockService::current().tickCount());
 }
 
-void TradeLinkSupervisor::OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key) {
-    orderFate_.StatusPushed(entrustNo, key, ClockService::current().tickCount());
+void TradeLinkSupervisor::OrderNotSent(const std::string& order) {
+    const QString text = OrderFateWatch::NotSentText(QString::fromStdString(order));
+    // Only the lines are captured: the posted report may run after this part is gone.
+    IMessageLines* lines = lines_;
+    UiThread::post(&window_, [lines, text] { TellFate(*lines, text); });
+}
+
+void TradeLinkSupervisor::OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key,
+                                            char status) {
+    orderFate_.StatusPushed(entrustNo, key, ClockService::current().tickCount(), status);
 }
 
 void TradeLinkSupervisor::ReportOverdueOrders() {

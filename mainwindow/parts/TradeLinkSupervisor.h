@@ -154,6 +154,7 @@ public:
     TFuturesZ4Comm* PushLinkObject() override { return pushComm_.get(); }
     ReceivingSide Receivers() override { return ReceivingSide::Of(*this); }
     void OrderSent(int handle, const std::string& order, const OrderMatchKey& key) override;
+    void OrderNotSent(const std::string& order) override;
     void TradeAnswerArrived(int handle) override;
 
     // IReceiveRouting
@@ -174,7 +175,7 @@ public:
     void EnqueueQuote(const void* data, int length, QueueKind kind) override;
     void EnqueueBack(const void* data, int length, QueueKind kind) override;
     void AppendSystemMessage(const QString& entry) override;
-    void OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key) override;
+    void OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key, char status) override;
 
     // IReconnectReport
     void SetLinkIcon(int link, bool up) override { SetLinkMark(link, up); }

@@ -20,6 +20,7 @@
 #include "MainWidgets.h"
 #include "MainWindowParts.h"
 #include "OrderInput.h"
+#include "OrderPurpose.h"
 #include "PushRecords.h"
 #include "ReceiveModes.h"
 #include "ServerLogSite.h"
@@ -364,10 +365,11 @@ public:
     // fetched synchronously; none when the list cannot be had.
     std::unique_ptr<TBizUnpacker> FetchPendingCloses();
     // Each pending close of the contract on the closing side is cancelled; its open lots
-    // follow at `price` once the cancel is confirmed, so that no lot is left behind.
+    // follow at `price` once the cancel is confirmed, so that no lot is left behind. They
+    // go as `purpose` says (a fast close's, a trade card's).
     void RepricePendingCloses(TBizUnpacker& pending, const QString& code, const QString& side,
                               const QString& price, const QString& upLimit,
-                              const QString& downLimit);
+                              const QString& downLimit, OrderPurpose purpose);
     // The account's money and security services (TfrmMainAccount.cpp): the bank
     // and bill pages, the booking window, the lock, the password change, the identity
     // text, the message window and the certificate.

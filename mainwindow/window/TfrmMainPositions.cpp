@@ -185,7 +185,7 @@ void TfrmMain::FastClosePosition(StringGrid* grid, int row) {
     else if (pending)
         RepricePendingCloses(*pending, position.code, side, price,
                              snapshotPrice(quote.uplimited_price),
-                             snapshotPrice(quote.downlimited_price));
+                             snapshotPrice(quote.downlimited_price), OrderPurpose::FastCloseResend);
     const QString closeHedge =
         ExchangeRules::ClosesCarryHedge(position.exchange) ? hedge : QStringLiteral("0");
     for (const ExchangeRules::CloseLeg& leg :
@@ -207,7 +207,7 @@ std::unique_ptr<TBizUnpacker> TfrmMain::FetchPendingCloses() {
 
 void TfrmMain::RepricePendingCloses(TBizUnpacker& pending, const QString& code, const QString& side,
                                     const QString& price, const QString& upLimit,
-                                    const QString& downLimit) {
+                                    const QString& downLimit, OrderPurpose purpose) {
     const auto field = [&](const char* name) {
         TBizField* value = pending.GetField(name);
         return value ? QString::fromStdString(value->AsString()).trimmed() : QString();
@@ -221,10 +221,11 @@ void TfrmMain::RepricePendingCloses(TBizUnpacker& pending, const QString& code, 
         const int entrustNo = number.toInt(&numeric);
         const long long open =
             field("entrust_amount").toLongLong() - field("business_amount").toLongLong();
-        orders_->FollowUps()->Add(FollowUpOrders::Make(
-            FollowUpReprice, TickCount(), numeric ? entrustNo : -1, code, side,
-            field("futures_direction"), price, QString::number(open), field("hedge_type"), upLimit,
-            downLimit, field("futures_account")));
+        orders_->FollowUps()->Add(
+            FollowUpOrders::Make(FollowUpReprice, TickCount(), numeric ? entrustNo : -1, code, side,
+                                 field("futures_direction"), price, QString::number(open),
+                                 field("hedge_type"), upLimit, downLimit, field("futures_account")),
+            purpose);
         WriteLog(1, EntrustSender::TimeStamp() +
                         TransText(QStringLiteral("撤单改价，即将进行撤单操作"), '0'));
         SendWithdraw(number);
@@ -415,7 +416,11 @@ void TfrmMain::ReversePosition(bool marketReverse) {
                                                     : QStringLiteral("反向开仓[方式2]，发送新委托"),
                                       '0'),
                             FollowUpOrders::DetailText(open, false), QStringLiteral("：")));
-        if (links_->TradeComm() && links_->TradeComm()->PlaceEntrust(open))
+        if (links_->TradeComm() &&
+            links_->TradeComm()->PlaceEntrust(open, nullptr,
+                                              OrderPurposeText(marketReverse
+                                                                   ? OrderPurpose::MarketReverseOpen
+                                                                   : OrderPurpose::ReverseOpen)))
             orders_->AfterRequestHook(ServerFunction::PlaceEntrust);
     }
 }

@@ -44,12 +44,14 @@ public:
     void AppendSystemMessage(const QString& entry) override {
         calls.push_back("sysmsg " + entry.toStdString());
     }
-    void OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key) override {
+    void OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key, char status) override {
         pushedNo = entrustNo;
         pushedKey = key;
+        pushedStatus = status;
     }
     std::int32_t pushedNo = 0;
     OrderMatchKey pushedKey;
+    char pushedStatus = 0;
 };
 
 struct ReturnCase {
@@ -179,6 +181,7 @@ TEST(PushRouter, AStatusPushNamesItsOrdersSideAndOpenClose) {
         record.entrustNo = 2104;
         record.fundAccount = 8001;
         record.entrustAmount = 3;
+        record.status = '6';
         FixedText::write(record.contractCode, "m2501");
         FixedText::write(record.directionText, c.side);
         FixedText::write(record.openCloseText, c.openClose);
@@ -190,6 +193,7 @@ TEST(PushRouter, AStatusPushNamesItsOrdersSideAndOpenClose) {
         EXPECT_EQ(host.pushedKey.buy, c.buy);
         EXPECT_EQ(host.pushedKey.open, c.open);
         EXPECT_EQ(host.pushedKey.lots, 3);
+        EXPECT_EQ(host.pushedStatus, '6');
     }
 }
 

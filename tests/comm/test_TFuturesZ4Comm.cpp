@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "BizPacket.h"
 #include "FakeCommHost.h"
+#include "FixedText.h"
+#include "ServerFunctions.h"
 #include "TFuturesZ4Comm.h"
+#include "TPreParePack.h"
 
 namespace {
 
@@ -142,6 +146,41 @@ TEST(StartupSenders, PostTheNextStepOnceEvenWhenTheSendFails) {
     link.GetMarginSettings(QueryInput{});
     link.SendClientInfo('S', 'O', "5.0Std Logout");
     EXPECT_TRUE(host.TakePosted().empty());
+}
+
+// An order the trade link does not take is told, with what it was for, its price as the
+// trader writes it; a plug-in's order too, also when the link is down before it is
+// handed over; other requests are not.
+TEST(OrdersNotTaken, AreToldWithWhatTheyWereFor) {
+    FakeCommHost host;
+    TFuturesZ4Comm link(LinkSide::Of(host));
+    OrderInput order{};
+    FixedText::write(order.contract_code, "cu2501");
+    FixedText::write(order.entrust_bs, "2");
+    FixedText::write(order.futures_direction, "1");
+    FixedText::write(order.futu_entrust_price, "76990");
+    FixedText::write(order.entrust_amount, "1");
+    EXPECT_FALSE(link.PlaceEntrust(order, nullptr, "撤单改价的新委托"));
+    EXPECT_FALSE(link.PlaceEntrust(order));
+
+    const std::unique_ptr<TBizPacker> packer = CreateBizPacker(TBizFormat::Format1);
+    FixedText::write(order.futu_entrust_price, "76990.50");
+    TPreParePack::PackPlaceEntrust(*packer, TFuturesZ4Comm::HeadOf(host, host), order);
+    const auto forward = [&](int functionNo, const std::string& purpose) {
+        link.ForwardPluginRequest(packer->GetBuffer(), static_cast<int>(packer->GetLength()),
+                                  functionNo, 1, 0, nullptr, purpose);
+    };
+    forward(ServerFunction::ReplaceEntrust, "撤单改价的新委托");
+    forward(ServerFunction::QueryEntrusts, "");
+    host.tradeUp = false;
+    forward(ServerFunction::PlaceEntrust, "");
+    forward(ServerFunction::QueryEntrusts, "");
+    EXPECT_EQ(host.notSent, (std::vector<std::string>{
+                                "撤单改价的新委托 合约:cu2501 卖出开仓 价格:76990 数量:1",
+                                "合约:cu2501 卖出开仓 价格:76990 数量:1",
+                                "撤单改价的新委托 合约:cu2501 卖出开仓 价格:76990.5 数量:1",
+                                "合约:cu2501 卖出开仓 价格:76990.5 数量:1",
+                            }));
 }
 
 } // namespace

@@ -472,3 +472,48 @@ TEST_F(CancelsWithPeer, CancelAllFreesTheUsableMoneyThePanelShows) {
         << money().toStdString() << " after the cancel, " << TToolKit::FormatAmount(before)
         << " at the peer";
 }
+
+// The day's order standing since before the login is repriced: its cancel's return is the
+// first the window sees of it and names the same contract, side and lots as the new
+// order, yet the new order, lost with the link the peer drops on it, is told as of
+// unknown state, with what it was for, and the line stays while the trader does nothing.
+TEST_F(CancelsWithPeer, TheNewOrderOfARepriceOfTheDaysOrderIsWatched) {
+    TfrmMain window;
+    window.SetOrderAnswerTimeout(60000);
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    ASSERT_TRUE(CloseLoginBill(*boxes));
+    window.TradePages()->setCurrentIndex(TradeQueryPages::PageEntrust);
+    window.btnRefreshClick();
+    ASSERT_TRUE(pumpEventsUntil([&] { return RowOf(window, QStringLiteral("1002")) > 0; }));
+    ASSERT_EQ(PeerStatus(QStringLiteral("1002")), '2');
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ClickRow(window, RowOf(window, QStringLiteral("1002")));
+    DialogAnswerer answerer(QStringLiteral("frmModiPrice"), [&](QWidget& shown) {
+        auto& dialog = static_cast<TfrmModiPrice&>(shown);
+        dialog.edtEntrustPrice->selectAll();
+        QTest::keyClicks(dialog.edtEntrustPrice, QStringLiteral("76990"));
+        peer->SetFaults({.dropOnOrder = true});
+        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+    });
+    QTest::keyClick(Entrusts(window), Qt::Key_Equal);
+    ASSERT_EQ(answerer.Answered(), 1);
+
+    const QString said = QStringLiteral("委托状态未知(交易服务器连接中断)：撤单改价的新委托 "
+                                        "合约:cu2501 卖出开仓 价格:76990 数量:1");
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.EntrustHintText().contains(said); }))
+        << window.EntrustHintText().toStdString() << Diagnosis();
+    EXPECT_EQ(PeerStatus(QStringLiteral("1002")), '6');
+    // Longer than a hint lives: the trader has not acted.
+    peer->SetFaults({});
+    QTest::qWait(StatusLine::ErrorStandsMs + 1000);
+    EXPECT_TRUE(window.EntrustHintText().contains(said)) << window.EntrustHintText().toStdString();
+    std::size_t orders = 0;
+    for (const TestPeer::Request& request : OrderRequests())
+        orders += request.functionNo == 1004;
+    EXPECT_EQ(orders, 1u) << "never sent again";
+    // A click of the trader's, and the line lives as any hint.
+    QTest::mouseClick(Entrusts(window)->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(pumpEventsUntil([&] { return window.EntrustHintText().isEmpty(); }, 15000));
+}

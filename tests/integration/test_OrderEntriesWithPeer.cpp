@@ -37,6 +37,7 @@
 #include "MainAccountServices.h"
 #include "MainMenus.h"
 #include "MainOrderRoad.h"
+#include "OrderFateWatch.h"
 #include "OrderPanel.h"
 #include "PeerLoginFixture.h"
 #include "StatusLine.h"
@@ -49,13 +50,16 @@
 #include "TfrmModiPrice.h"
 #include "TfrmQueryBill.h"
 #include "TradeCardManager.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 
 // Every road by which an order leaves the main window, driven through its real widgets
 // the way a user goes it, then checked at the peer: what arrived there and what it
 // booked is what the user typed or confirmed (or what the road's own rule makes of it),
-// each order exactly once, and nothing else. The rows of one account share one
-// logged-in window; each row leaves no order open behind it.
+// each order exactly once, and nothing else. The roads on which the program sends an
+// order on its own go again with the peer failing on that order: the user is told its
+// fate and what it was for, and it is never sent again. The rows of one account share
+// one logged-in window; each row leaves no order open behind it.
 namespace {
 
 using namespace std::chrono_literals;
@@ -245,6 +249,12 @@ struct Road {
     const char* account = "80001";
     // The requests may reach the peer in any order (the members of an agent's group).
     bool anyOrder = false;
+    // A road on which the program sends an order on its own: what the user is told it is
+    // for, and its function.
+    const char* purpose = nullptr;
+    int followUp = 1004;
+    // How the peer fails on that order, in the table of faults.
+    enum Fault { NoFault, DropOnOrder, SwallowOrder } fault = NoFault;
 };
 
 std::ostream& operator<<(std::ostream& out, const Road& road) {
@@ -296,6 +306,11 @@ protected:
     void TearDown() override {
         if (!shared)
             return;
+        if (GetParam().fault != Road::NoFault) {
+            peer().SetFaults({});
+            window().SetOrderAnswerTimeout(OrderFateWatch::kAnswerTimeoutMs);
+            EXPECT_TRUE(pumpEventsUntil([] { return window().Links().IsLinkUp(0); }));
+        }
         for (const auto& [key, value] : restore_)
             WriteParam(key.c_str(), value);
         if (!restore_.empty())
@@ -490,6 +505,34 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
+    // The program is about to send an order on its own, after `passOrders` orders of the
+    // user's: in the table of faults, the peer fails on it from here.
+    void FollowUpGoes(int passOrders = 0) {
+        if (GetParam().fault == Road::NoFault)
+            return;
+        faultMark_ = peer().Received().size();
+        // The user's orders that go through are booked.
+        bookedAtFault_ = Booked() + static_cast<std::size_t>(passOrders);
+        TestPeer::Faults faults;
+        faults.dropOnOrder = GetParam().fault == Road::DropOnOrder;
+        faults.swallowOrder = GetParam().fault == Road::SwallowOrder;
+        faults.passOrders = passOrders;
+        peer().SetFaults(faults);
+    }
+    std::size_t FollowUpsSent() const {
+        const std::vector<TestPeer::Request> received = peer().Received();
+        std::size_t sent = 0;
+        for (std::size_t i = faultMark_; i < received.size(); ++i)
+            sent += !received[i].pushLink && received[i].functionNo == GetParam().followUp;
+        return sent;
+    }
+    std::size_t Booked() const {
+        std::size_t booked = 0;
+        for (const char* account : {"80001", "80002", "80003"})
+            booked += peer().Orders().Entrusts(account).size();
+        return booked;
+    }
+
     // A close resting above the market, sent from the panel as a user would; its number.
     int RestingClose(const char* price, const char* lots) {
         OrderPanel& entry = panel();
@@ -594,10 +637,11 @@ public:
         EXPECT_GT(row, 0);
         if (row < 0)
             return {};
-        DialogAnswerer modify(QStringLiteral("frmModiPrice"), [](QWidget& dialog) {
+        DialogAnswerer modify(QStringLiteral("frmModiPrice"), [this](QWidget& dialog) {
             auto& form = static_cast<TfrmModiPrice&>(dialog);
             TypeInto(form.edtEntrustPrice, QStringLiteral("3145"));
             TypeInto(form.edtEntrustAmount, QStringLiteral("1"));
+            FollowUpGoes();
             QTest::mouseClick(form.btnOK, Qt::LeftButton);
         });
         EXPECT_TRUE(MenuItemOnCell(
@@ -646,6 +690,7 @@ public:
 
     std::vector<Sent> ReverseOpen() {
         EXPECT_GT(ChoosePosition(QStringLiteral("m2501"), QStringLiteral("10")), 0);
+        FollowUpGoes(1);
         DialogAnswerer confirm(QStringLiteral("frmHoldDone"), [&](QWidget& dialog) {
             auto& form = static_cast<TfrmHoldDone&>(dialog);
             pumpEventsUntil([&] { return !form.edtEntrustPrice->text().isEmpty(); });
@@ -662,8 +707,15 @@ public:
         return {Placed("m2501", "2", "2", "3095", "4"), Placed("m2501", "2", "1", "3095", "4")};
     }
 
+    // The open goes with the close, not after its fill.
+    std::vector<Sent> ReverseOpenAtOnce() {
+        SetTradeParam("DropOpenType", 1);
+        return ReverseOpen();
+    }
+
     std::vector<Sent> MarketReverse() {
         EXPECT_GT(ChoosePosition(QStringLiteral("m2501"), QStringLiteral("10")), 0);
+        FollowUpGoes(1);
         QString shownPrice;
         DialogAnswerer confirm(QStringLiteral("frmHoldDone"), [&](QWidget& dialog) {
             auto& form = static_cast<TfrmHoldDone&>(dialog);
@@ -730,6 +782,7 @@ public:
             return {};
         ChooseByMouse(form->findChild<QComboBox*>(QStringLiteral("cbbBS")), 1);
         TypeInto(form->findChild<QLineEdit*>(QStringLiteral("edtPrice")), QStringLiteral("3102"));
+        FollowUpGoes(1);
         QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnClose")),
                           Qt::LeftButton);
         return {Cancel(resting), Placed("m2501", "2", "2", "3102", "3"),
@@ -801,6 +854,7 @@ public:
         const int selected = grid.columnByName(QStringLiteral("Selected"));
         ClickCheckBox(grid, row, selected);
         EXPECT_TRUE(grid.isChecked(selected, row));
+        FollowUpGoes();
         QTest::mouseClick(pages->findChild<QPushButton*>(QStringLiteral("btnSendPreEntrust")),
                           Qt::LeftButton);
         return {Placed("m2501", "2", "2", "3175", "2")};
@@ -830,6 +884,7 @@ public:
             return {};
         const auto tick = peer().Orders().Quote("m2501");
         StringGrid& grid = *window().TradePages()->TradeGrid(QStringLiteral("AdvGridQueryHold"));
+        FollowUpGoes(1);
         QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(grid, row, 0));
         const std::string ask = std::to_string(tick->asks[0].price);
         return {Cancel(resting), Placed("m2501", "2", "2", ask, "6"),
@@ -1026,11 +1081,12 @@ public:
             return true;
         }));
         mark_ = peer().Received().size();
-        DialogAnswerer replace(QStringLiteral("frmModiPrice"), [](QWidget& dialog) {
+        DialogAnswerer replace(QStringLiteral("frmModiPrice"), [this](QWidget& dialog) {
             auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnModiPriceOk"));
             pumpEventsUntil([&] { return ok->isEnabled(); });
             TypeInto(dialog.findChild<QLineEdit*>(QStringLiteral("edtPrice")),
                      QStringLiteral("75010"));
+            FollowUpGoes();
             QTest::mouseClick(ok, Qt::LeftButton);
         });
         EXPECT_TRUE(
@@ -1050,6 +1106,10 @@ protected:
     std::size_t mark_ = 0;
     std::set<int> booked_;
     std::map<std::string, int> restore_;
+    // Where the peer began to fail, and the orders of the three accounts booked from then
+    // on but for the follow-ups.
+    std::size_t faultMark_ = 0;
+    std::size_t bookedAtFault_ = 0;
 };
 
 SharedWindow* OrderEntriesWithPeer::shared = nullptr;
@@ -1077,6 +1137,7 @@ const Road kRoads[] = {
     {"RefillAfterCancel", &OrderEntriesWithPeer::RefillAfterCancel},
     {"QuickClose", &OrderEntriesWithPeer::QuickClose},
     {"ReverseOpen", &OrderEntriesWithPeer::ReverseOpen},
+    {"ReverseOpenAtOnce", &OrderEntriesWithPeer::ReverseOpenAtOnce},
     {"MarketReverse", &OrderEntriesWithPeer::MarketReverse},
     {"Lock", &OrderEntriesWithPeer::Lock},
     {"TradeCardSend", &OrderEntriesWithPeer::TradeCardSend},
@@ -1092,6 +1153,78 @@ const Road kRoads[] = {
 INSTANTIATE_TEST_SUITE_P(Roads, OrderEntriesWithPeer, ::testing::ValuesIn(kRoads),
                          [](const ::testing::TestParamInfo<Road>& info) {
                              return std::string(info.param.name);
+                         });
+
+// The roads on which the program sends an order on its own, the peer dropping the trade
+// link as that order arrives or keeping silent on it. The user is told, on the hint line
+// and in the application log, that its state is unknown and what it was for; the line
+// stays while the user does nothing; the order went once, the peer booked nothing from
+// it, and nothing sends it again once the peer answers again.
+class FollowUpsUnderFaults : public OrderEntriesWithPeer {};
+
+TEST_P(FollowUpsUnderFaults, TheOrdersFateIsToldAndItIsNeverSentAgain) {
+    const Road& road = GetParam();
+    window().SetOrderAnswerTimeout(1500);
+    (this->*road.drive)();
+    if (HasFatalFailure())
+        return;
+    const QString said =
+        QStringLiteral("委托状态未知(%1)：%2")
+            .arg(road.fault == Road::DropOnOrder ? QStringLiteral("交易服务器连接中断")
+                                                 : QStringLiteral("交易服务器未应答"),
+                 QString::fromUtf8(road.purpose));
+    ASSERT_TRUE(pumpEventsUntil([&] { return window().EntrustHintText().contains(said); }))
+        << window().EntrustHintText().toStdString() << "\n"
+        << shared->Diagnosis();
+    EXPECT_TRUE(pumpEventsUntil([&] {
+        return shared->Diagnosis().find(said.toStdString()) != std::string::npos;
+    })) << "the application log says it too";
+    const std::size_t sent = FollowUpsSent();
+    EXPECT_GE(sent, 1u);
+    EXPECT_EQ(Booked(), bookedAtFault_) << "the peer booked nothing from the fault on";
+
+    // The peer answers again and time passes: nothing is sent again, and the line has
+    // not moved.
+    peer().SetFaults({});
+    ASSERT_TRUE(pumpEventsUntil([] { return window().Links().IsLinkUp(0); }));
+    QTest::qWait(2000);
+    EXPECT_EQ(FollowUpsSent(), sent) << shared->Diagnosis();
+    EXPECT_EQ(Booked(), bookedAtFault_);
+    EXPECT_TRUE(window().EntrustHintText().contains(said))
+        << window().EntrustHintText().toStdString();
+}
+
+const Road kFollowUpRoads[] = {
+    {"RepriceFromTradeGrid", &OrderEntriesWithPeer::RepriceFromTradeGrid, "80001", false,
+     "撤单改价的新委托"},
+    {"ReverseOpen", &OrderEntriesWithPeer::ReverseOpen, "80001", false, "反向开仓的开仓委托"},
+    {"ReverseOpenAtOnce", &OrderEntriesWithPeer::ReverseOpenAtOnce, "80001", false,
+     "反向开仓的开仓委托"},
+    {"MarketReverse", &OrderEntriesWithPeer::MarketReverse, "80001", false, "市价反手的开仓委托"},
+    {"FastClose", &OrderEntriesWithPeer::FastClose, "80001", false, "快捷平仓重发的平仓委托"},
+    {"TradeCardClose", &OrderEntriesWithPeer::TradeCardClose, "80001", false,
+     "交易卡平仓重发的平仓委托"},
+    {"ParkedOrderSend", &OrderEntriesWithPeer::ParkedOrderSend, "80001", false, "预埋单"},
+};
+
+std::vector<Road> UnderEachFault(const Road* first, const Road* last) {
+    std::vector<Road> rows;
+    for (const Road::Fault fault : {Road::DropOnOrder, Road::SwallowOrder})
+        for (const Road* road = first; road != last; ++road) {
+            Road row = *road;
+            row.fault = fault;
+            rows.push_back(row);
+        }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FollowUpsUnderFaults,
+                         ::testing::ValuesIn(UnderEachFault(std::begin(kFollowUpRoads),
+                                                            std::end(kFollowUpRoads))),
+                         [](const ::testing::TestParamInfo<Road>& info) {
+                             return std::string(info.param.name) +
+                                    (info.param.fault == Road::DropOnOrder ? "_DropOnOrder"
+                                                                           : "_SwallowOrder");
                          });
 
 } // namespace

@@ -26,14 +26,14 @@ public:
     bool ConfirmEntrustSet() const override { return confirm; }
     bool ReverseModeActive() const override { return reverse; }
     ITradeLink* TradeLinkNow() override { return this; }
-    bool PlaceEntrust(const OrderInput& record, int* handle) override {
+    bool PlaceEntrust(const OrderInput& record, int* handle, const std::string&) override {
         orders.push_back(record);
         if (handle)
             *handle = static_cast<int>(orders.size());
         return linkTakes;
     }
     void OrderPlaced(const OrderInput&, int handle) override { placed.push_back(handle); }
-    bool PlaceArbitEntrust(const ArbitOrderInput& record) override {
+    bool PlaceArbitEntrust(const ArbitOrderInput& record, const std::string&) override {
         arbitOrders.push_back(record);
         return linkTakes;
     }

@@ -24,16 +24,15 @@ public:
         return record;
     }
     ITradeLink* TradeLinkNow() override { return this; }
-    bool PlaceEntrust(const OrderInput& record, int*) override {
+    bool PlaceEntrust(const OrderInput& record, int*, const std::string& purpose) override {
         orders.push_back(record);
+        purposes.push_back(purpose);
         return true;
     }
-    bool PlaceArbitEntrust(const ArbitOrderInput&) override { return false; }
+    bool PlaceArbitEntrust(const ArbitOrderInput&, const std::string&) override { return false; }
     void AfterRequestHook(int functionNo) override { hooks.push_back(functionNo); }
     void WriteLog(int, const QString& text) override { log << text; }
-    void ShowEntrustHint(int kind, const QString& text) override {
-        hints << QString::number(kind) + QLatin1Char(' ') + text;
-    }
+    void ShowStandingHint(const QString& text) override { hints << text; }
     void QueryEntrustsNow() override { ++queries; }
     bool WithdrawOnlyPrice() const override { return onlyPrice; }
     void RefillOrderPanel(const FollowUpOrder& record, const QString& code,
@@ -44,6 +43,7 @@ public:
     std::uint32_t TickCount() const override { return tick; }
 
     std::vector<OrderInput> orders;
+    std::vector<std::string> purposes;
     std::vector<int> hooks;
     QStringList log;
     QStringList hints;
@@ -350,7 +350,6 @@ TEST(FollowUpOrders, EveryThirdTickQueriesForEachWaitingRecordUntilItsTimeIsUp) 
     EXPECT_EQ(host.queries, 6);
     EXPECT_TRUE(followUps.Empty());
     ASSERT_EQ(host.hints.size(), 2) << host.hints.join('\n').toStdString();
-    EXPECT_TRUE(host.hints[0].startsWith(QStringLiteral("-1 ")));
     EXPECT_TRUE(host.hints[0].contains(QStringLiteral("[反向开仓|方式1]等待平仓委托状态超时")));
     EXPECT_TRUE(host.hints[1].contains(QStringLiteral("[撤单改价]等待原委托撤单状态超时")));
     EXPECT_TRUE(host.orders.empty());
@@ -368,4 +367,22 @@ TEST(FollowUpOrders, TheTickCountsWrapDoesNotEndAWaitEarly) {
         followUps.CheckFollowUpTimeouts();
     EXPECT_FALSE(followUps.Empty());
     EXPECT_EQ(host.queries, 1);
+}
+
+// Each follow-up's order goes to the link with what it is for, so that the user can be
+// told which command's order it was: its kind's, unless its maker said otherwise.
+TEST(FollowUpOrders, EachOrderGoesWithWhatItIsFor) {
+    RecordingFollowUpHost host;
+    FollowUpOrders followUps(host);
+    followUps.Add(Reprice(1001));
+    followUps.Add(Reprice(1002), OrderPurpose::FastCloseResend);
+    followUps.Add(Reverse(FollowUpReverseOpen, 1003));
+    followUps.Add(Reverse(FollowUpMarketReverse, 1004));
+    followUps.SendRepriceOrder(1001, "m2501", 6, 0, '6');
+    followUps.SendRepriceOrder(1002, "m2501", 6, 0, '6');
+    followUps.SendReverseOrder(1003, '8');
+    followUps.SendReverseOrder(1004, '8');
+    EXPECT_EQ(host.purposes,
+              (std::vector<std::string>{"撤单改价的新委托", "快捷平仓重发的平仓委托",
+                                        "反向开仓的开仓委托", "市价反手的开仓委托"}));
 }

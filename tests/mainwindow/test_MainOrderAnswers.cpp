@@ -52,8 +52,8 @@ public:
     }
     QString FindContractEntry(const QString&) const override { return {}; }
 
-    bool SendEntrust(const OrderInput&, int) override { return false; }
-    bool SendArbitEntrust(const ArbitOrderInput&) override { return false; }
+    bool SendEntrust(const OrderInput&, int, const std::string&) override { return false; }
+    bool SendArbitEntrust(const ArbitOrderInput&, const std::string&) override { return false; }
 
     void ShowEntrustHint(int, const QString&) override {}
     void PlayEventSound(char) override {}

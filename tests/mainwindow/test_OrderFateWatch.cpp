@@ -90,6 +90,8 @@ TEST(OrderFateWatch, TheTextNamesTheOrderAndTheReason) {
                              "请查询委托列表核实，系统不会重发！"));
     EXPECT_TRUE(OrderFateWatch::UnknownText(order, OrderFateWatch::Reason::NoAnswer)
                     .startsWith(QStringLiteral("委托状态未知(交易服务器未应答)")));
+    EXPECT_EQ(OrderFateWatch::NotSentText(QStringLiteral("合约:cu2501|数量:1")),
+              QStringLiteral("委托未发出(交易服务器连接中断)：合约:cu2501|数量:1，系统不会重发！"));
 }
 
 namespace {
@@ -211,4 +213,23 @@ TEST(OrderFateWatch, ACombinationIsEndedByThePushThatNamesItOrItsFirstLeg) {
     single.Sent(1, QStringLiteral("single"), 0, Key("80001", "i2501", "1", "1", "2"));
     EXPECT_FALSE(single.StatusPushed(902, spread, 10));
     EXPECT_EQ(single.Outstanding(), 1u);
+}
+
+// A cancel's push names an order that stood before: not the new order of a reprice sent
+// on it with the same contract, side and lots, whether its note comes after the push or
+// before it. The new order's own first push ends its watch.
+TEST(OrderFateWatch, ACancelsPushEndsNoWatch) {
+    const OrderMatchKey sell = Key("80001", "cu2501", "2", "1", "1");
+    for (const char status : {'3', '4', '5', '6', 'D'}) {
+        SCOPED_TRACE(status);
+        OrderFateWatch watch;
+        EXPECT_FALSE(watch.StatusPushed(1002, sell, 100, status));
+        EXPECT_TRUE(watch.Sent(1, QStringLiteral("reprice"), 120, sell));
+        EXPECT_EQ(watch.Outstanding(), 1u);
+        EXPECT_FALSE(watch.StatusPushed(1003, sell, 130, status));
+        EXPECT_FALSE(watch.StatusPushed(1002, sell, 135, '8')) << "the cancelled order again";
+        EXPECT_EQ(watch.Outstanding(), 1u);
+        EXPECT_TRUE(watch.StatusPushed(1004, sell, 140, '2'));
+        EXPECT_EQ(watch.Outstanding(), 0u);
+    }
 }

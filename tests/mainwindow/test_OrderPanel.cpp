@@ -69,12 +69,12 @@ public:
     void ShowReturnMessage(int kind, const QString& text) override {
         messages.emplace_back(kind, text.toStdString());
     }
-    bool SendEntrust(const OrderInput& record, int noConfirm) override {
+    bool SendEntrust(const OrderInput& record, int noConfirm, const std::string&) override {
         sent.push_back(record);
         confirmArguments.push_back(noConfirm);
         return sendResult;
     }
-    bool SendArbitEntrust(const ArbitOrderInput&) override { return false; }
+    bool SendArbitEntrust(const ArbitOrderInput&, const std::string&) override { return false; }
     void QueryContractInfo(const QString& code) override {
         contractQueries.push_back(code.toStdString());
     }

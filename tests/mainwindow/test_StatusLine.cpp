@@ -191,6 +191,77 @@ TEST_F(StatusLineTest, ARefusalStandsAgainstSuccessesUntilTheUserActsOrTenSecond
     EXPECT_EQ(status.pnlReturnMsg()->text(), success);
 }
 
+// An order of unknown fate or a follow-up given up stands on the hint line past a hint's
+// life, beside the others of its kind, until the user presses a key or a mouse button;
+// the latest other text shows after them. Then the line ages and gives way as any hint.
+TEST_F(StatusLineTest, AStandingHintStaysUntilTheUserActs) {
+    auto* edit = new QLineEdit(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString unknown = QStringLiteral("委托状态未知(交易服务器连接中断)：撤单改价的新委托");
+    const QString givenUp = QStringLiteral("[市价反手|方式1]等待平仓委托状态超时，发送新委托取消");
+    const QString refusal = QStringLiteral("委托失败");
+    const QString notice = QStringLiteral("委托号：[1002] 撤单成功");
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+        bool stands;
+    };
+    const Case cases[] = {
+        {"a key the program sends itself",
+         [&] {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+             QApplication::sendEvent(edit, &press);
+         },
+         true},
+        {"the pointer passing", [&] { QTest::mouseMove(edit); }, true},
+        {"a key", [&] { QTest::keyClick(edit, Qt::Key_A); }, false},
+        {"a click", [&] { QTest::mouseClick(edit, Qt::LeftButton); }, false},
+    };
+    const QString standing =
+        unknown + QStringLiteral("  ") + givenUp + QStringLiteral("  ") + refusal;
+    const QString later = unknown + QStringLiteral("  ") + givenUp + QStringLiteral("  ") + notice;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        logged.clear();
+        status.ShowStandingHint(unknown);
+        status.ShowEntrustHint(0, notice);
+        status.ShowStandingHint(givenUp);
+        status.ShowEntrustHint(-1, refusal);
+        for (int tick = 0; tick < 2 * StatusLine::HintLifeTicks; ++tick)
+            status.EntrustHintTick();
+        EXPECT_EQ(status.pnlEntrustHint()->text(), standing);
+        EXPECT_EQ(colorOf(status.pnlEntrustHint()), QColor(255, 0, 0));
+        EXPECT_EQ(status.pnlEntrustHint()->toolTip(),
+                  QStringList({unknown, givenUp, refusal}).join(QLatin1Char('\n')));
+        EXPECT_EQ(logged, (std::vector<QString>{"1:" + unknown, "1:" + notice, "1:" + givenUp,
+                                                "1:" + refusal}));
+        c.meanwhile();
+        status.ShowEntrustHint(0, notice);
+        EXPECT_EQ(status.pnlEntrustHint()->text(), c.stands ? later : notice);
+        for (int tick = 0; tick < StatusLine::HintLifeTicks; ++tick)
+            status.EntrustHintTick();
+        EXPECT_EQ(status.pnlEntrustHint()->text(), c.stands ? later : QString());
+        // Read at last: the next case starts from an empty line.
+        QTest::keyClick(edit, Qt::Key_A);
+        for (int tick = 0; tick < StatusLine::HintLifeTicks; ++tick)
+            status.EntrustHintTick();
+        EXPECT_TRUE(status.pnlEntrustHint()->text().isEmpty());
+    }
+}
+
+// With error boxes asked for, each such text comes in its box, which stays until closed.
+TEST_F(StatusLineTest, AStandingHintComesInABoxWhenTheAccountAsksForThem) {
+    showErrorMsg = true;
+    status.ShowStandingHint(QStringLiteral("委托状态未知(交易服务器未应答)"));
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(boxes->shown()[0].text, QStringLiteral("委托状态未知(交易服务器未应答)"));
+    EXPECT_EQ(boxes->shown()[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(status.pnlEntrustHint()->text().isEmpty());
+    status.ShowEntrustHint(0, QStringLiteral("委托号：[1002] 撤单成功"));
+    EXPECT_EQ(status.pnlEntrustHint()->text(), QStringLiteral("委托号：[1002] 撤单成功"));
+}
+
 // Laid out across the window's width beside the site, clock and moving hint, the bar keeps
 // one line for a short message and takes a second for a long refusal, which it shows whole.
 TEST_F(StatusLineTest, ALongMessageRunsOnToASecondLineOfTheBar) {

@@ -30,11 +30,11 @@ public:
     bool IsTradeLinkUp() const override { return true; }
     bool AutoJumpToQuery() const override { return true; }
     int NormalDefaultKp() const override { return 1; }
-    bool SendEntrust(const OrderInput& record, int) override {
+    bool SendEntrust(const OrderInput& record, int, const std::string&) override {
         sent.push_back(record);
         return true;
     }
-    bool SendArbitEntrust(const ArbitOrderInput&) override { return false; }
+    bool SendArbitEntrust(const ArbitOrderInput&, const std::string&) override { return false; }
     void ShowReturnMessage(int kind, const QString& text) override {
         mainMessages.push_back(QString::number(kind) + text);
     }

@@ -128,6 +128,7 @@ struct FakeGridOrders : ITradeGridOrders {
 struct FakeMessageLines : IMessageLines {
     void WriteLog(int, const QString&) override {}
     void ShowEntrustHint(int, const QString&) override {}
+    void ShowStandingHint(const QString&) override {}
     void ShowReturnMessage(int kind, const QString& text) override {
         if (kind == 0)
             errorLines << text;

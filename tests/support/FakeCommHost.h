@@ -86,6 +86,8 @@ public:
     TFuturesZ4Comm* TradeLinkObject() override { return tradeLink; }
     TFuturesZ4Comm* PushLinkObject() override { return pushLink; }
     void EntrustAnswered(int handle, int entrustNo) override;
+    // Called on the sending thread.
+    void OrderNotSent(const std::string& order) override { notSent.push_back(order); }
 
     // Takes the answers queued so far (thread-safe: the kit's thread queues).
     std::vector<Queued> TakeAnswers();
@@ -124,6 +126,7 @@ public:
     std::string pendingIdentity;
     TFuturesZ4Comm* tradeLink = nullptr;
     TFuturesZ4Comm* pushLink = nullptr;
+    std::vector<std::string> notSent;
 
 private:
     std::map<OperatorField, std::string> texts_;

@@ -157,7 +157,8 @@ void MainTradeCard::CloseByCard(const QString& card) {
         if (pending)
             window_.RepricePendingCloses(*pending, fields.value(0).trimmed(),
                                          fields.value(3).trimmed(), fields.value(6).trimmed(),
-                                         fields.value(7).trimmed(), fields.value(8).trimmed());
+                                         fields.value(7).trimmed(), fields.value(8).trimmed(),
+                                         OrderPurpose::CardCloseResend);
         else
             lines_.ShowEntrustHint(-1, EntrustSender::TimeStamp() +
                                            TransText(QStringLiteral("平仓挂单处理失败！"), '0'));
