@@ -22,6 +22,7 @@
 #include "MainLoginHost.h"
 #include "MainOrderAnswers.h"
 #include "MainOrderRoad.h"
+#include "MainQuotePages.h"
 #include "MainWidgets.h"
 #include "MainWindowTimers.h"
 #include "MessageBoxService.h"
@@ -86,6 +87,7 @@ void TradeLinkSupervisor::AttachParts(const Parts& parts) {
     lines_ = &parts.lines;
     login_ = &parts.login;
     orders_ = &parts.orders;
+    quotes_ = &parts.quotes;
     answers_ = &parts.answers;
     account_ = &parts.account;
     outside_ = &parts.outside;
@@ -523,7 +525,7 @@ void TradeLinkSupervisor::RefreshConnectPopup() {
 }
 
 void TradeLinkSupervisor::ResubscribeQuotes() {
-    window_.ResubscribeVisibleQuotes();
+    quotes_->ResubscribeVisibleQuotes();
 }
 
 void TradeLinkSupervisor::AddPushAccount(const QString& entry) {
@@ -575,19 +577,22 @@ void TradeLinkSupervisor::ShowLinkState(int link) {
 }
 
 void TradeLinkSupervisor::ApplyQuote(const THqData& record) {
-    window_.ApplyQuote(record);
+    quotes_->QuoteArrived(record);
+    libraries_->ForwardQuote(record);
 }
 
 void TradeLinkSupervisor::ApplyArbitQuote(const TArbitHqData& record) {
-    window_.ApplyArbitQuote(record);
+    window_.ForwardCombinationQuote(quotes_->ArbitQuoteArrived(record));
 }
 
 void TradeLinkSupervisor::ApplyEntrustBack(const TEntrustBackData& record, const QString& time) {
-    window_.ApplyEntrustBack(record, time);
+    orders_->ApplyEntrustBack(record, time);
+    libraries_->ReturnProcessed();
 }
 
 void TradeLinkSupervisor::ApplyTradeBack(const TTradeBackData& record, const QString& time) {
-    window_.ApplyTradeBack(record, time);
+    orders_->ApplyTradeBack(record, time);
+    libraries_->ReturnProcessed();
 }
 
 void TradeLinkSupervisor::ApplyConditionPush(const TConditionPushData& record) {

@@ -31,6 +31,7 @@ class IOutsideReceiver;
 class MainAccountServices;
 class MainLoginHost;
 class MainOrderRoad;
+class MainQuotePages;
 class MessageLines;
 class MainWindowTimers;
 class SessionAnswers;
@@ -72,13 +73,15 @@ public:
     TradeLinkSupervisor& operator=(const TradeLinkSupervisor&) = delete;
 
     // The parts built after the supervisor: the message lines, the login sites and proxy,
-    // the order road, where the login, start-up and margin answers land, and the outside
-    // libraries, which take the links' pushes and answers for them (`outside`) and their
-    // states (`libraries`).
+    // the order road and the quote pages, which take the returns and the quotes the
+    // workers hand over, where the login, start-up and margin answers land, and the
+    // outside libraries, which take the links' pushes and answers for them (`outside`) and
+    // their states (`libraries`).
     struct Parts {
         MessageLines& lines;
         MainLoginHost& login;
         MainOrderRoad& orders;
+        MainQuotePages& quotes;
         SessionAnswers& answers;
         MainAccountServices& account;
         IOutsideReceiver& outside;
@@ -229,6 +232,7 @@ private:
     MessageLines* lines_ = nullptr;
     MainLoginHost* login_ = nullptr;
     MainOrderRoad* orders_ = nullptr;
+    MainQuotePages* quotes_ = nullptr;
     SessionAnswers* answers_ = nullptr;
     MainAccountServices* account_ = nullptr;
     IOutsideReceiver* outside_ = nullptr;

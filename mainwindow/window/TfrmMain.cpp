@@ -130,8 +130,10 @@ void TfrmMain::BuildParts() {
     orders_->AttachPositionDialogs(*positionDialogs_);
     outside_ = std::make_unique<OutsideLibraryHost>(*this, widgets_, *lines_, *session_, *links_,
                                                     *orders_, *shortcuts_);
-    quotes_ = std::make_unique<MainQuotePages>(*this, widgets_, *lines_, *session_, *links_,
-                                               *orders_, *outside_, outside_->TradeCard());
+    quotes_ =
+        std::make_unique<MainQuotePages>(*this, widgets_, *lines_, *session_, *links_, *orders_,
+                                         *outside_, outside_->TradeCard(), *timers_);
+    outside_->AttachQuotes(*quotes_);
     positionMenu_ = std::make_unique<PositionMenu>(*session_, *outside_, outside_->TradeCard());
     parkedOrders_ = std::make_unique<ParkedOrders>(*this, widgets_, *session_, *links_, *orders_);
     gridOrders_ = std::make_unique<TradeGridOrders>(*this, widgets_, *session_, *outside_);
@@ -149,6 +151,7 @@ void TfrmMain::BuildParts() {
     links_->AttachParts({.lines = *lines_,
                          .login = *login_,
                          .orders = *orders_,
+                         .quotes = *quotes_,
                          .answers = *answers_,
                          .account = *account_,
                          .outside = *outside_,
@@ -166,6 +169,7 @@ TfrmMain::~TfrmMain() {
     // The panels call the window while they go (a focused edit loses its focus): they go
     // while it is still whole. The frame is owned here, not by its panel.
     widgets_.orderPanel->SetLevelPriceFrame(nullptr);
+    widgets_.levelFrame = nullptr;
     levelPriceFrame_.reset();
     delete takeCentralWidget();
 }
@@ -217,10 +221,12 @@ void TfrmMain::InitializeMainWindow() {
     }
     WriteLog(0, QStringLiteral("程序启动"));
     // 11. Refresh threads.
-    if (parts_.positionRefresh)
-        positionRefresh_ = parts_.positionRefresh(*widgets_.tradePages);
-    if (parts_.entrustRefresh)
-        entrustRefresh_ = parts_.entrustRefresh(*widgets_.tradePages);
+    TradeQueryPages& tradePages = *widgets_.tradePages;
+    std::unique_ptr<IRefreshThread> positionRefresh =
+        parts_.positionRefresh ? parts_.positionRefresh(tradePages) : nullptr;
+    std::unique_ptr<IRefreshThread> entrustRefresh =
+        parts_.entrustRefresh ? parts_.entrustRefresh(tradePages) : nullptr;
+    tradePages.SetRefreshThreads(std::move(positionRefresh), std::move(entrustRefresh));
     // 13. Selection markers of the trade grids: no row.
     gridSelections_.fill(-1);
     // 14. Link icons: the trade link shows "up", the push link "down".
@@ -248,6 +254,7 @@ void TfrmMain::InitializeMainWindow() {
             levelPriceFrame_->Initialize();
             widgets_.orderPanel->SetLevelPriceFrame(levelPriceFrame_.get());
             levelPriceFrame_->SetHost(widgets_.orderPanel);
+            widgets_.levelFrame = levelPriceFrame_.get();
         }
     }
     // 20. Start values.
@@ -264,7 +271,7 @@ void TfrmMain::InitializeMainWindow() {
     // 25. The quote-grid object.
     if (parts_.priceGrid)
         priceGrid_ = parts_.priceGrid();
-    CreateQuotePages();
+    quotes_->Create(quoteCache_.get(), priceGrid_.get());
     // 26. Managers of the outside plug-in libraries, none bound yet, in the system's order.
     outside_->CreateManagers(parts_.outsidePlugin, [this] {
         if (parts_.soundManager)
@@ -282,7 +289,7 @@ void TfrmMain::InitializeMainWindow() {
     // Menus, tool bars, the tray's handling, the message hook, sounds and view options.
     BuildFrame();
     // The quote grids' pop-up ends with the window's own "总在最前", made with the menus.
-    if (QuotePages* pages = Quotes())
+    if (QuotePages* pages = quotes_->Pages())
         if (QAction* onTop = widgets_.menus->item(QStringLiteral("NOnTop")))
             pages->PopupMenu()->addAction(onTop);
     // 29. The order channel code.
@@ -312,6 +319,10 @@ void TfrmMain::CreateStatusIcons() {
 
 void TfrmMain::WriteLog(int kind, const QString& text) {
     lines_->WriteLog(kind, text);
+}
+
+QuotePages* TfrmMain::Quotes() const {
+    return quotes_->Pages();
 }
 
 TradeLinkSupervisor& TfrmMain::Links() const {
@@ -430,7 +441,7 @@ void TfrmMain::FormClose() {
     links_->SetTradeLinkState(LinkDown);
     // The entrust plug-ins are told with the plug-in host.
     if (links_->IsLinkUp(1) && links_->PushComm()) {
-        UnsubscribeAllQuotes();
+        quotes_->UnsubscribeAllQuotes();
         LetMessagesRun();
         links_->PushComm()->ClosePush();
     }
@@ -544,12 +555,7 @@ void TfrmMain::ShutdownCleanup() {
         if (orders_->FollowUps())
             orders_->FollowUps()->Clear();
         contractList_.clear();
-        if (positionRefresh_)
-            positionRefresh_->Stop();
-        positionRefresh_.reset();
-        if (entrustRefresh_)
-            entrustRefresh_->Stop();
-        entrustRefresh_.reset();
+        widgets_.tradePages->StopRefreshThreads();
         shortcuts_->Clear();
         WriteLog(0, QStringLiteral("程序退出"));
     });

@@ -161,8 +161,6 @@ public:
     // (TfrmMainLinks.cpp).
     void pnlChangeSiteDblClick();
     QMenu* ConnectPopup() const { return widgets_.connectPopup; }
-    // The visible quote rows subscribed anew after the push link came back.
-    void ResubscribeVisibleQuotes();
 
     // Start-up steps (TfrmMainStartup.cpp).
     void RunStartupStep();
@@ -183,27 +181,15 @@ public:
     void LoadGridStyle(StringGrid* grid);
     QWidget* TopLineOf(const StringGrid* grid) const;
 
-    // Window work of the quote and return workers (TfrmMainWorkers.cpp).
-    void QuoteArrived(const THqData& record);
-    void TriggerPositionRefresh();
-    // The five-level frame is on screen and has room.
-    bool LevelPriceFrameShowing() const;
-    void TriggerEntrustRefresh();
     void ShowEntrustHint(int kind, const QString& text);
     QString EntrustHintText() const;
     // Tests wait less for an order's answer than real use does.
     void SetOrderAnswerTimeout(std::uint32_t ms);
 
-    // Quote pages (TfrmMainQuotes.cpp); each does nothing without them.
+    // The quote pages, null without them, and their owner, the subscriptions' and the
+    // quotes' part.
     QuotePages* Quotes() const;
-    // The quote pages' owner and host.
     MainQuotePages& QuoteHost() const { return *quotes_; }
-    void LoadOwnQuoteList(int kind);
-    void LoadExchangePages();
-    void SubscribeVisibleQuotes();
-    // Kind 1 contracts, 2 combinations.
-    void SubscribeQuotes(const QString& code, int kind);
-    void SubscribeQuoteList(const QStringList& codes, int kind);
 
     // Parts of the window.
     OrderPanel* EntrustPanel() const { return widgets_.orderPanel; }
@@ -250,11 +236,8 @@ public:
 
     ReceiveModes Modes() const;
 
-    // The workers' window work (TfrmMainWorkers.cpp).
-    void ApplyQuote(const THqData& record);
-    void ApplyArbitQuote(const TArbitHqData& record);
-    void ApplyEntrustBack(const TEntrustBackData& record, const QString& time);
-    void ApplyTradeBack(const TTradeBackData& record, const QString& time);
+    // A combination quote the quote worker handed over, for the agent window.
+    void ForwardCombinationQuote(const TArbitHqData& record);
 
     // IOrderPanelWindow: the window's half of the order panel's host (the order road
     // answers the checks and options of an order)
@@ -352,9 +335,6 @@ public:
     OrderInput InitOrderInput() const;
     bool WithdrawOnlyPrice() const;
     std::uint32_t TickCount() const;
-
-    // The language in force is English.
-    bool English() const;
 
     // The outside libraries (TfrmMainOutside.cpp): bound after login in the system's
     // order, with the English start-up layout after them.
@@ -464,10 +444,6 @@ public:
     void FillInitParam();
     void AfterPluginsUnloaded();
     void UnionAccessDone(const QByteArray& authId);
-    void ToggleLevelPricePanel();
-    // "行情盘口": the level panel 175 wide or folded; on the contract pages the frame
-    // takes the current row again.
-    void chkShowLevelPriceClick();
     QCheckBox* LevelPriceBox() const { return widgets_.levelBox; }
     WindowTransparency* Transparency() const { return transparency_; }
     // The entries and buttons that the client's rights and the login site's flags hide.
@@ -478,7 +454,6 @@ public:
     // (horizontal: [EntrustOrder] Style 0, never while an entrust plug-in holds the place).
     void SetEntrustPanelStyle();
     void PlaceEntrustPanel(bool horizontal);
-    static constexpr int kLevelPanelWidth = 175;
     // The order-panel area's width with the general entrust window in it.
     static constexpr int kPluginPanelWidth = 210;
     // The English interface (TfrmMainEnglish.cpp): the order panel's information fields,
@@ -537,11 +512,6 @@ private:
     void BuildParkButton();
     void CreatePluginHost();
 
-    void CreateQuotePages();
-    void ApplyQuoteSettings();
-    // Every quote push of the link cancelled, at program end.
-    void UnsubscribeAllQuotes();
-
     void ShutdownCleanup();
     // Minimising with MiniToTray leaves only the tray icon; maximising keeps the place
     // the window leaves (TfrmMainWindowState.cpp).
@@ -598,8 +568,6 @@ private:
     // The links, their workers and the orders they report on; the workers go after what
     // is declared below.
     std::unique_ptr<TradeLinkSupervisor> links_;
-    std::unique_ptr<IRefreshThread> positionRefresh_;
-    std::unique_ptr<IRefreshThread> entrustRefresh_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<MainOrderRoad> orders_;
     TfrmModiPrice* modiPrice_ = nullptr; // the modify-price dialog while it runs

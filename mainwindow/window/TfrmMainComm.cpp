@@ -11,6 +11,7 @@
 #include "GbkText.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
+#include "MainQuotePages.h"
 #include "OperatorRecord.h"
 #include "OutsideLibraryHost.h"
 #include "PluginHost.h"
@@ -47,7 +48,7 @@ void TfrmMain::SetContractList(const QStringList& lines) {
     if (queryWindows_->marginRatesShowing())
         queryWindows_->fillMarginRates();
     else
-        LoadExchangePages();
+        quotes_->LoadExchangePages();
     outside_->MarginsArrived();
 }
 

@@ -1,3 +1,4 @@
+#include "MainLoginHost.h"
 #include "OutsideLibraryHost.h"
 #include "PluginHost.h"
 #include "TfrmMain.h"

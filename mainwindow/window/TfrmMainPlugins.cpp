@@ -15,9 +15,11 @@
 #include "FixedText.h"
 #include "GbkText.h"
 #include "IniFile.h"
+#include "MainLoginHost.h"
 #include "MainMenus.h"
 #include "MainOrderRoad.h"
 #include "MainPluginServices.h"
+#include "MainQuotePages.h"
 #include "MessageBoxService.h"
 #include "MessageLines.h"
 #include "MessageTitles.h"
@@ -68,8 +70,8 @@ int NumberOrZero(const QString& text) {
 } // namespace
 
 void TfrmMain::CreatePluginHost() {
-    pluginServices_ = std::make_unique<MainPluginServices>(*this, widgets_, *lines_, *session_,
-                                                           *links_, *orders_, *shortcuts_);
+    pluginServices_ = std::make_unique<MainPluginServices>(
+        *this, widgets_, *lines_, *session_, *links_, *orders_, *shortcuts_, *quotes_);
     MainPluginServices& services = *pluginServices_;
     pluginHost_ = std::make_unique<PluginHost>(
         PluginHostRoles{services, services, services, services, services, services},
@@ -124,6 +126,12 @@ bool TfrmMain::OpenGeneralEntrustForParked() {
     if (!GeneralEntrustLoaded())
         mniNCommEntrustClick();
     return pluginHost_ && pluginHost_->HasModule();
+}
+
+void TfrmMain::ForwardCombinationQuote(const TArbitHqData& record) {
+    // Of the entrust plug-ins only the agent window takes combination quotes.
+    if (agentMode_.load() && pluginHost_)
+        pluginHost_->ForwardLevelPrice(&record, sizeof record);
 }
 
 void TfrmMain::ClearPluginEntry() {
@@ -193,7 +201,7 @@ void TfrmMain::mniNCombineTradeClick() {
     agentMode_.store(loaded);
     ShowProfitPanelForMode();
     // The level frame follows the box into the agent window too.
-    chkShowLevelPriceClick();
+    quotes_->chkShowLevelPriceClick();
 }
 
 void TfrmMain::NNormalEntrustClick() {
@@ -202,7 +210,7 @@ void TfrmMain::NNormalEntrustClick() {
     pluginHost_->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
     widgets_.tradePages->setCurrentIndex(TradeQueryPages::PageEntrust);
     widgets_.tradePages->mniNRefreshClick();
-    if (English())
+    if (EnglishChosen())
         ApplyEnglishLayout();
     // The panel comes back with the settings as they stand in the file.
     if (!session_->AccountFolder().isEmpty() && QFile::exists(session_->TradeIni().path()))
@@ -261,10 +269,6 @@ void TfrmMain::UnionAccessDone(const QByteArray& authId) {
         std::string(authId.constData(), static_cast<std::size_t>(authId.size())));
     unifiedLogin_ = true;
     PostToMainWindow(MsgLoginStep, MessageTag(), 0);
-}
-
-void TfrmMain::ToggleLevelPricePanel() {
-    widgets_.levelBox->click();
 }
 
 void TfrmMain::NPriceLinkClick() {

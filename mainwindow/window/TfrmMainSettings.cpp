@@ -14,6 +14,7 @@
 #include "MainAccountServices.h"
 #include "MainMenus.h"
 #include "MainOrderRoad.h"
+#include "MainQuotePages.h"
 #include "MessageLines.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
@@ -62,7 +63,7 @@ void TfrmMain::NEntrustConfigClick() {
         context.levelPriceShown = session_->Settings()->ShowLevelPrice;
     }
     context.reverseButtonsEnabled = session_->Operator().record().ReversePositionEnabled != 0;
-    context.english = English();
+    context.english = EnglishChosen();
     context.sounds = lines_->SoundManager();
     ConditionSettingsForm conditionSettings(outside_->ConditionClientLibrary(),
                                             outside_->ConditionServerLibrary());
@@ -78,8 +79,8 @@ void TfrmMain::NEntrustConfigClick() {
     outside_->SettingsChanged();
     ApplyEntrustConfig();
     if (session_->Settings() && session_->Settings()->EnableExchCode != hadExchangeCodes) {
-        LoadExchangePages();
-        SubscribeVisibleQuotes();
+        quotes_->LoadExchangePages();
+        quotes_->SubscribeVisibleQuotes();
     }
 }
 
@@ -93,7 +94,7 @@ void TfrmMain::ApplyEntrustConfig() {
     if (!code.isEmpty())
         orders_->QueryContractInfo(code);
     ApplyEntrustOptions();
-    if (English())
+    if (EnglishChosen())
         ApplyEnglishLayout();
 }
 

@@ -31,6 +31,7 @@
 #include "MainBankServices.h"
 #include "MainLoginHost.h"
 #include "MainMenus.h"
+#include "MainQuotePages.h"
 #include "MainWindowTimers.h"
 #include "MessageBoxService.h"
 #include "MessageLines.h"
@@ -270,9 +271,9 @@ void TfrmMain::LoadTradeSettings() {
     if (ISoundManager* sounds = lines_->SoundManager())
         sounds->LoadSettings();
     ApplyFrameSettings();
-    ApplyQuoteSettings();
+    quotes_->ApplyQuoteSettings();
     widgets_.levelBox->setChecked(settings.ShowLevelPrice);
-    chkShowLevelPriceClick();
+    quotes_->chkShowLevelPriceClick();
     // The window stays transparent until it is first shown; the saved state waits for that.
     transparency_->SetSaved(settings.AlphaBlend == 1, settings.AlphaBlendValue);
 }
@@ -358,7 +359,7 @@ void TfrmMain::SetUpAfterLogin() {
     startupProgressStage(0);
     LoadTradeSettings();
     LoadPriceLinkSettings();
-    LoadOwnQuoteList(QuotePages::OwnSingle);
+    quotes_->LoadOwnQuoteList(QuotePages::OwnSingle);
     startupProgressStage(1);
     links_->ConnectPushLink();
     startupProgressStage(2);
@@ -378,7 +379,7 @@ void TfrmMain::SetUpAfterLogin() {
     PostNextStep();
     LetMessagesRun();
     // With the push link up now, this also subscribes the own list's rows on screen.
-    LoadOwnQuoteList(QuotePages::OwnArbit);
+    quotes_->LoadOwnQuoteList(QuotePages::OwnArbit);
     links_->AddOwnPushAccount();
     timers_->tmrSys().start();
 }

@@ -484,7 +484,7 @@ TEST_F(CancelsWithPeer, TheNewOrderOfARepriceOfTheDaysOrderIsWatched) {
     window.show();
     ASSERT_TRUE(CloseLoginBill(*boxes));
     window.TradePages()->setCurrentIndex(TradeQueryPages::PageEntrust);
-    window.btnRefreshClick();
+    window.Links().btnRefreshClick();
     ASSERT_TRUE(pumpEventsUntil([&] { return RowOf(window, QStringLiteral("1002")) > 0; }));
     ASSERT_EQ(PeerStatus(QStringLiteral("1002")), '2');
     QApplication::setActiveWindow(&window);
