@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -254,7 +255,8 @@ BENCHMARK(BM_QuotePushPath)
 
 // The long run: two million quotes at the target's 100,000 a second after an unpaced
 // warm-up of 100,000; resident memory before the setup, after the warm-up, after the
-// first 100,000 paced quotes, at most and at the end.
+// first 100,000 paced quotes, at most and at the end, and its growth over the paced
+// quotes (after each 100,000), which the unpaced warm-up's burst does not blur.
 void BM_QuotePushPathLongRun(benchmark::State& state) {
     const double before = residentMiB();
     const auto contracts = int(state.range(0));
@@ -270,11 +272,13 @@ void BM_QuotePushPathLongRun(benchmark::State& state) {
     double afterFirst = 0;
     double peak = 0;
     std::size_t pushes = 0;
+    std::vector<std::pair<double, double>> samples; // seconds, MiB
     for (auto _ : state) {
         state.PauseTiming();
         path.Burst(chunkSteps);
         warm = residentMiB();
         state.ResumeTiming();
+        const auto paced = std::chrono::steady_clock::now();
         for (std::size_t chunk = 0; chunk < Chunks; ++chunk) {
             const std::size_t pushed = path.Burst(chunkSteps, stepsPerSecond);
             if (pushed == 0) {
@@ -285,6 +289,9 @@ void BM_QuotePushPathLongRun(benchmark::State& state) {
             peak = std::max(peak, residentMiB());
             if (chunk == 0)
                 afterFirst = residentMiB();
+            samples.emplace_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - paced).count(),
+                residentMiB());
         }
     }
     state.SetItemsProcessed(std::int64_t(pushes));
@@ -293,6 +300,7 @@ void BM_QuotePushPathLongRun(benchmark::State& state) {
     state.counters["rss_first_chunk_MiB"] = afterFirst;
     state.counters["rss_peak_MiB"] = peak;
     state.counters["rss_end_MiB"] = residentMiB();
+    state.counters["rss_growth_MiB_per_min"] = residentGrowthPerMinute(samples);
 }
 BENCHMARK(BM_QuotePushPathLongRun)
     ->Arg(ScreenRows)

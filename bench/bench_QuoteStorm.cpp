@@ -2,10 +2,12 @@
 // 200 contracts of the own list on screen and subscribed, the peer pushing 100,000
 // quotes a second. Measured on the UI thread: the gaps of a timer that should fire
 // every millisecond (a gap beyond it is a stall the user feels), keystrokes posted
-// to the order panel's lots field and how long each waited for its answer, and the
-// resident memory over the run. The baseline is the same window logged in with no
-// quotes coming. The storm lasts --storm_seconds (60 by default; 600 for the long run),
-// the baseline as long but at most 20 seconds.
+// to the order panel's lots field and how long each waited for its answer, the age of
+// the prices the page shows (from the peer's push to the page painted) and how long the
+// page takes to show the newest quotes once the storm is over, and the resident memory
+// over the run. The baseline is the same window logged in with no quotes coming. The storm lasts
+// --storm_seconds (60 by default; 600 for the long run), the baseline as long but at most 20
+// seconds.
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -40,7 +42,9 @@
 #include "LoginSiteList.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
+#include "PageAgeProbe.h"
 #include "PeerData.h"
+#include "PushStamps.h"
 #include "QuotePages.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
@@ -58,6 +62,8 @@ namespace {
 using bench::Clock;
 using bench::KeyProbe;
 using bench::milliseconds;
+using bench::PageAgeProbe;
+using bench::PushStamps;
 using bench::SpanHistogram;
 using namespace std::chrono_literals;
 
@@ -127,9 +133,12 @@ public:
         slow.ms = milliseconds(Clock::now() - start);
         if (slow.ms >= SlowEventMs && trace)
             trace->add(std::move(slow));
+        if (ages)
+            ages->afterEvent(receiver, slow.type);
         return handled;
     }
     static inline SlowEvents* trace = nullptr;
+    static inline PageAgeProbe* ages = nullptr;
 
 private:
     static constexpr double SlowEventMs = 8;
@@ -249,21 +258,26 @@ std::string logInAndShowOwnList(TfrmMain& window, StormSetup& setup) {
     return {};
 }
 
-// Steps the peer's market at the pace of the storm from a thread of its own; a link
-// that cannot take a push is waited for, so the quotes pushed are the quotes sent.
+// Steps the peer's market at the pace of the storm from a thread of its own, and stamps
+// the watched contracts' volumes with the time of the step's push; a link that cannot
+// take a push is waited for, so the quotes pushed are the quotes sent.
 class QuotePacer {
 public:
-    QuotePacer(TestPeer& peer, double quotesPerSecond) {
+    QuotePacer(TestPeer& peer, double quotesPerSecond, PushStamps& stamps) {
         if (quotesPerSecond <= 0)
             return;
         const double stepsPerSecond = quotesPerSecond / Contracts;
-        thread_ = std::jthread([this, &peer, stepsPerSecond](std::stop_token stop) {
+        thread_ = std::jthread([this, &peer, &stamps, stepsPerSecond](std::stop_token stop) {
             const auto start = Clock::now();
             for (std::uint64_t step = 0; !stop.stop_requested(); ++step) {
                 std::this_thread::sleep_until(
                     start + std::chrono::duration_cast<Clock::duration>(
                                 std::chrono::duration<double>(double(step) / stepsPerSecond)));
+                const auto pushedAt = Clock::now();
                 pushed_.fetch_add(peer.PushQuoteBurst(1), std::memory_order_relaxed);
+                for (int place = 0; place < stamps.count(); ++place)
+                    if (const auto tick = peer.Orders().Quote(stamps.codeAt(place)))
+                        stamps.stamp(place, tick->volume, pushedAt);
             }
         });
     }
@@ -325,22 +339,7 @@ public:
             peak = std::max(peak, sample.second);
         return peak;
     }
-    double growthPerMinute() const {
-        const std::size_t from = samples_.size() / 2;
-        const double n = double(samples_.size() - from);
-        if (n < 2)
-            return 0;
-        double sx = 0, sy = 0, sxx = 0, sxy = 0;
-        for (std::size_t i = from; i < samples_.size(); ++i) {
-            const auto [x, y] = samples_[i];
-            sx += x;
-            sy += y;
-            sxx += x * x;
-            sxy += x * y;
-        }
-        const double denominator = n * sxx - sx * sx;
-        return denominator > 0 ? (n * sxy - sx * sy) / denominator * 60.0 : 0;
-    }
+    double growthPerMinute() const { return residentGrowthPerMinute(samples_); }
 
 private:
     void sample() {
@@ -353,13 +352,16 @@ private:
     std::vector<std::pair<double, double>> samples_; // seconds, MiB
 };
 
-// Whether every row shows its contract's newest quote.
+// Whether every row shows its contract's newest quote: its price, and its traded
+// volume, which names the quote (a price may come back).
 bool showsNewest(TestPeer& peer, const StringGrid& grid) {
     const int priceColumn = grid.columnByName(QStringLiteral("CurrentPrice"));
+    const int volumeColumn = grid.columnByName(QStringLiteral("RealAmount"));
     for (int contract = 0; contract < Contracts; ++contract) {
         const auto tick = peer.Orders().Quote(codeOf(contract));
         if (!tick ||
-            grid.cell(priceColumn, contract + 1) != TRCPriceGrid::FormatQuotePrice(tick->last))
+            grid.cell(priceColumn, contract + 1) != TRCPriceGrid::FormatQuotePrice(tick->last) ||
+            grid.cell(volumeColumn, contract + 1) != TRCPriceGrid::FormatQuoteVolume(tick->volume))
             return false;
     }
     return true;
@@ -378,30 +380,50 @@ void runWindow(benchmark::State& state, double quotesPerSecond, int seconds) {
         return;
     }
     OrderPanel& panel = *window.EntrustPanel();
+    const StringGrid& grid = window.Quotes()->Grid(QuotePages::OwnPage);
+    // Every sixth row's contract, spread over the page, is watched for the age of its price.
+    PushStamps stamps;
+    std::vector<PageAgeProbe::Row> watched;
+    for (int contract = 0; contract < Contracts && int(watched.size()) < PushStamps::MostContracts;
+         contract += 6)
+        watched.push_back({contract + 1, stamps.watch({codeOf(contract)}).at(0)});
     for (auto _ : state) {
         MemoryProbe memory;
         StallProbe stalls;
         KeyProbe keys(*panel.edtEntrustAmount, KeyPeriod);
         SlowEvents slowEvents;
+        PageAgeProbe ages(grid, stamps, watched);
         StormApplication::trace = &slowEvents;
-        QuotePacer pacer(setup.peer(), quotesPerSecond);
+        StormApplication::ages = &ages;
+        QuotePacer pacer(setup.peer(), quotesPerSecond, stamps);
         const auto start = Clock::now();
         const auto end = start + std::chrono::seconds(seconds);
         while (Clock::now() < end)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         pacer.stop();
+        const auto stormEnd = Clock::now();
         StormApplication::trace = nullptr;
         slowEvents.print(quotesPerSecond > 0 ? "storm" : "idle");
-        const double ran = std::chrono::duration<double>(Clock::now() - start).count();
+        const double ran = std::chrono::duration<double>(stormEnd - start).count();
         keys.stop();
         stalls.stop();
-        // The keystrokes still on their way, and the last quotes, come through.
-        pumpEventsUntil([&] { return keys.latency().count() == keys.sent(); }, 10000);
+        // The last quotes come through: how long the page takes to show the newest of
+        // every contract. The patience is an upper bound, not a measurement.
         const bool current =
             quotesPerSecond <= 0 ||
-            pumpEventsUntil([&] { return showsNewest(setup.peer(), window.Quotes()->Grid(0)); },
-                            30000);
+            pumpEventsUntil([&] { return showsNewest(setup.peer(), grid); }, 30000);
+        const double catchUp = milliseconds(Clock::now() - stormEnd);
+        StormApplication::ages = nullptr;
+        // The keystrokes still on their way come through.
+        pumpEventsUntil([&] { return keys.latency().count() == keys.sent(); }, 10000);
         memory.stop();
+        if (quotesPerSecond > 0)
+            std::fprintf(stderr,
+                         "storm: price age p99 %.1f ms, longest %.1f ms (%llu prices); the page "
+                         "%s %.0f ms after the storm\n",
+                         ages.seen().percentile(0.99), ages.seen().longest(),
+                         static_cast<unsigned long long>(ages.seen().count()),
+                         current ? "current" : "still not current", catchUp);
         if (!current) {
             state.SkipWithError("the page did not show the newest quotes after the storm");
             break;
@@ -414,6 +436,12 @@ void runWindow(benchmark::State& state, double quotesPerSecond, int seconds) {
         state.counters["keys_missing"] = double(keys.sent() - keys.latency().count());
         state.counters["key_p99_ms"] = keys.latency().percentile(0.99);
         state.counters["key_max_ms"] = keys.latency().longest();
+        if (quotesPerSecond > 0) {
+            state.counters["age_p99_ms"] = ages.seen().percentile(0.99);
+            state.counters["age_max_ms"] = ages.seen().longest();
+            state.counters["ages_seen"] = double(ages.seen().count());
+            state.counters["current_after_ms"] = catchUp;
+        }
         state.counters["rss_start_MiB"] = memory.first();
         state.counters["rss_end_MiB"] = memory.last();
         state.counters["rss_peak_MiB"] = memory.peak();

@@ -1,29 +1,36 @@
 // The whole program under a market's quotes: the real main window logged in as 80001
 // against the test peer, every plug-in and outside stand-in of the program folder bound
-// as at a user's login, the default page shown. The peer runs in a child process, so
+// as at a user's login, the default page shown: the own list, which holds the peer's
+// contracts. The peer runs in a child process, so
 // that the processor share measured (process CPU time over wall time) is the client's
 // alone. Phases of one login: quiet, a whole market's rate (3,000 quotes a second over
 // the codes the program subscribed), then a storm of 30,000 a second, during which a
 // timer of one millisecond on the UI thread measures its lateness and key presses are
-// posted to the order panel's lots field. Beside it, the isolated quote path (push
-// link, quote worker, quote pages showing every quote) fed the same rate by the same
-// peer. --phase_seconds sets the length of a loaded phase (20 by default).
+// posted to the order panel's lots field. In both loaded phases the age of the prices
+// on the page in front is measured, from the peer's push to the page painted, and after
+// the storm how long the page takes to show the newest quotes. Beside it, the isolated
+// quote path (push link, quote worker, quote pages showing every quote) fed the same
+// rate by the same peer. --phase_seconds sets the length of a loaded phase (20 by
+// default).
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <sys/resource.h>
@@ -57,7 +64,9 @@
 #include "LoginSiteList.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
+#include "PageAgeProbe.h"
 #include "PeerData.h"
+#include "PushStamps.h"
 #include "QuotePages.h"
 #include "QuotePathFakes.h"
 #include "ScopedService.h"
@@ -83,6 +92,8 @@ using bench::QuoteWindow;
 using bench::Clock;
 using bench::KeyProbe;
 using bench::milliseconds;
+using bench::PageAgeProbe;
+using bench::PushStamps;
 using bench::SpanHistogram;
 using namespace std::chrono_literals;
 
@@ -95,6 +106,9 @@ constexpr auto QuietPhase = 5s;
 constexpr int PatienceMs = 60000;
 
 int PhaseSeconds = 20;
+
+// Shared with the peer's process, whose pacer stamps the contracts the program watches.
+PushStamps Stamps;
 
 // Processor time of every thread of this process.
 double processCpuSeconds() {
@@ -154,12 +168,16 @@ int runPeerChild(int in, int out) {
                 std::this_thread::sleep_for(5ms);
                 continue;
             }
+            const auto pushedAt = Clock::now();
             const std::size_t quotes = peer.PushQuoteBurst(1);
             pushed.fetch_add(quotes);
             if (quotes == 0) {
                 std::this_thread::sleep_for(1ms); // nobody subscribed: the market only moves
                 continue;
             }
+            for (int place = 0; place < Stamps.count(); ++place)
+                if (const auto tick = peer.Orders().Quote(Stamps.codeAt(place)))
+                    Stamps.stamp(place, tick->volume, pushedAt);
             std::this_thread::sleep_until(
                 start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
                             double(pushed.load() - pushedAtStart) / paced)));
@@ -295,11 +313,15 @@ public:
         if (counting && event->type() == QEvent::Paint)
             ++paints_[std::string(receiver->metaObject()->className()) + " " +
                       receiver->objectName().toStdString()];
+        const QEvent::Type type = event->type();
         ++depth_;
         const bool handled = QApplication::notify(receiver, event);
         --depth_;
+        if (ages)
+            ages->afterEvent(receiver, type);
         return handled;
     }
+    static inline PageAgeProbe* ages = nullptr;
     static void Start() {
         counts_.clear();
         paints_.clear();
@@ -375,11 +397,37 @@ struct PhaseFigures {
     double cpuShare = 0; // of one core
     double quotesPerSecond = 0;
     double load = 0;
+    std::uint64_t ages = 0; // prices whose age was taken on the page
+    double ageP99Ms = 0;
+    double ageMaxMs = 0;
+    double currentAfterMs = 0; // until the page showed the newest quotes after the phase
 };
 
+// An event loop that sleeps between events, until `end` or until `done` holds, asked
+// after every event: processEvents with a time limit polls without sleeping and would
+// measure itself.
+void runUiUntil(Clock::time_point end, const std::function<bool()>& done = {}) {
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()),
+                       Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    QTimer check;
+    if (done) {
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (done())
+                loop.quit();
+        });
+        check.start(1);
+    }
+    loop.exec();
+}
+
 // Runs the UI thread for `length` with the peer at `rate` and gives the process's
-// processor share and the quotes pushed a second.
-PhaseFigures runPhase(const char* name, double rate, std::chrono::seconds length) {
+// processor share, the quotes pushed a second and the age of the prices the page rows
+// watched by `rows` show; then, the peer stopped, how long the page took to show the
+// newest quotes of those rows.
+PhaseFigures runPhase(const char* name, double rate, std::chrono::seconds length,
+                      const StringGrid* page = nullptr,
+                      const std::vector<PageAgeProbe::Row>& rows = {}) {
     PhaseFigures figures;
     figures.load = loadAverage();
     Peer.SetRate(rate);
@@ -388,20 +436,45 @@ PhaseFigures runPhase(const char* name, double rate, std::chrono::seconds length
     const auto start = Clock::now();
     const auto end = start + length;
     const auto threadsBefore = threadCpuSeconds();
+    std::optional<PageAgeProbe> ages;
+    if (page)
+        ages.emplace(*page, Stamps, rows);
+    EventCountingApplication::ages = ages ? &*ages : nullptr;
     EventCountingApplication::Start();
-    // An event loop that sleeps between events: processEvents with a time limit polls
-    // without sleeping and would measure itself.
-    QEventLoop loop;
-    QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()),
-                       Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
+    runUiUntil(end);
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     EventCountingApplication::Print(name, wall);
     printThreadShares(name, threadsBefore, wall);
     figures.cpuShare = (processCpuSeconds() - cpuBefore) / wall;
     figures.quotesPerSecond = (Peer.Pushed() - pushedBefore) / wall;
     Peer.SetRate(0);
+    if (ages) {
+        // The patience is an upper bound, not a measurement.
+        const auto stopped = Clock::now();
+        runUiUntil(stopped + 30s, [&] { return ages->current(); });
+        figures.currentAfterMs = milliseconds(Clock::now() - stopped);
+        figures.ages = ages->seen().count();
+        figures.ageP99Ms = ages->seen().percentile(0.99);
+        figures.ageMaxMs = ages->seen().longest();
+        std::fprintf(stderr, "%s: %zu rows watched, %llu prices aged\n", name, rows.size(),
+                     static_cast<unsigned long long>(ages->seen().count()));
+    }
+    EventCountingApplication::ages = nullptr;
     return figures;
+}
+
+// The ages of the prices on the page in the two loaded phases, where the page showed
+// any, and the time the page took to show the newest quotes after the storm.
+void countAges(benchmark::State& state, const PhaseFigures& market, const PhaseFigures& storm) {
+    for (const auto& [phase, figures] :
+         {std::pair{"market", &market}, std::pair{"storm", &storm}}) {
+        if (figures->ages == 0)
+            continue;
+        state.counters[std::string(phase) + "_age_p99_ms"] = figures->ageP99Ms;
+        state.counters[std::string(phase) + "_age_max_ms"] = figures->ageMaxMs;
+    }
+    if (storm.ages > 0)
+        state.counters["storm_current_after_ms"] = storm.currentAfterMs;
 }
 
 // ---- The whole program -------------------------------------------------------------
@@ -429,7 +502,18 @@ public:
         LoginSiteList::saveSites(ini, {QStringLiteral("peer;127.0.0.1;%1").arg(Peer.LoginPort())});
         ini.writeBool(QStringLiteral("Param"), QStringLiteral("UseConfirmCode"), false);
         ini.writeInteger(LoginSiteList::section(), QStringLiteral("index"), 1);
-        ready_ = true;
+        // The account's own list holds the peer's contracts, as the isolated path's page
+        // does: the page in front shows their prices.
+        const auto data = PeerData::Load(PeerData::DefaultFile());
+        const QString account = folder_.filePath(QStringLiteral("80001"));
+        if (!data || !QDir().mkpath(account))
+            return;
+        QStringList ownList;
+        for (const auto& contract : data->contracts)
+            ownList << QString::fromStdString(contract.code + "|" + contract.code + "|" +
+                                              contract.exchange);
+        ready_ = QuotePages::WriteListFile(
+            QDir(account).filePath(QuotePages::FileOfKind(QuotePages::OwnSingle)), ownList);
     }
     ~ProgramFolder() { StoredSecret::setKeyFile({}); }
     bool Ready() const { return ready_; }
@@ -516,13 +600,21 @@ void BM_WholeProgram(benchmark::State& state) {
         return;
     }
     const auto length = std::chrono::seconds(PhaseSeconds);
+    // The page in front, as the user sees it after the login.
+    const int front = window.Quotes()->ActivePage();
+    const StringGrid& page = window.Quotes()->Grid(front >= 0 ? front : QuotePages::OwnPage);
+    const std::vector<PageAgeProbe::Row> rows =
+        PageAgeProbe::rowsOnScreen(page, Stamps, PushStamps::MostContracts / 2);
+    std::fprintf(stderr, "program: page %d in front, %d rows, %d from row %d on screen\n", front,
+                 page.rowCount() - 1, page.visibleRowCount(), page.topRow());
     for (auto _ : state) {
         const PhaseFigures quiet = runPhase("program, quiet", 0, QuietPhase);
-        const PhaseFigures market = runPhase("program, 3,000 a second", MarketRate, length);
+        const PhaseFigures market =
+            runPhase("program, 3,000 a second", MarketRate, length, &page, rows);
         LatenessProbe lateness;
         window.EntrustPanel()->edtEntrustAmount->clear();
         KeyProbe keys(*window.EntrustPanel()->edtEntrustAmount, KeyPeriod);
-        const PhaseFigures storm = runPhase("program, storm", StormRate, length);
+        const PhaseFigures storm = runPhase("program, storm", StormRate, length, &page, rows);
         keys.stop();
         lateness.stop();
         // Key presses still on their way come through once the storm is over.
@@ -537,6 +629,7 @@ void BM_WholeProgram(benchmark::State& state) {
         state.counters["storm_cpu_pct"] = storm.cpuShare * 100;
         state.counters["storm_late_p99_ms"] = lateness.lateness().percentile(0.99);
         state.counters["storm_late_max_ms"] = lateness.lateness().longest();
+        countAges(state, market, storm);
         state.counters["keys_sent"] = double(keys.sent());
         state.counters["keys_lost"] = double(keys.sent() - std::min(keys.sent(), keys.arrived()));
         state.counters["load_average"] = market.load;
@@ -606,6 +699,7 @@ public:
     }
     bool Subscribed() const { return subscribed_; }
     int Contracts() const { return contracts_; }
+    const StringGrid& Page() const { return pages_->Grid(QuotePages::OwnPage); }
 
 private:
     QTemporaryDir folder_;
@@ -633,12 +727,15 @@ void BM_IsolatedQuotePath(benchmark::State& state) {
         state.SkipWithError("the peer did not take every subscription");
         return;
     }
+    const std::vector<PageAgeProbe::Row> rows =
+        PageAgeProbe::rowsOnScreen(path.Page(), Stamps, PushStamps::MostContracts / 2);
     for (auto _ : state) {
         const PhaseFigures quiet = runPhase("isolated path, quiet", 0, QuietPhase);
-        const PhaseFigures market = runPhase("isolated path, 3,000 a second", MarketRate,
-                                             std::chrono::seconds(PhaseSeconds));
-        const PhaseFigures storm =
-            runPhase("isolated path, storm", StormRate, std::chrono::seconds(PhaseSeconds));
+        const PhaseFigures market =
+            runPhase("isolated path, 3,000 a second", MarketRate,
+                     std::chrono::seconds(PhaseSeconds), &path.Page(), rows);
+        const PhaseFigures storm = runPhase("isolated path, storm", StormRate,
+                                            std::chrono::seconds(PhaseSeconds), &path.Page(), rows);
         state.counters["subscriptions"] = path.Contracts();
         state.counters["quiet_cpu_pct"] = quiet.cpuShare * 100;
         state.counters["market_quotes_per_s"] = market.quotesPerSecond;
@@ -647,6 +744,7 @@ void BM_IsolatedQuotePath(benchmark::State& state) {
             market.quotesPerSecond > 0 ? market.cpuShare / market.quotesPerSecond * 1e6 : 0;
         state.counters["storm_quotes_per_s"] = storm.quotesPerSecond;
         state.counters["storm_cpu_pct"] = storm.cpuShare * 100;
+        countAges(state, market, storm);
         state.counters["load_average"] = market.load;
     }
 }

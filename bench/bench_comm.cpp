@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -122,64 +124,131 @@ void BM_AsyncThroughput(benchmark::State& state) {
 }
 BENCHMARK(BM_AsyncThroughput)->Arg(1000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Baseline: a bare TCP ping-pong of a request-sized message on loopback, the
-// floor under any round trip of the kit.
-void BM_BaselineTcpPingPong(benchmark::State& state) {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener, 1);
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    constexpr std::size_t kSize = 300;
-    std::thread echo([&] {
-        const int peer = accept(listener, nullptr, nullptr);
-        const int one = 1;
-        setsockopt(peer, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        char buffer[kSize];
-        for (;;) {
-            std::size_t got = 0;
-            while (got < kSize) {
-                const ssize_t n = read(peer, buffer + got, kSize - got);
-                if (n <= 0) {
+// A loopback TCP connection whose far end echoes every byte, request-sized messages
+// at a time.
+class TcpEcho {
+public:
+    static constexpr std::size_t kSize = 300;
+
+    TcpEcho() {
+        const int listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(listener, 1);
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+        echo_ = std::thread([listener] {
+            const int peer = accept(listener, nullptr, nullptr);
+            close(listener);
+            const int one = 1;
+            setsockopt(peer, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            char buffer[kSize];
+            for (;;) {
+                std::size_t got = 0;
+                while (got < kSize) {
+                    const ssize_t n = read(peer, buffer + got, kSize - got);
+                    if (n <= 0) {
+                        close(peer);
+                        return;
+                    }
+                    got += static_cast<std::size_t>(n);
+                }
+                if (write(peer, buffer, kSize) != static_cast<ssize_t>(kSize)) {
                     close(peer);
                     return;
                 }
-                got += static_cast<std::size_t>(n);
             }
-            if (write(peer, buffer, kSize) != static_cast<ssize_t>(kSize)) {
-                close(peer);
-                return;
-            }
-        }
-    });
-    const int client = socket(AF_INET, SOCK_STREAM, 0);
-    connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    const int one = 1;
-    setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    char message[kSize];
-    std::memset(message, 'x', sizeof message);
-    for (auto _ : state) {
-        if (write(client, message, kSize) != static_cast<ssize_t>(kSize)) {
-            state.SkipWithError("write failed");
-            break;
-        }
+        });
+        client_ = socket(AF_INET, SOCK_STREAM, 0);
+        connect(client_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        const int one = 1;
+        setsockopt(client_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    }
+    ~TcpEcho() {
+        close(client_);
+        echo_.join();
+    }
+
+    // One message there and back, blocking; false when the link failed.
+    bool RoundTrip() {
+        char message[kSize];
+        std::memset(message, 'x', sizeof message);
+        if (write(client_, message, kSize) != static_cast<ssize_t>(kSize))
+            return false;
         std::size_t got = 0;
         while (got < kSize) {
-            const ssize_t n = read(client, message + got, kSize - got);
-            if (n <= 0) {
-                break;
-            }
+            const ssize_t n = read(client_, message + got, kSize - got);
+            if (n <= 0)
+                return false;
             got += static_cast<std::size_t>(n);
         }
+        return true;
     }
-    close(client);
-    echo.join();
-    close(listener);
+
+    // Sends `count` messages one by one and reads their echoes as they come, while
+    // there is room to send; false when the link failed.
+    bool Exchange(int count) {
+        char message[kSize];
+        std::memset(message, 'x', sizeof message);
+        char answers[64 * 1024];
+        const std::size_t total = kSize * static_cast<std::size_t>(count);
+        std::size_t sent = 0;
+        std::size_t got = 0;
+        while (got < total) {
+            pollfd link{client_, short(POLLIN | (sent < total ? POLLOUT : 0)), 0};
+            if (poll(&link, 1, -1) <= 0)
+                return false;
+            if ((link.revents & POLLOUT) && sent < total) {
+                const ssize_t n = send(client_, message + sent % kSize, kSize - sent % kSize,
+                                       MSG_DONTWAIT | MSG_NOSIGNAL);
+                if (n < 0 && errno != EAGAIN)
+                    return false;
+                sent += n > 0 ? static_cast<std::size_t>(n) : 0;
+            }
+            if (link.revents & POLLIN) {
+                const ssize_t n = recv(client_, answers, sizeof answers, MSG_DONTWAIT);
+                if (n == 0 || (n < 0 && errno != EAGAIN))
+                    return false;
+                got += n > 0 ? static_cast<std::size_t>(n) : 0;
+            }
+        }
+        return true;
+    }
+
+private:
+    int client_ = -1;
+    std::thread echo_;
+};
+
+// Baseline: a bare TCP ping-pong of a request-sized message on loopback, the
+// floor under any round trip of the kit.
+void BM_BaselineTcpPingPong(benchmark::State& state) {
+    TcpEcho echo;
+    for (auto _ : state) {
+        if (!echo.RoundTrip()) {
+            state.SkipWithError("the loopback link failed");
+            break;
+        }
+    }
 }
 BENCHMARK(BM_BaselineTcpPingPong)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Baseline of the asynchronous pairs: a batch of request-sized messages written one by
+// one over bare loopback TCP, their echoes read as they come.
+void BM_BaselineTcpPipelinedPairs(benchmark::State& state) {
+    TcpEcho echo;
+    const auto batch = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        if (!echo.Exchange(batch)) {
+            state.SkipWithError("the loopback link failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * batch);
+}
+BENCHMARK(BM_BaselineTcpPipelinedPairs)->Arg(1000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -458,6 +458,7 @@ Reply PeerAgentBook::AccountListQuery(int clientFunction, const Fields& f) {
     // Each client's whole list, merged and then paged as one list: the numbers of
     // orders and deals are the counter's, so the positions never meet.
     PeerTable merged;
+    bool named = false; // the client's list names its account itself
     for (const std::string& account : Accounts(PeerField(f, "account_group"))) {
         Fields query = f;
         query.erase("position_str");
@@ -470,10 +471,16 @@ Reply PeerAgentBook::AccountListQuery(int clientFunction, const Fields& f) {
         }
         if (merged.fields.empty()) {
             merged.fields = rows->fields;
-            merged.fields.push_back("fund_account");
+            named = std::find(merged.fields.begin(), merged.fields.end(), "fund_account") !=
+                    merged.fields.end();
+            if (!named) {
+                merged.fields.push_back("fund_account");
+            }
         }
         for (std::vector<std::string>& row : rows->rows) {
-            row.push_back(account);
+            if (!named) {
+                row.push_back(account);
+            }
             merged.rows.push_back(std::move(row));
         }
     }

@@ -176,7 +176,7 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
              "business_amount", "entrust_status",    "status_name",        "futures_account",
              "hedge_type",      "business_balance",  "amount_per_hand",    "hold_balance",
              "confirm_no",      "init_date",         "futu_entrust_prop",  "spring_price",
-             "weave_type",      "cancel_amount",     "position_str"},
+             "weave_type",      "cancel_amount",     "fund_account",       "position_str"},
             {}};
         for (const Entrust& e : past ? pastEntrusts : entrusts) {
             if (e.fundAccount != fundAccount || !contractMatches(e.contract) ||
@@ -214,6 +214,7 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
                                   e.trigger,
                                   e.weave,
                                   CancelledLots(e),
+                                  e.fundAccount,
                                   PeerTable::Position(NumberIn(e.entrustNo), past ? e.date : "")});
         }
         return table.Page("position_str", fields);

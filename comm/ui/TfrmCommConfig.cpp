@@ -11,6 +11,7 @@
 #include <QShowEvent>
 
 #include "GridCellStyle.h"
+#include "GridHeaderFit.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
 #include "MessageBoxService.h"
@@ -255,4 +256,7 @@ void TfrmCommConfig::btnOKClick() {
 void TfrmCommConfig::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     TransForm(this, QStringLiteral("Velontra"));
+    // Four columns: the window shows them all, address and port too.
+    GridHeaderFit::widenToTitles(*grid_);
+    GridHeaderFit::widenWindowToColumns(*this, *grid_);
 }

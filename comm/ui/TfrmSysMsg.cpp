@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "CodecSettings.h"
+#include "FieldFit.h"
 #include "TToolKit.h"
 #include "WindowMessageIds.h"
 #include "uTranslation.h"
@@ -74,6 +75,8 @@ TfrmSysMsg::TfrmSysMsg(QWidget* parent) : QDialog(parent) {
     pgcMsg_->addTab(tsSystem, QStringLiteral("系统消息"));
     mmoPersonal_ = ReadOnlyMemo(pgcMsg_, "mmoPersonMsg");
     pgcMsg_->addTab(mmoPersonal_, QStringLiteral("个人消息"));
+    // The window is never narrower than its tabs: each caption shows whole.
+    pgcMsg_->setUsesScrollButtons(false);
     layout->addWidget(pgcMsg_);
     auto* btnOK = new QPushButton(QStringLiteral("确定"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -136,6 +139,8 @@ void TfrmSysMsg::fillSystemPage() {
         page_.identityText.isEmpty()
             ? TransText(QStringLiteral("您尚未设置预留验证信息！可到特色服务菜单进行设置。"), '0')
             : page_.identityText);
+    // The notice, or the user's own text, shows whole: the window widens to it.
+    FieldFit::widenToText(*edtIdentity_);
     lblLastLoginTime_->setText(lastLoginText(page_.lastLoginDate, page_.lastLoginTime));
     lblLastLoginAddress_->setText(page_.lastLoginAddress.isEmpty()
                                       ? TransText(QStringLiteral("未知"), '0')

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "GridCellStyle.h"
+#include "GridHeaderFit.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
 #include "StringGrid.h"
@@ -114,6 +115,17 @@ void TfrmTestSpeed::btnOKClick() {
 void TfrmTestSpeed::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     TransForm(this, QStringLiteral("Velontra"));
+    // Four columns: the window shows them all, each status word whole and the time beside.
+    GridHeaderFit::widenToTitles(*grid_, [](const StringGrid&, int column) {
+        QStringList words;
+        if (column == ColStatus)
+            for (const auto status :
+                 {SiteConnectTest::Status::Connecting, SiteConnectTest::Status::Connected,
+                  SiteConnectTest::Status::Failed})
+                words << shownStatus(status);
+        return words;
+    });
+    GridHeaderFit::widenWindowToColumns(*this, *grid_);
     if (!event->spontaneous())
         btnTestClick();
 }

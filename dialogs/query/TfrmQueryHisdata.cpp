@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -126,6 +127,7 @@ QWidget* TfrmQueryHisdata::buildTab(int tab, const char* gridName, int layout) {
         edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         edit->setCalendarPopup(true);
         label->setBuddy(edit);
+        edit->installEventFilter(this);
         row->addWidget(label);
         row->addWidget(edit);
         return edit;
@@ -189,6 +191,22 @@ void TfrmQueryHisdata::showEvent(QShowEvent* event) {
     }
     pgcHisData_->setCurrentIndex(TabEntrust);
     tabChanged(TabEntrust);
+    // The keys start in the dates, which Tab leads on to the tab's "查询".
+    startPicker(TabEntrust)->setFocus(Qt::OtherFocusReason);
+}
+
+bool TfrmQueryHisdata::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        for (int tab = TabEntrust; tab <= TabBank; ++tab) {
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                (watched == startPicker(tab) || watched == endPicker(tab))) {
+                btnQueryClick(tab);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 StringGrid* TfrmQueryHisdata::gridByName(const QString& name) const {

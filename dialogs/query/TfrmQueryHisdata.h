@@ -53,6 +53,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void setVisible(bool visible) override;
+    // Enter in a tab's date field runs its "查询".
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildTab(int tab, const char* gridName, int layout);

@@ -20,6 +20,7 @@
 #include "GridColumn.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "MnemonicText.h"
 #include "StringGrid.h"
 #include "uTranslation.h"
 
@@ -159,7 +160,7 @@ void TfrmSetMenuHotKey::FormShow() {
         for (QAction* buttonAction : toolBar_->actions())
             if (auto* button =
                     qobject_cast<QToolButton*>(toolBar_->widgetForAction(buttonAction))) {
-                lstMenuList->addItem(button->text());
+                lstMenuList->addItem(MnemonicText::plain(button->text()));
                 menus_.append(button->menu());
             }
     lstMenuList->blockSignals(false);
@@ -188,7 +189,7 @@ void TfrmSetMenuHotKey::lstMenuListClick() {
                 continue;
             if (row >= grid->rowCount())
                 grid->addRow();
-            grid->setCell(0, row, item->text());
+            grid->setCell(0, row, MnemonicText::plain(item->text()));
             grid->setCell(1, row, shortcutOf(item));
             grid->setCell(2, row, QString::number(position));
             ++row;

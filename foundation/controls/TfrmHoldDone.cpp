@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "ControlTag.h"
+#include "FieldFit.h"
 #include "IHoldDoneHost.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
@@ -147,8 +148,12 @@ void TfrmHoldDone::FormShow() {
     const QString colour =
         buy ? QStringLiteral("color: rgb(128, 0, 0);") : QStringLiteral("color: rgb(0, 128, 0);");
     for (QLineEdit* edit : {edtEntrustCode, edtFutuAccount, edtEntrustBS, edtEntrustKP,
-                            edtEntrustPrice, edtEntrustAmount})
+                            edtEntrustPrice, edtEntrustAmount}) {
         edit->setStyleSheet(colour);
+        // What the form only shows, the mode's name among it, shows whole.
+        if (edit->isReadOnly())
+            FieldFit::widenToText(*edit);
+    }
     btnOK->setFocus();
     initialLots_ = edtEntrustAmount->text().trimmed().toInt();
 }

@@ -37,6 +37,7 @@
 #include "IniFile.h"
 #include "LunresExports.h"
 #include "MessageBoxService.h"
+#include "MnemonicText.h"
 #include "ProcessRestart.h"
 #include "TToolKit.h"
 
@@ -651,7 +652,8 @@ void SwitchLanguage(QWidget* mainWindow, QAction* item, const std::function<void
     const QString title = TransText("操作提示", '0');
     // The closing mark is translated too: a full-width mark after a Latin name reads as a
     // stray blank and sign.
-    const QString text = TransText("是否要切换为 ", '0') + item->text() + TransText(" ？", '0');
+    const QString text =
+        TransText("是否要切换为 ", '0') + MnemonicText::plain(item->text()) + TransText(" ？", '0');
     if (MessageBoxService::current().show(mainWindow, text, title, MessageButtons::YesNo,
                                           MessageIcon::Question) != MessageResult::Yes)
         return;

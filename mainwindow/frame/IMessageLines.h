@@ -18,6 +18,9 @@ public:
     virtual void ShowStandingHint(const QString& text) = 0;
     // The return-message line: kind 0 error (red), 1 notice (black). Any thread.
     virtual void ShowReturnMessage(int kind, const QString& text) = 0;
+    // What is said of the links on the return-message line: kind 0 a link's fault, 1 a
+    // link back, which replaces it. Any thread.
+    virtual void ShowLinkMessage(int kind, const QString& text) = 0;
     // A pushed system message: a level character and the content. Any thread.
     virtual void AppendSystemMessage(const QString& entry) = 0;
     // The sound of an order-status character, as the sound settings say.

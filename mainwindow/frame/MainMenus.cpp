@@ -19,6 +19,7 @@
 #include "DesignedCaption.h"
 #include "HiddenShortcutDispatcher.h"
 #include "TToolKit.h"
+#include "ToolBarMenuKeys.h"
 #include "uTranslation.h"
 
 namespace {
@@ -37,9 +38,10 @@ struct MenuDef {
     std::span<const ItemDef> items;
 };
 
+// The tool bar's buttons are out of the Tab order: their items' keys reach them.
 constexpr ItemDef entrustItems[] = {
-    {"NNormalEntrust", "普通委托"},   {"mniMiniEntrust", "迷你委托"},
-    {"mniNCombineTrade", "代理委托"}, {"mniNCommEntrust", "通用委托"},
+    {"NNormalEntrust", "普通委托"},   {"mniMiniEntrust", "迷你委托", "Ctrl+M"},
+    {"mniNCombineTrade", "代理委托"}, {"mniNCommEntrust", "通用委托", "Ctrl+G"},
     {"mniNExit", "退出系统"},
 };
 constexpr ItemDef queryItems[] = {
@@ -210,6 +212,8 @@ void MainMenus::BuildToolBars() {
         button->setProperty(boundItemProperty, QVariant::fromValue<QObject*>(topItem));
         tlbMenu_->addWidget(button);
     }
+    // The bar stands in for the window's menu bar, and answers the keys as one does.
+    new ToolBarMenuKeys(window_, tlbMenu_);
 
     tlbFast_ = new QToolBar(window_);
     tlbFast_->setObjectName(QStringLiteral("tlbFast"));
@@ -218,6 +222,17 @@ void MainMenus::BuildToolBars() {
         button->setObjectName(QString::fromUtf8(def.name));
         const QString command = QString::fromUtf8(def.itemName);
         connect(button, &QAction::triggered, this, [this, command] { host_.MenuCommand(command); });
+        // The hint names the key of the item whose command the button runs, as it stands
+        // after the user's shortcuts are loaded, cleared or edited.
+        QAction* item = items_.value(command);
+        const auto showKey = [button, item] {
+            const QString key = item->shortcut().toString(QKeySequence::NativeText);
+            button->setToolTip(key.isEmpty() ? button->text()
+                                             : QStringLiteral("%1 (%2)").arg(button->text(), key));
+        };
+        connect(item, &QAction::changed, button, showKey);
+        connect(button, &QAction::changed, this, showKey);
+        showKey();
     }
 }
 

@@ -152,8 +152,23 @@ void StatusLine::ShowReturnMessage(int kind, const QString& text) {
         color = &black;
     }
     showLine(pnlReturnMsg_, shown, color);
+    linkNewsShown_ = false;
     if (kind == 0)
         SetErrorStands(!shown.trimmed().isEmpty());
+}
+
+void StatusLine::ShowLinkMessage(int kind, const QString& text) {
+    // News of a link replaces what was said of the links, however recent; a refusal
+    // that came since is newer, and stays.
+    if (kind == 1 && linkNewsShown_)
+        SetErrorStands(false);
+    ShowReturnMessage(kind, text);
+    if (pnlReturnMsg_->text() != text)
+        return;
+    // A link back is followed by the answers of the queries the program sends by
+    // itself: their successes leave it standing as they leave a refusal.
+    SetErrorStands(true);
+    linkNewsShown_ = true;
 }
 
 bool StatusLine::ErrorStands() {

@@ -27,7 +27,8 @@ public:
     static constexpr int HintLifeTicks = 50; // 10 s of the 200 ms system timer
     static constexpr int ClockCycleTicks = 20;
     static constexpr int MessagesPerTick = 51;
-    // A refusal stands against successes as long as a hint stays, unless the user acts.
+    // A refusal, or news of the links, stands against successes as long as a hint stays,
+    // unless the user acts.
     static constexpr int ErrorStandsMs = HintLifeTicks * 200;
     // The standing texts the hint line keeps at most; the order log has them all.
     static constexpr int StandingHintsKept = 10;
@@ -53,6 +54,10 @@ public:
     // Kind 0 error, 1 success. A success does not replace a refusal the user has had no
     // time to read: the answers of the program's own queries come within a second of it.
     void ShowReturnMessage(int kind, const QString& text);
+    // What is said of the links (a drop, a server switch, a link back), kind 0 a fault,
+    // 1 a link back: each stands against successes as a refusal does, and the news that
+    // a link is back replaces what was said of a link's fault, which is over.
+    void ShowLinkMessage(int kind, const QString& text);
     // Kind -1 error, 0 notice. While texts stand on the line (below), it shows after them.
     void ShowEntrustHint(int kind, const QString& text);
     // What the user must look into before trading on (an order of unknown fate, a
@@ -99,6 +104,7 @@ private:
     QObject* userInputWatch_ = nullptr;
     bool inputWatched_ = false;
     bool errorStands_ = false;
+    bool linkNewsShown_ = false; // the return-message line holds what was said of the links
     // The entrust hint line's standing texts, oldest first, and the latest other text
     // shown after them.
     QStringList standingHints_;

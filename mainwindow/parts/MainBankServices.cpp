@@ -123,6 +123,11 @@ void MainBankServices::RefreshBankPage() {
     QueryBankTransfers();
 }
 
+void MainBankServices::FocusBankPage() {
+    if (page_)
+        page_->FocusFirstField();
+}
+
 void MainBankServices::FundAnswerArrived(TBizUnpacker& reader) {
     TradeQueryPages* pages = widgets_.tradePages;
     if (!page_ || !pages || !pages->isTabVisible(TradeQueryPages::PageBankReq))

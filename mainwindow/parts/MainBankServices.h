@@ -64,6 +64,7 @@ public:
     // ITransferPageOwner (QueryBankTransfers serves ITransferAnswerHost too)
     bool BankTransferRight() const override;
     void RefreshBankPage() override;
+    void FocusBankPage() override;
     void QueryBankTransfers() override;
     // The page's withdrawable money, fetch balance less the guaranteed funds, while the
     // page's tab is offered.

@@ -39,6 +39,13 @@ void MessageLines::ShowReturnMessage(int kind, const QString& text) {
                         [&widgets, kind, text] { widgets.status->ShowReturnMessage(kind, text); });
 }
 
+void MessageLines::ShowLinkMessage(int kind, const QString& text) {
+    // The kit's thread reports a drop: the line is changed on the UI thread.
+    const MainWidgets& widgets = widgets_;
+    UiThread::runOrPost(&uiContext_,
+                        [&widgets, kind, text] { widgets.status->ShowLinkMessage(kind, text); });
+}
+
 void MessageLines::AppendSystemMessage(const QString& entry) {
     widgets_.status->QueueSystemMessage(entry);
 }

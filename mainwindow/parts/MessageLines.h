@@ -35,6 +35,7 @@ public:
     void ShowEntrustHint(int kind, const QString& text) override;
     void ShowStandingHint(const QString& text) override;
     void ShowReturnMessage(int kind, const QString& text) override;
+    void ShowLinkMessage(int kind, const QString& text) override;
     void AppendSystemMessage(const QString& entry) override;
     void PlayEventSound(char status) override;
 

@@ -292,7 +292,7 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
     NotifyPluginOfLink(tradeLink, false);
     const QString text = tradeLink ? QStringLiteral("与交易服务器通信中断，正在尝试重连...")
                                    : QStringLiteral("与主推服务器通信中断，正在尝试重连...");
-    ShowReturnMessage(0, TransText(text, '0'));
+    lines_->ShowLinkMessage(0, TransText(text, '0'));
     {
         std::shared_lock gate(workersGate_);
         if (workers_) {
@@ -454,7 +454,8 @@ void TradeLinkSupervisor::QueueUnknownOrders(std::vector<OrderFateWatch::Order> 
 // The window's own work
 
 void TradeLinkSupervisor::ShowReturnMessage(int kind, const QString& text) {
-    lines_->ShowReturnMessage(kind, text);
+    // Only the workers that reconnect and switch the links report here.
+    lines_->ShowLinkMessage(kind, text);
 }
 
 void TradeLinkSupervisor::btnRefreshClick() {

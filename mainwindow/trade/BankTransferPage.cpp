@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "AmountText.h"
+#include "FormKeys.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "ScrollingPanel.h"
@@ -140,8 +142,21 @@ BankTransferPage::BankTransferPage(Host& host, QWidget* parent) : QWidget(parent
     mmoBankNotice_->hide();
     outer->addWidget(mmoBankNotice_);
 
+    // Tab walks the fields row by row as they stand; the amount in words and the
+    // withdrawable money are only read.
+    FormKeys::setTabOrder({cbbBankID_, cbbBankBusiFlag_, edtFundPass_, btnKBFund_, edtBankPass_,
+                           btnKBBank_, edtZzBalance_, edtZzConfirmBalance_, btnBankReq_});
+    FormKeys::setTabOrder({edtCheckFundPass_, btnKBCheck_, btnCheck});
+    edtZzBalancCN_->setFocusPolicy(Qt::ClickFocus);
+    edtCanDrawMoney_->setFocusPolicy(Qt::ClickFocus);
+    for (QLineEdit* edit : {edtZzBalance_, edtZzConfirmBalance_}) {
+        // What the key filter lets through, also for a pasted text.
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), edit));
+    }
     for (QLineEdit* edit :
-         {edtZzBalance_, edtZzConfirmBalance_, static_cast<QLineEdit*>(edtCheckFundPass_)})
+         {edtZzBalance_, edtZzConfirmBalance_, static_cast<QLineEdit*>(edtBankPass_),
+          static_cast<QLineEdit*>(edtCheckFundPass_)})
         edit->installEventFilter(this);
     connect(btnBankReq_, &QPushButton::clicked, this, &BankTransferPage::btnBankReqClick);
     connect(btnCheck, &QPushButton::clicked, this, &BankTransferPage::btnCheckFundPassClick);
@@ -221,6 +236,30 @@ void BankTransferPage::btnBankReqClick() {
         host_.QueryBankBalance(request);
 }
 
+QLineEdit* BankTransferPage::LastField() const {
+    return edtZzConfirmBalance_->isEnabled() ? edtZzConfirmBalance_
+                                             : static_cast<QLineEdit*>(edtBankPass_);
+}
+
+void BankTransferPage::EnterOnLastField() {
+    // Enter may close the typing by habit: money moves only once the user has seen the
+    // transfer and agreed; the bank balance moves nothing and is asked at once.
+    if (edtZzConfirmBalance_->isEnabled()) {
+        QString amount = findChild<QLabel*>(QStringLiteral("lblZzBalance"))->text();
+        if (amount.endsWith(QLatin1Char(':')))
+            amount += QLatin1Char(' ');
+        const QString question = cbbBankBusiFlag_->currentText() + QLatin1Char('\n') +
+                                 cbbBankID_->currentText() + QLatin1Char('\n') + amount +
+                                 edtZzBalance_->text() + QLatin1Char('\n') +
+                                 TransText("是否确认转帐？", '0');
+        if (MessageBoxService::current().show(
+                this, question, TransText(MessageTitles::operationHint(), '0'),
+                MessageButtons::YesNo, MessageIcon::Question) != MessageResult::Yes)
+            return;
+    }
+    btnBankReqClick();
+}
+
 void BankTransferPage::cbbBankBusiFlagChange() {
     const bool balance = cbbBankBusiFlag_->currentIndex() == kBalanceKind;
     for (QLineEdit* edit : {edtZzBalance_, edtZzConfirmBalance_, edtZzBalancCN_})
@@ -246,10 +285,16 @@ void BankTransferPage::edtZzBalanceExit() {
 bool BankTransferPage::amountKeyAllowed(const QString& text, int key, const QString& typed) {
     if (typed == QLatin1String(".") && text.contains(QLatin1Char('.')))
         return false;
+    // Keys that type no character (Tab, Ctrl+A, the arrows) keep their work.
+    if (typed.size() == 1 && !typed.front().isPrint())
+        return true;
     return AmountText::isAmountKey(key, typed);
 }
 
 void BankTransferPage::ShowFundPassCheck(bool show) {
+    // The checked password's field goes with its panel: the typing goes on in the first
+    // field of the transfer.
+    const bool checking = pnlBankReqCheckFundPass_->isAncestorOf(QApplication::focusWidget());
     pnlBankReqCheckFundPass_->setVisible(show);
     pnlTransfer_->setVisible(!show);
     for (QWidget* control :
@@ -257,6 +302,8 @@ void BankTransferPage::ShowFundPassCheck(bool show) {
           static_cast<QWidget*>(btnKBFund_), static_cast<QWidget*>(btnKBBank_),
           static_cast<QWidget*>(lblFundPass_), static_cast<QWidget*>(lblBankPass_)})
         control->setVisible(!show);
+    if (!show && checking)
+        cbbBankID_->setFocus();
 }
 
 bool BankTransferPage::fundPassCheckShown() const {
@@ -265,6 +312,13 @@ bool BankTransferPage::fundPassCheckShown() const {
 
 void BankTransferPage::focusFundPassCheck() {
     edtCheckFundPass_->setFocus();
+}
+
+void BankTransferPage::FocusFirstField() {
+    if (fundPassCheckShown())
+        edtCheckFundPass_->setFocus(Qt::ShortcutFocusReason);
+    else
+        cbbBankID_->setFocus(Qt::ShortcutFocusReason);
 }
 
 void BankTransferPage::btnCheckFundPassClick() {
@@ -324,12 +378,20 @@ void BankTransferPage::setCanDrawMoney(const QString& text) {
 bool BankTransferPage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == edtCheckFundPass_ &&
-            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (watched == edtCheckFundPass_ && enter) {
             btnCheckFundPassClick();
             return true;
         }
-        if ((watched == edtZzBalance_ || watched == edtZzConfirmBalance_) &&
+        if (enter && watched == LastField()) {
+            if (!key->isAutoRepeat())
+                EnterOnLastField();
+            return true;
+        }
+        // A key held with Ctrl or Alt types nothing: Ctrl+A selects, as in every field.
+        const bool command =
+            key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if ((watched == edtZzBalance_ || watched == edtZzConfirmBalance_) && !command &&
             !amountKeyAllowed(static_cast<QLineEdit*>(watched)->text(), key->key(), key->text()))
             return true;
     } else if (event->type() == QEvent::FocusOut && watched == edtZzBalance_) {

@@ -48,7 +48,8 @@ public:
     void cbbBankBusiFlagChange();
     void cbbBankIDChange();
     void edtZzBalanceExit();
-    // Digits, one "." and Backspace only; true when the key may pass.
+    // Digits, one "." and Backspace only, besides the keys that type no character; true
+    // when the key may pass.
     static bool amountKeyAllowed(const QString& text, int key, const QString& typed);
 
     void ShowFundPassCheck(bool show);
@@ -67,12 +68,17 @@ public:
     void setCanDrawMoney(const QString& text);
     // Where a refresh of the page puts the focus while the check panel waits.
     void focusFundPassCheck();
+    // The check panel's password while it shows, else the bank box.
+    void FocusFirstField();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool refuse(QWidget* field, const char* text);
+    // The confirmation amount, or the bank password while the amounts are grey.
+    QLineEdit* LastField() const;
+    void EnterOnLastField();
 
     Host& host_;
     QComboBox* cbbBankID_ = nullptr;

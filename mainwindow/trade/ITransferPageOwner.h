@@ -11,6 +11,8 @@ public:
     virtual bool BankTransferRight() const = 0;
     // The page's own refresh.
     virtual void RefreshBankPage() = 0;
+    // The keys into the page's first field: the fund password while it is to be checked.
+    virtual void FocusBankPage() = 0;
     // The next page of its transfer requests (1012 from the grid's position text).
     virtual void QueryBankTransfers() = 0;
     // A successful fund answer, the reader on its first row: the withdrawable money.

@@ -203,9 +203,11 @@ QString TRCCommnGrid::FillFromAnswer(StringGrid* grid, TBizUnpacker& reader, int
     } catch (const std::exception&) {
         // The rows written before the failing record stay; nothing is reported.
     }
-    // The money flow and the history answers are asked for by the user and read row by
-    // row: each column shows its texts whole, the grid scrolling sideways where needed.
+    // The money flow, the history answers and the bookings are asked for by the user and
+    // read row by row: each column shows its texts whole, the grid scrolling sideways where
+    // needed.
     switch (function) {
+    case ServerFunction::QueryBookings:
     case ServerFunction::QueryFundFlow:
     case ServerFunction::QueryHistoryEntrusts:
     case ServerFunction::QueryHistoryTrades:

@@ -307,6 +307,8 @@ void TradeQueryPages::HookGridEvents(StringGrid* grid) {
     connect(grid, &StringGrid::columnMoved, this,
             [this, grid](int from, int to) { interaction_.ColumnMoved(grid, from, to); });
     if (name == QLatin1String("AdvGridEntrust") || name == QLatin1String("AdvGridQueryEntrust")) {
+        connect(grid->model(), &QAbstractItemModel::dataChanged, this,
+                [this, grid] { MarkCursorOrderOnceFilled(grid); });
         connect(grid, &StringGrid::doubleClickCell, this, [this, grid](int column, int row) {
             if (row < 1)
                 return;
@@ -866,8 +868,60 @@ void TradeQueryPages::mnuEntrustClick(int tag) {
     if (tag != kBankShortcutTag ||
         (services_.transferPage && services_.transferPage->BankTransferRight())) {
         ShowPage(kShortcutPages[tag]);
+        // The transfer is typed at once, as the key asked for it.
+        if (tag == kBankShortcutTag) {
+            services_.transferPage->FocusBankPage();
+        } else {
+            FocusPageGrid(kShortcutPages[tag]);
+        }
     }
     mnuFlashClick(true);
+}
+
+void TradeQueryPages::FocusPageGrid(int page) {
+    const char* name = nullptr;
+    switch (page) {
+    case PageEntrust:
+        name = "AdvGridEntrust";
+        break;
+    case PageQueryEntrust:
+        name = "AdvGridQueryEntrust";
+        break;
+    case PageQueryBusiness:
+        name = "AdvGridQueryBusin";
+        break;
+    case PageQueryHold:
+        name = "AdvGridQueryHold";
+        break;
+    default:
+        return;
+    }
+    StringGrid* grid = TradeGrid(QLatin1String(name));
+    if (!grid || !grid->isVisible()) {
+        return;
+    }
+    grid->setFocus(Qt::ShortcutFocusReason);
+    grid->setCurrentCell(grid->currentColumn(), 1);
+    // The cursor on an order makes it the one Delete and "=" act on, as a click does; the
+    // page's first refresh may bring the orders only now.
+    interaction_.RowChanging(grid, 1, false);
+    const QStringList* selection = interaction_.SelectionShownIn(grid);
+    cursorWaits_ = selection && selection->isEmpty() ? grid : nullptr;
+}
+
+void TradeQueryPages::MarkCursorOrderOnceFilled(StringGrid* grid) {
+    if (cursorWaits_ != grid) {
+        return;
+    }
+    if (grid->window()->focusWidget() != grid) {
+        cursorWaits_ = nullptr;
+        return;
+    }
+    interaction_.RowChanging(grid, grid->currentRow(), false);
+    const QStringList* selection = interaction_.SelectionShownIn(grid);
+    if (!selection || !selection->isEmpty()) {
+        cursorWaits_ = nullptr;
+    }
 }
 
 void TradeQueryPages::mniNExportDataClick(StringGrid* grid) {

@@ -161,7 +161,8 @@ public:
     // At program end, before the pages go.
     void StopRefreshThreads();
     int RefreshTimerCount() const { return refreshTimerCount_; }
-    // The page shortcuts by the item's Tag (0 F3 ... 6 F9, 7 the bill page, 8 Esc).
+    // The page shortcuts by the item's Tag (0 F3 ... 6 F9, 7 the bill page, 8 Esc). The
+    // order, deal and position pages hand the keys to their grid.
     void mnuEntrustClick(int tag);
     // The hidden shortcut items for the main window's popup menu pmMain: mnuFlash (F5)
     // and the page items; the window adds them to the menu and its shortcut dispatcher.
@@ -262,6 +263,11 @@ private:
     void ShowTradeMenuItems(const QStringList& names, bool visible);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void ShowPage(int index);
+    // The keys go to the page's grid, on its first row, so that its keys act at once.
+    void FocusPageGrid(int page);
+    // A grid that got the keys before its orders came marks the order under its cursor
+    // once it holds one.
+    void MarkCursorOrderOnceFilled(StringGrid* grid);
     void Send(int function, QueryInput& input);
 
     Services services_;
@@ -281,6 +287,7 @@ private:
     QList<QAction*> shortcutActions_;
     QMenu* pmTrade_ = nullptr;
     QPointer<StringGrid> menuGrid_;
+    QPointer<StringGrid> cursorWaits_;
 
     std::unique_ptr<PageHosts> hosts_;
     EntrustPage* entrust_ = nullptr;

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstddef>
 
 #include <QAction>
@@ -109,11 +108,10 @@ void TfrmMain::ApplyFrameSettings() {
     widgets_.menus->item(QStringLiteral("NSelfExchPriceSelect"))
         ->setVisible(settings.EnableExchCode);
     // A width below 1 would leave no menu to click: the bar keeps its own then. A narrower
-    // width than its menus need would hide the last of them.
-    if (settings.MainMenuW > 0) {
-        QToolBar* bar = widgets_.menus->tlbMenu();
-        bar->setFixedWidth(std::max(settings.MainMenuW, bar->sizeHint().width()));
-    }
+    // width than its menus need would hide the last of them, also when their captions or
+    // font change later: the bar takes at least the width, and what its menus need.
+    if (settings.MainMenuW > 0)
+        widgets_.menus->tlbMenu()->setMinimumWidth(settings.MainMenuW);
 }
 
 void TfrmMain::MenuCommand(const QString& itemName) {

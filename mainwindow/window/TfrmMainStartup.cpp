@@ -436,5 +436,6 @@ void TfrmMain::ShowMainWindowStep() {
         links_->SubscribeAccountPushes();
     exitConfirmation_ = true;
     StartOutsidePlugins();
-    widgets_.orderPanel->cbbEntrustCode->setFocus();
+    // The first field of the user's order of the fields, as after the entrust settings.
+    widgets_.orderPanel->FocusDefaultEntryField();
 }

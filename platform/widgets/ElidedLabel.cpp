@@ -8,6 +8,8 @@ ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
 }
 
 QString ElidedLabel::shownText() const {
+    if (wordWrap())
+        return text();
     const int room = contentsRect().width() - 2 * margin();
     return fontMetrics().elidedText(text(), Qt::ElideRight, room);
 }

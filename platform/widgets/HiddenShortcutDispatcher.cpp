@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QWidget>
 
+#include "KeyReceiver.h"
 #include "SanitizerHandover.h"
 
 namespace {
@@ -105,22 +106,12 @@ bool HiddenShortcutDispatcher::dispatch(const QKeyEvent& key) {
 
 bool HiddenShortcutDispatcher::eventFilter(QObject* watched, QEvent* event) {
     sanitizerAcquire(event); // every event passes here, also those queued by other threads
-    if (event->type() != QEvent::KeyPress || window_.isNull() || !watched->isWidgetType())
-        return false;
-    auto* receiver = static_cast<QWidget*>(watched);
     // The watched widget may be a window of its own or a page embedded in another window
     // (a plug-in's window in the host's panel): its keys are those of its own controls.
-    const auto inside = [this](QWidget* widget) {
-        return widget == window_ || window_->isAncestorOf(widget);
-    };
-    if (!inside(receiver))
+    if (event->type() != QEvent::KeyPress || window_.isNull() ||
+        !KeyReceiver::isFirst(*window_, watched))
         return false;
-    // A key press travels from the focused control up to its parents; look at it once.
-    QWidget* first = QApplication::focusWidget();
-    if (first == nullptr || !inside(first))
-        first = window_;
-    if (receiver != first)
-        return false;
+    auto* receiver = static_cast<QWidget*>(watched);
     auto* key = static_cast<QKeyEvent*>(event);
     // The control claims keys it handles itself (text input, its own shortcuts).
     QKeyEvent probe(QEvent::ShortcutOverride, key->key(), key->modifiers(), key->text(),

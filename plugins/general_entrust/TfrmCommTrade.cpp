@@ -30,6 +30,7 @@
 #include "DefaultAmountTable.h"
 #include "DropDownComboBox.h"
 #include "FixedText.h"
+#include "FocusMarkStyle.h"
 #include "IniFile.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
@@ -217,6 +218,11 @@ void TfrmCommTrade::BuildControls() {
         cbbBusinType,    edtMinVolume,    btnEntrust,       cbbOrderType,        btnPreEntrust};
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
+    // A list the cursor stands in changes with the next digit typed: it must show it.
+    for (QComboBox* box :
+         std::initializer_list<QComboBox*>{cbbOrderType, cbbFutuAccount, cbbEntrustBS, cbbEntrustKP,
+                                           cbbEntrustCondition, cbbBusinType})
+        FocusMarkStyle::Mark(*box);
     ApplySideColours();
 }
 
@@ -918,6 +924,21 @@ void TfrmCommTrade::InputKeyDown(QWidget* control, int& key, Qt::KeyboardModifie
     };
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     const bool codeEnter = enter && control == cbbEntrustCode;
+    // The order-type list stands above the fields, outside their tab order: the keys that
+    // walk the fields lead from it to the code and back.
+    if (control == cbbOrderType && (enter || (options.UPDOWNTAB && key == Qt::Key_Down)) &&
+        !(modifiers & (Qt::ShiftModifier | Qt::AltModifier))) {
+        cbbEntrustCode->setFocus(Qt::TabFocusReason);
+        key = 0;
+        return;
+    }
+    if (options.UPDOWNTAB && control == cbbEntrustCode && key == Qt::Key_Up &&
+        !(modifiers & (Qt::ShiftModifier | Qt::AltModifier)) && !cbbOrderType->isHidden() &&
+        !cbbEntrustCode->view()->isVisible()) {
+        cbbOrderType->setFocus(Qt::BacktabFocusReason);
+        key = 0;
+        return;
+    }
     if (options.UPDOWNTAB) {
         TToolKit::VertNavKey(control, key, modifiers);
     } else if (key == Qt::Key_Up || key == Qt::Key_Down) {

@@ -103,11 +103,20 @@ void TfrmCommTrade::SendOrder(const CommEntrustRecord& record) {
 }
 
 void TfrmCommTrade::btnEntrustClick() {
+    // Disabling the focused button hands the focus on to the order-type list; a click that
+    // sends nothing gives it back unless a refusal put it into its field.
+    const bool hadFocus = btnEntrust->hasFocus();
     btnEntrust->setEnabled(false);
     struct Enable {
         QPushButton* button;
-        ~Enable() { button->setEnabled(true); }
-    } enable{btnEntrust};
+        bool hadFocus;
+        QWidget* displaced;
+        ~Enable() {
+            button->setEnabled(true);
+            if (hadFocus && button->window()->focusWidget() == displaced)
+                button->setFocus();
+        }
+    } enable{btnEntrust, hadFocus, hadFocus ? window()->focusWidget() : nullptr};
     CommEntrustRecord record{};
     if (!ValidateOrder(record))
         return;
@@ -165,8 +174,13 @@ bool TfrmCommTrade::ValidateOrder(CommEntrustRecord& record) {
             return fault(QStringLiteral("请输入合约代码2！"), cbbEntrustCode2);
         Put(record.secondCode, cbbEntrustCode2->currentText().left(7));
     }
-    if (cbbFutuAccount->currentText().trimmed().isEmpty())
-        return fault(QStringLiteral("获取交易编码失败,请检查输入代码是否正确!"), cbbEntrustCode);
+    if (cbbFutuAccount->currentText().trimmed().isEmpty()) {
+        // The trading codes come with the contract check's answer, which no code gets
+        // while the trade link is down.
+        return fault(TradeLinkDown() ? QStringLiteral("交易服务器断开连接，请稍候重试！")
+                                     : QStringLiteral("获取交易编码失败,请检查输入代码是否正确!"),
+                     cbbEntrustCode);
+    }
     Put(record.futuresAccount,
         cbbFutuAccount->currentText().section(QLatin1Char('|'), 0, 0).left(13));
     const QString price = edtEntrustPrice->text().trimmed();

@@ -634,6 +634,28 @@ TEST_F(AgentPositionPage, WayOneReverseOpenClosesFirstWaitsAndRefusesASecondOfTh
     EXPECT_EQ(Orders("futures_direction"), (std::vector<std::string>{"4", "2"}));
 }
 
+// The client's entrust list names no account in its rows: it is the list asked for that
+// client, where the waiting reverse open finds its close filled and follows it.
+TEST_F(AgentPositionPage, AWayOneReverseOpensOnceTheClientsOwnListShowsItsCloseFilled) {
+    settings.Operator.DropOpenType = 0;
+    Position("买入", "F2", 5, 0, 5);
+    QTest::mouseClick(window->btnDropOpen, Qt::LeftButton);
+    ASSERT_EQ(Orders("futures_direction"), (std::vector<std::string>{"2"}));
+    Answer(1004, 0, AnswerPacket({"entrust_no"}, {{"7"}}));
+    ASSERT_EQ(Of(1504).size(), 1u) << "the client's list asked for";
+    const std::vector<std::string> fields = {
+        "entrust_no",        "contract_code",      "futures_account", "entrust_bs",
+        "futures_direction", "futu_entrust_price", "entrust_amount",  "hedge_type",
+        "futu_exch_type",    "entrust_status",     "position_str"};
+    Answer(1504, 0,
+           AnswerPacket(fields,
+                        {{"7", "cu2501", "T01", "2", "2", "69990.000", "5", "0", "F2", "8", "1"}}));
+    EXPECT_EQ(Orders("futures_direction"), (std::vector<std::string>{"2", "1"}));
+    EXPECT_EQ(Orders("entrust_bs"), (std::vector<std::string>{"2", "2"}));
+    EXPECT_EQ(Orders("entrust_amount"), (std::vector<std::string>{"5", "5"}));
+    EXPECT_TRUE(Monitor().Pending().Empty());
+}
+
 TEST_F(AgentPositionPage, WayTwoOpensAllLotsAtOnceAndMarketReversePricesByExchange) {
     settings.Operator.DropOpenType = 1;
     struct Case {

@@ -285,6 +285,23 @@ TEST_F(AgentEntry, AShanghaiMarketOrderTakesAKnownLimitOnlyWhenAllowed) {
     EXPECT_EQ(LastFault(), "该市场暂不支持市价委托！");
 }
 
+// A refill of the target box keeps what the agent chose in each mode: a group by its number,
+// also after it was renamed, and a typed account as its client's item.
+TEST_F(AgentEntry, TheTargetChosenInEachModeOutlivesARefill) {
+    ChooseTarget(QStringLiteral("2 "));
+    FixedText::write(window->Model().FindGroup(2)->groupName, "电解铜组");
+    window->GroupsChanged();
+    EXPECT_EQ(E().cbbGroupList->currentText(), QStringLiteral("2 电解铜组"));
+    QTest::mouseClick(E().rbPersonal, Qt::LeftButton);
+    E().cbbGroupList->setEditText(QStringLiteral("80003"));
+    window->GroupsChanged();
+    EXPECT_TRUE(E().cbbGroupList->currentText().startsWith(QStringLiteral("80003 ")))
+        << E().cbbGroupList->currentText().toStdString();
+    window->Model().RemoveGroup(2);
+    QTest::mouseClick(E().rbGroup, Qt::LeftButton);
+    EXPECT_EQ(E().cbbGroupList->currentText(), QStringLiteral("1 白糖组")) << "a removed group";
+}
+
 TEST_F(AgentEntry, AClientOrderGoesUnderTheClientsAccountAndVerifiedOnly) {
     QTest::mouseClick(E().rbPersonal, Qt::LeftButton);
     ASSERT_TRUE(E().cbbGroupList->isEditable());

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <vector>
+
+#include <QApplication>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
@@ -98,6 +102,39 @@ TEST_F(historyWindow, ShowingPutsEveryPickerOnTheDayBeforeTheTradingDate) {
     EXPECT_FALSE(window->pageHint()->isVisible());
     ClickTab(TfrmQueryHisdata::TabBusin);
     EXPECT_TRUE(window->pageHint()->isVisible());
+}
+
+TEST_F(historyWindow, TheKeysGoFromTheDatesToQueryAndEnterInADateQueries) {
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto focused = [] { return QApplication::focusWidget(); };
+    ASSERT_EQ(focused(), window->startPicker(TfrmQueryHisdata::TabEntrust));
+
+    // Tab walks a date's parts, then goes on to the next field and to "查询".
+    std::vector<QWidget*> visited;
+    for (int presses = 0; presses < 8 && focused() != nullptr &&
+                          focused()->objectName() != QLatin1String("btnQueryEntrust");
+         ++presses) {
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        visited.push_back(focused());
+    }
+    ASSERT_NE(focused(), nullptr);
+    ASSERT_EQ(focused()->objectName(), QStringLiteral("btnQueryEntrust"));
+    EXPECT_NE(
+        std::find(visited.begin(), visited.end(), window->endPicker(TfrmQueryHisdata::TabEntrust)),
+        visited.end());
+    QTest::keyClick(focused(), Qt::Key_Space);
+    ASSERT_EQ(host.queries.size(), 1u);
+    EXPECT_EQ(host.queries[0].function, 1505);
+
+    // Enter in a date field asks at once.
+    clock->advance(1000);
+    QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(), window->endPicker(TfrmQueryHisdata::TabEntrust));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    ASSERT_EQ(host.queries.size(), 2u);
+    EXPECT_EQ(host.queries[1].function, 1505);
+    EXPECT_TRUE(boxes->shown().empty());
 }
 
 TEST_F(historyWindow, QueryOfDealsOverThreeDaysAsksForTheFirstPage) {

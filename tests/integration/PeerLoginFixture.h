@@ -104,6 +104,27 @@ private:
     int answered_ = 0;
 };
 
+// Runs `open`, and once a window of that name shows (a modal one runs its own loop), hands
+// it to `work` and closes it as its user does; false when it did not show.
+inline bool WithWindowShown(const char* form, const std::function<void()>& open,
+                            const std::function<void(QWidget&)>& work) {
+    bool done = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (done || top->objectName() != QLatin1String(form) || !top->isVisible())
+                continue;
+            poll.stop();
+            done = true;
+            work(*top);
+            top->close();
+        }
+    });
+    poll.start(5);
+    open();
+    return pumpEventsUntil([&] { return done; });
+}
+
 // Chooses the main window's menu item as the user does: a click on the menu bar's button
 // that holds it, then on the item in the drop-down, at the window's size as it stands.
 // What the item opens modally runs before this returns.

@@ -6,23 +6,22 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDirIterator>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 
+#include "AgentWindowTest.h"
+#include "ElidedLabel.h"
 #include "EventPump.h"
+#include "GridsWhole.h"
 #include "MainMenus.h"
 #include "PeerLoginFixture.h"
 #include "StatusLine.h"
 #include "StringGrid.h"
-#include "TToolKit.h"
 
 namespace {
 
@@ -30,117 +29,8 @@ namespace {
 // program loaded: a group order, a cancel-and-replace of its batch driven by the members'
 // status returns, a quick close and a lock of members' positions, each reaching the peer
 // through the program's links.
-class AgentOperationsWithPeer : public PeerLoginTest {
+class AgentOperationsWithPeer : public AgentWindowTest {
 protected:
-    void SetUp() override {
-        PeerLoginTest::SetUp();
-        ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/c_sorbane.so"),
-                                inProgram(QStringLiteral("c_sorbane.so"))));
-        boxes->setDefaultAnswer(MessageResult::Yes);
-        for (const char* account : {"80001", "80002", "80003", "80008"})
-            recorded[account] = peer->Orders().Entrusts(account).size();
-    }
-
-    // In the agent window, or in the mini window that holds its order panel.
-    template <class T> T* Child(const char* name) const {
-        T* found = form->findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr && mini != nullptr)
-            found = mini->findChild<T*>(QString::fromLatin1(name));
-        return found;
-    }
-    // The day's order log of the account, read back, as far as the log writer has got.
-    QString OrderLog() const {
-        QString text;
-        QDirIterator files(folder.path(), {QStringLiteral("MyEntrust*.log")}, QDir::Files,
-                           QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            for (const QByteArray& line : file.readAll().split('\n'))
-                text += QString::fromStdString(TToolKit::DecodeText(line.trimmed().toStdString())) +
-                        QLatin1Char('\n');
-        }
-        return text;
-    }
-    bool Logged(const QString& text, int times = 1) const {
-        return OrderLog().count(text) >= times;
-    }
-    int PushRequests(int functionNo) const {
-        const auto pushes = Requests(true);
-        return static_cast<int>(std::count_if(pushes.begin(), pushes.end(), [&](const auto& r) {
-            return r.functionNo == functionNo;
-        }));
-    }
-    void ClickTab(QTabWidget* tabs, QWidget* page) {
-        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
-                          tabs->tabBar()->tabRect(tabs->indexOf(page)).center());
-        ASSERT_EQ(tabs->currentWidget(), page);
-    }
-    static QPoint CellAt(StringGrid& grid, int row, int column = 0) {
-        return grid.visualRect(grid.model()->index(row - 1, column)).center();
-    }
-    static void ClickRow(StringGrid& grid, int row) {
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellAt(grid, row));
-    }
-    static QString Cell(const StringGrid& grid, const char* column, int row) {
-        return grid.cell(grid.columnByName(QString::fromLatin1(column)), row).trimmed();
-    }
-    // Moves a box to its first item starting with the text, by the arrow keys.
-    static void ChooseByKeys(QComboBox* box, const QString& start) {
-        box->setFocus();
-        for (int i = 0; i < box->count(); ++i)
-            QTest::keyClick(box, Qt::Key_Up);
-        for (int i = 0; i < box->count() && !box->currentText().startsWith(start); ++i)
-            QTest::keyClick(box, Qt::Key_Down);
-    }
-    static void Retype(QLineEdit* edit, const QString& text) {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
-    // The account's orders booked since the start, after those of the day's records.
-    std::vector<PeerOrderBook::Entrust> EntrustsOf(const char* account) const {
-        const auto all = peer->Orders().Entrusts(account);
-        const std::size_t skip = std::min(recorded.at(account), all.size());
-        return {all.begin() + static_cast<std::ptrdiff_t>(skip), all.end()};
-    }
-    int Received(int functionNo) const {
-        return static_cast<int>(TradeRequestsOf({functionNo}).size());
-    }
-
-    // The demo agent's window loaded by the program, every client verified (80003 with the
-    // password the agent types), the entrust page shown.
-    void OpenVerifiedAgentWindow(TfrmMain& window) {
-        ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
-            << Diagnosis();
-        window.resize(1400, 900);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QApplication::setActiveWindow(&window);
-        const int subscriptionsAtStart = PushRequests(620001);
-        ASSERT_TRUE(ChooseMenuItem(window, "mniNCombineTrade"));
-        form = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
-        ASSERT_NE(form, nullptr);
-        auto* log = Child<QPlainTextEdit>("mmoLog");
-        auto* password = Child<QLineEdit>("edtCheckPass");
-        // On a busy machine the group information can miss its time: the agent asks again.
-        const auto timedOut = [&] { return log->toPlainText().contains(QStringLiteral("超时")); };
-        pumpEventsUntil([&] { return password->isEnabled() || timedOut(); });
-        if (!password->isEnabled() && timedOut())
-            QTest::mouseClick(Child<QPushButton>("btnGetInfoByManual"), Qt::LeftButton);
-        ASSERT_TRUE(pumpEventsUntil([&] { return password->isEnabled(); }))
-            << log->toPlainText().toStdString();
-        Retype(password, QStringLiteral("555555"));
-        QTest::mouseClick(Child<QPushButton>("btnCheck"), Qt::LeftButton);
-        auto* pages = Child<QTabWidget>("pgczx");
-        ASSERT_TRUE(pumpEventsUntil([&] {
-            return pages->currentWidget() == Child<QWidget>("tsEntrust");
-        })) << log->toPlainText().toStdString();
-        ASSERT_TRUE(pumpEventsUntil([&] { return PushRequests(620001) > subscriptionsAtStart; }))
-            << Diagnosis();
-    }
-
     // The copper group (by total; members' values 1, 2 and 3) ordered from a verified
     // agent window while the peer fails as `faults` say; the window waits 1.5 s for an
     // order's answer.
@@ -152,23 +42,6 @@ protected:
         peer->SetFaults(faults);
         PlaceGroupOrder("2 ", QStringLiteral("cu2501"), QStringLiteral("75000"),
                         QStringLiteral("12"));
-    }
-
-    // A group order typed into the entry and placed with the order button; its contract
-    // checked first, as leaving the contract box does.
-    void PlaceGroupOrder(const char* group, const QString& contract, const QString& price,
-                         const QString& lots) {
-        ChooseByKeys(Child<QComboBox>("cbbGroupList"), QString::fromUtf8(group));
-        ASSERT_TRUE(Child<QComboBox>("cbbGroupList")->currentText().startsWith(group));
-        auto* code = Child<QComboBox>("cbbEntrustCode");
-        code->setFocus();
-        QTest::keyClicks(code, contract);
-        QTest::keyClick(code, Qt::Key_Return);
-        auto* priceBox = Child<QLineEdit>("edtEntrustPrice");
-        ASSERT_TRUE(pumpEventsUntil([&] { return !priceBox->text().isEmpty(); })) << Diagnosis();
-        Retype(priceBox, price);
-        Retype(Child<QLineEdit>("edtEntrustAmount"), lots);
-        QTest::mouseClick(Child<QPushButton>("btnEntrust"), Qt::LeftButton);
     }
 
     // The system message window that the log-in's answers show takes the keyboard when it
@@ -242,33 +115,6 @@ protected:
             EXPECT_EQ(book[0].lots, lots) << account;
         }
     }
-
-    // Opens the window's popup menu over a grid row, as a right click does, and clicks an
-    // item of it.
-    void ClickPopupItem(StringGrid& grid, int row, const char* item) {
-        const QPoint at = CellAt(grid, row);
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
-        QApplication::sendEvent(grid.viewport(), &menuEvent);
-        auto* menu = Child<QMenu>("pmLinkEntrust");
-        ASSERT_TRUE(pumpEventsUntil([&] { return menu->isVisible(); }));
-        auto* action = Child<QAction>(item);
-        ASSERT_TRUE(action->isVisible());
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-    }
-
-    // The mini window the tool bar's button opens with the agent's order panel in it.
-    void OpenMiniWindowByItsButton(TfrmMain& window) {
-        QWidget* button = ToolBarButton(window, "btnMiniEntrust");
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
-        mini = window.MiniAgentWindow();
-        ASSERT_NE(mini, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mini));
-    }
-
-    QWidget* form = nullptr;
-    QPointer<QWidget> mini;
-    std::map<std::string, std::size_t> recorded;
 };
 
 TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThroughTheProgram) {
@@ -828,5 +674,118 @@ TEST_F(AgentOperationsWithPeer, AKeyboardGroupOrderInTheMiniWindowGoesAtTheTyped
     KeyboardGroupOrder();
     mini->close();
 }
+
+// The agent's windows in each interface language.
+class AgentWindowInLanguages : public AgentOperationsWithPeer,
+                               public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        AgentOperationsWithPeer::SetUp();
+        if (!HasFatalFailure())
+            ASSERT_TRUE(StartInLanguage(GetParam()));
+    }
+    void TearDown() override {
+        AgentOperationsWithPeer::TearDown();
+        AppPaths::setProgramFolder(QString());
+    }
+};
+
+// The order panel docked into the mini window starts with an empty message line: the red
+// refusal of an order placed in the agent window stays behind. An order placed from the mini
+// window shows its line whole on the hint line, on as many lines as it takes.
+TEST_P(AgentWindowInLanguages, DockingEmptiesTheMessageLineAndTheHintShowsAnOrderWhole) {
+    TfrmMain window;
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    // The sugar group: 80001's order goes, 80002 is refused.
+    PlaceGroupOrder("1 ", QStringLiteral("SR2501"), QStringLiteral("5900"), QStringLiteral("1"));
+    if (HasFatalFailure())
+        return;
+    QLabel* returns = window.Status()->pnlReturnMsg();
+    ASSERT_TRUE(pumpEventsUntil([&] { return returns->text().contains(QStringLiteral("80002")); }))
+        << returns->text().toStdString();
+    // The refresh that follows the answer fills the batch's details; its notice comes after
+    // the refusal, which stands.
+    ASSERT_EQ(EntrustsOf("80001").size(), 1u);
+    const QString placed = QString::number(EntrustsOf("80001").back().entrustNo);
+    auto* details = Child<StringGrid>("AdvGridEntrustDetail");
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return details->csvLines().join(QLatin1Char('|')).contains(placed);
+    })) << details->csvLines().join(QLatin1Char('|')).toStdString();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(returns->text().contains(QStringLiteral("80002"))) << returns->text().toStdString();
+
+    OpenMiniWindowByItsButton(window);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(returns->window(), mini.data());
+    EXPECT_EQ(returns->text(), QString());
+
+    // The copper group's order from the small window, its contract typed over the last one.
+    ElidedLabel* hint = window.Status()->pnlEntrustHint();
+    ASSERT_EQ(hint->window(), mini.data());
+    hint->clear();
+    PlaceGroupOrder("2 ", QStringLiteral("cu2501"), QStringLiteral("75000"), QStringLiteral("6"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(pumpEventsUntil([&] { return EntrustsOf("80001").size() == 2; })) << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil([&] { return !hint->text().isEmpty(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hint->shownText(), hint->text());
+    EXPECT_LE(hint->heightForWidth(hint->width()), hint->height())
+        << hint->text().toStdString() << " in " << hint->width() << "x" << hint->height();
+    mini->close();
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
+}
+
+// The batch's cancel-and-replace dialog shows its members' rows whole, every column in
+// sight: the prices with their three decimals, the names and the status words.
+TEST_P(AgentWindowInLanguages, TheReplaceDialogShowsItsMembersRowsWhole) {
+    TfrmMain window;
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    PlaceGroupOrder("2 ", QStringLiteral("cu2501"), QStringLiteral("75000"), QStringLiteral("6"));
+    if (HasFatalFailure())
+        return;
+    auto* batches = Child<StringGrid>("AdvGridEntrust");
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return Cell(*batches, "BatchNo", 1) == QLatin1String("501");
+    })) << Diagnosis();
+    ClickRow(*batches, 1);
+    int rows = 0;
+    QString price;
+    std::vector<std::string> cut;
+    int beyond = -1;
+    bool onScreen = false;
+    DialogAnswerer replace(QStringLiteral("frmModiPrice"), [&](QWidget& dialog) {
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnModiPriceOk"));
+        auto* grid = dialog.findChild<StringGrid*>(QStringLiteral("advGridDetials"));
+        if (pumpEventsUntil([&] { return ok->isEnabled(); })) {
+            QCoreApplication::processEvents();
+            rows = grid->rowCount();
+            price = grid->cell(grid->columnByName(QStringLiteral("Price")), 1);
+            cut = GridsWhole::cutCells(*grid);
+            beyond = GridsWhole::columnsBeyondView(*grid);
+            onScreen = dialog.screen()->availableGeometry().contains(dialog.frameGeometry());
+        }
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnModiPriceCancel")),
+                          Qt::LeftButton);
+    });
+    ClickPopupItem(*batches, 1, "mniNCancelModi");
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(replace.Answered(), 1);
+    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(price, QStringLiteral("75000.000"));
+    EXPECT_EQ(cut, std::vector<std::string>{});
+    EXPECT_EQ(beyond, 0);
+    EXPECT_TRUE(onScreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AgentWindowInLanguages,
+                         ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
 
 } // namespace

@@ -15,91 +15,38 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolTip>
 
 #include "ElidedLabel.h"
 #include "EventPump.h"
+#include "GridsWhole.h"
 #include "PeerLoginFixture.h"
 #include "StatusLine.h"
 #include "StringGrid.h"
+#include "TextsWhole.h"
 #include "TfrmQueryHisdata.h"
 #include "TradeQueryPages.h"
 #include "uTranslation.h"
 
 namespace {
 
-// The titles a shown grid does not show whole: in the section as the header has it now,
-// the title in the header's font, centred between the style's margins, and left of the
-// style's sort mark where the header sorts.
-std::vector<std::string> CutTitles(const StringGrid& grid) {
-    std::vector<std::string> cut;
-    const QHeaderView* header = grid.horizontalHeader();
-    const bool sorts = grid.sortsByHeader() || header->isSortIndicatorShown();
-    for (int column = 0; column < grid.columnCount(); ++column) {
-        const QString title = grid.headerText(column);
-        if (header->isSectionHidden(column) || header->sectionSize(column) <= 0 || title.isEmpty())
-            continue;
-        QStyleOptionHeader option;
-        option.initFrom(header);
-        option.state |= QStyle::State_Horizontal;
-        option.orientation = Qt::Horizontal;
-        option.rect = QRect(0, 0, header->sectionSize(column), header->height());
-        option.text = title;
-        option.textAlignment = header->defaultAlignment();
-        option.fontMetrics = QFontMetrics(header->font());
-        if (sorts)
-            option.sortIndicator = QStyleOptionHeader::SortUp;
-        const QStyle* style = header->style();
-        const QRect label = style->subElementRect(QStyle::SE_HeaderLabel, &option, header);
-        const QRect shown = QStyle::alignedRect(
-            option.direction, option.textAlignment,
-            QSize(option.fontMetrics.horizontalAdvance(title), option.fontMetrics.height()), label);
-        const bool clearOfMark =
-            !sorts ||
-            shown.right() < style->subElementRect(QStyle::SE_HeaderArrow, &option, header).left();
-        if (!label.contains(shown) || !clearOfMark)
-            cut.push_back(grid.objectName().toStdString() + "." +
-                          grid.column(column).name.toStdString() + " \"" + title.toStdString() +
-                          "\" in " + std::to_string(header->sectionSize(column)));
-    }
-    return cut;
-}
-
-// The cells of a grid whose texts do not show whole in their sections, as the grid measures
-// a text it is to show.
-std::vector<std::string> CutCells(const StringGrid& grid) {
-    std::vector<std::string> cut;
-    const QHeaderView* header = grid.horizontalHeader();
-    for (int column = 0; column < grid.columnCount(); ++column) {
-        if (header->isSectionHidden(column) || header->sectionSize(column) <= 0)
-            continue;
-        const QFont font = grid.column(column).font ? *grid.column(column).font : grid.font();
-        for (int row = 1; row < grid.rowCount(); ++row) {
-            const QString text = grid.cell(column, row);
-            if (grid.cellWidthToShow(text, font) > header->sectionSize(column))
-                cut.push_back(grid.objectName().toStdString() + "." +
-                              grid.column(column).name.toStdString() + " \"" + text.toStdString() +
-                              "\" in " + std::to_string(header->sectionSize(column)));
-        }
-    }
-    return cut;
-}
+using GridsWhole::columnsBeyondView;
+using GridsWhole::cutCells;
+using GridsWhole::cutTitles;
 
 // The titles cut in every grid of the window the user can see now.
 std::vector<std::string> CutTitlesIn(const QWidget& window) {
     std::vector<std::string> cut;
     for (const StringGrid* grid : window.findChildren<StringGrid*>())
         if (grid->isVisible() && grid->horizontalHeader()->isVisible())
-            for (std::string& title : CutTitles(*grid))
+            for (std::string& title : cutTitles(*grid))
                 cut.push_back(std::move(title));
     return cut;
 }
@@ -143,21 +90,9 @@ protected:
     // it to `work`, then closes it as its user does.
     void WithWindowOf(TfrmMain& window, const char* item, const char* form,
                       const std::function<void(QWidget&)>& work) {
-        bool done = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (done || top->objectName() != QLatin1String(form) || !top->isVisible())
-                    continue;
-                poll.stop();
-                done = true;
-                work(*top);
-                top->close();
-            }
-        });
-        poll.start(5);
-        EXPECT_TRUE(ChooseMenuItem(window, item)) << item;
-        EXPECT_TRUE(pumpEventsUntil([&] { return done; })) << form << " did not show";
+        EXPECT_TRUE(WithWindowShown(
+            form, [&] { EXPECT_TRUE(ChooseMenuItem(window, item)) << item; }, work))
+            << form << " did not show";
     }
 };
 
@@ -172,15 +107,6 @@ constexpr QueryWindow kQueryWindows[] = {
     {"NShowCodeBailInfo", "frmQueryBail", true},
     {"mniNQueryHisData", "frmQueryHisdata", false},
 };
-
-// The shown columns' widths beyond what the grid's view shows; 0 when all are in sight.
-int ColumnsBeyondView(const StringGrid& grid) {
-    int columns = 0;
-    for (int column = 0; column < grid.columnCount(); ++column)
-        if (!grid.isColumnHidden(column))
-            columns += grid.horizontalHeader()->sectionSize(column);
-    return std::max(0, columns - grid.viewport()->width());
-}
 
 TEST_P(CaptionsWholeWithPeer, TheMainWindowsPagesAndQueriesShowEveryColumnTitleWhole) {
     TfrmMain window;
@@ -205,7 +131,7 @@ TEST_P(CaptionsWholeWithPeer, TheMainWindowsPagesAndQueriesShowEveryColumnTitleW
         WithWindowOf(window, query.item, query.form, [&](QWidget& shown) {
             if (query.allColumnsInSight) {
                 for (const StringGrid* grid : shown.findChildren<StringGrid*>()) {
-                    EXPECT_EQ(ColumnsBeyondView(*grid), 0) << grid->objectName().toStdString();
+                    EXPECT_EQ(columnsBeyondView(*grid), 0) << grid->objectName().toStdString();
                 }
             }
             EXPECT_EQ(CutTitlesOnEveryPage(shown), std::vector<std::string>{});
@@ -219,7 +145,7 @@ TEST_P(CaptionsWholeWithPeer, TheMainWindowsPagesAndQueriesShowEveryColumnTitleW
                     header->viewport(), Qt::LeftButton, {},
                     QPoint(header->sectionViewportPosition(first) + header->sectionSize(first) / 2,
                            header->height() / 2));
-                EXPECT_EQ(CutTitles(*grid), std::vector<std::string>{});
+                EXPECT_EQ(cutTitles(*grid), std::vector<std::string>{});
             }
         });
     }
@@ -285,7 +211,7 @@ TEST_P(CaptionsWholeWithPeer, TheMoneyFlowAndTheHistoryAnswersShowEveryCellWhole
         return flow->rowCount() >= 3 && !flow->cell(remark, 2).isEmpty();
     })) << Diagnosis();
     QCoreApplication::processEvents();
-    EXPECT_EQ(CutCells(*flow), std::vector<std::string>{});
+    EXPECT_EQ(cutCells(*flow), std::vector<std::string>{});
 
     // Each tab of the history window queried by its button, in a window of its own as the
     // queries are paced; the footer's button stands where the first tab shows it.
@@ -313,7 +239,7 @@ TEST_P(CaptionsWholeWithPeer, TheMoneyFlowAndTheHistoryAnswersShowEveryCellWhole
             ASSERT_TRUE(pumpEventsUntil([&] { return !grid->cell(0, 1).isEmpty(); }))
                 << Diagnosis();
             QCoreApplication::processEvents();
-            EXPECT_EQ(CutCells(*grid), std::vector<std::string>{});
+            EXPECT_EQ(cutCells(*grid), std::vector<std::string>{});
         });
     }
 }
@@ -371,6 +297,117 @@ TEST_P(CaptionsWholeWithPeer, TheAgentWindowShowsItsHedgeCaptionAndColumnTitlesW
                               double(notes->text().count(QLatin1Char('\n')) + 1);
     EXPECT_LE(std::lround(needed / lineHeight), kDesignedNoteLines)
         << needed << " high in " << notes->width();
+}
+
+// The site settings and the site test, opened from the login dialog by their buttons, show
+// every column whole beside one another: number, name, address and port; the status words
+// and the time.
+TEST_P(CaptionsWholeWithPeer, TheSiteWindowsOfTheLoginShowEveryColumnWhole) {
+    const auto checkGrid = [](QWidget& shown) {
+        const StringGrid* grid = shown.findChild<StringGrid*>();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(columnsBeyondView(*grid), 0) << grid->objectName().toStdString();
+        EXPECT_EQ(cutTitles(*grid), std::vector<std::string>{});
+        EXPECT_EQ(cutCells(*grid), std::vector<std::string>{});
+    };
+    std::vector<std::string> seen;
+    DialogAnswerer sites(QStringLiteral("frmCommConfig"), [&](QWidget& shown) {
+        seen.push_back("sites");
+        checkGrid(shown);
+        QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("btnCancel")),
+                          Qt::LeftButton);
+    });
+    DialogAnswerer test(QStringLiteral("frmTestSpeed"), [&](QWidget& shown) {
+        seen.push_back("test");
+        // The peer's site answers.
+        const StringGrid* grid = shown.findChild<StringGrid*>();
+        const QString connected = TransText(QStringLiteral("连接成功"), '0');
+        EXPECT_TRUE(pumpEventsUntil([&] { return grid->cell(2, 1) == connected; }));
+        checkGrid(shown);
+        QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+    DialogAnswerer login(QStringLiteral("frmLogin"), [&](QWidget& dialog) {
+        for (const char* button : {"btnCommConfig", "btnTestSpeed"})
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QLatin1String(button)),
+                              Qt::LeftButton);
+        auto* account = dialog.findChild<QLineEdit*>(QStringLiteral("edtFundAccount"));
+        auto* password = dialog.findChild<QLineEdit*>(QStringLiteral("edtClientKey"));
+        account->setFocus();
+        account->selectAll();
+        QTest::keyClicks(account, QStringLiteral("80001"));
+        password->setFocus();
+        QTest::keyClicks(password, QStringLiteral("111111"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnLogin")),
+                          Qt::LeftButton);
+    });
+    TfrmMain window;
+    window.Start();
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }, kStartUpLimitMs))
+        << Diagnosis();
+    EXPECT_EQ(seen, (std::vector<std::string>{"sites", "test"}));
+}
+
+// The booking window's rows, queried by its button, show every cell whole: the dates, the
+// booking kinds and the status words.
+TEST_P(CaptionsWholeWithPeer, TheBookingsShowEveryCellWhole) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(CloseLoginBill(*boxes));
+    WithWindowOf(window, "mniNPreService", "frmPreService", [&](QWidget& shown) {
+        QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("btnQuery")),
+                          Qt::LeftButton);
+        const auto* grid = shown.findChild<StringGrid*>(QStringLiteral("AdvGridPreService"));
+        ASSERT_TRUE(pumpEventsUntil([&] { return !grid->cell(0, 1).trimmed().isEmpty(); }))
+            << Diagnosis();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cutCells(*grid), std::vector<std::string>{});
+        EXPECT_EQ(cutTitles(*grid), std::vector<std::string>{});
+    });
+}
+
+// The messages window, opened by its menu item, shows its tabs' captions whole on either
+// tab, also narrowed by its user as far as it goes, and the notice in place of an identity
+// text whole.
+TEST_P(CaptionsWholeWithPeer, TheMessagesWindowShowsItsTabsAndItsNoticeWhole) {
+    TfrmMain window;
+    // The demo agent has set no identity text.
+    ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
+        << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The login shows it; then the menu item shows it again on its first tab.
+    QWidget* shown = nullptr;
+    const auto showing = [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("frmSysMsg") && top->isVisible())
+                shown = top;
+        return shown != nullptr;
+    };
+    ASSERT_TRUE(pumpEventsUntil(showing));
+    ASSERT_TRUE(ChooseMenuItem(window, "NShowSysMsg"));
+    ASSERT_TRUE(showing());
+    auto* identity = shown->findChild<QLineEdit*>(QStringLiteral("edtIdentity"));
+    ASSERT_NE(identity, nullptr);
+    EXPECT_EQ(identity->text(),
+              TransText(QStringLiteral("您尚未设置预留验证信息！可到特色服务菜单进行设置。"), '0'));
+    EXPECT_TRUE(TextsWhole::fieldWhole(*identity))
+        << identity->text().toStdString() << " in " << identity->width();
+    shown->resize(1, shown->height());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    auto* pages = shown->findChild<QTabWidget*>(QStringLiteral("pgcMsg"));
+    ASSERT_NE(pages, nullptr);
+    QTabBar* tabs = pages->tabBar();
+    for (int page = 0; page < tabs->count(); ++page) {
+        ClickTab(*tabs, page);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(pages->currentIndex(), page);
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            EXPECT_TRUE(TextsWhole::tabWhole(*tabs, tab))
+                << tabs->tabText(tab).toStdString() << " in " << tabs->tabRect(tab).width()
+                << " of " << tabs->width();
+    }
+    shown->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CaptionsWholeWithPeer,

@@ -20,6 +20,7 @@
 #include "AccountSession.h"
 #include "ClockService.h"
 #include "CommEntrustRecord.h"
+#include "ControlTag.h"
 #include "EventPump.h"
 #include "FixedText.h"
 #include "MainMenus.h"
@@ -262,6 +263,27 @@ TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow)
     EXPECT_FALSE(window.GeneralEntrustLoaded());
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("frmCommTrade")), nullptr);
     EXPECT_FALSE(window.Menus()->item(QStringLiteral("mniNCommEntrust"))->isChecked());
+}
+
+// The trading codes come with the answer of the contract's check, which none gets while
+// the trade link is down: the order button says that the link is down, not that the
+// code typed is wrong.
+TEST_F(GeneralEntrustWithPeer, WithTheTradeLinkDownTheOrderSaysSoAndBlamesNoCode) {
+    TfrmMain window;
+    ASSERT_NO_FATAL_FAILURE(ShowLoggedIn(window));
+    ASSERT_TRUE(ChooseMenuItem(window, "mniNCommEntrust"));
+    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
+    ASSERT_NE(form, nullptr);
+    peer->Stop();
+    ASSERT_TRUE(pumpEventsUntil([&] { return ControlTag::tag(window.TradeLinkIcon()) == 1; }));
+    Type(Control<QComboBox>(form, "cbbEntrustCode"), QStringLiteral("m2501"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EnterPriceAndLots(form, kOrderCases[0]);
+    QTest::mouseClick(Control<QPushButton>(form, "btnEntrust"), Qt::LeftButton);
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("pnlReturnMsg"))->text(),
+              QStringLiteral("交易服务器断开连接，请稍候重试！"))
+        << Diagnosis(window);
+    EXPECT_EQ(QApplication::focusWidget(), Control<QComboBox>(form, "cbbEntrustCode"));
 }
 
 TEST_F(GeneralEntrustWithPeer, AParkedCombinationReopensTheWindowFilledIn) {

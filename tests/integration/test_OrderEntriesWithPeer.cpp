@@ -20,8 +20,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -33,6 +31,7 @@
 
 #include "AccountSession.h"
 #include "FollowUpOrders.h"
+#include "GridCheckBoxClick.h"
 #include "IniFile.h"
 #include "MainAccountServices.h"
 #include "MainMenus.h"
@@ -169,20 +168,6 @@ QPoint CellCentre(StringGrid& grid, int row, int column) {
 void ClickCell(StringGrid& grid, int row, int column = 0) {
     QApplication::setActiveWindow(grid.window());
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(grid, row, column));
-}
-
-// The check box of a cell clicked where the grid's style draws it.
-void ClickCheckBox(StringGrid& grid, int row, int column) {
-    QStyleOptionViewItem option;
-    option.initFrom(grid.viewport());
-    const QModelIndex index = grid.model()->index(row - 1, column);
-    grid.scrollTo(index);
-    option.rect = grid.visualRect(index);
-    option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    const QRect box =
-        grid.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &grid);
-    QApplication::setActiveWindow(grid.window());
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, box.center());
 }
 
 // A pop-up menu's item clicked after a right click on the grid's cell.

@@ -1,15 +1,18 @@
 // The order panel's boxes as a keyboard user meets them in the logged-in main window at its
 // default size: the box the cursor stands in looks different from the boxes it does not,
-// whichever key brought it there.
+// whichever key brought it there; and after login the keys start in the first field of the
+// user's order of the fields.
 #include <string>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "IniFile.h"
 #include "OrderPanel.h"
 #include "PeerLoginFixture.h"
 #include "TfrmMain.h"
@@ -72,6 +75,54 @@ INSTANTIATE_TEST_SUITE_P(Keys, OrderPanelFocusWithPeer,
                          ::testing::Values(FocusKey{"Enter", Qt::Key_Return},
                                            FocusKey{"Tab", Qt::Key_Tab}),
                          [](const ::testing::TestParamInfo<FocusKey>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A field order of the entrust settings, the field that then takes the keys after login,
+// and a key it takes with what it then holds (a box's item by its index).
+struct FieldOrder {
+    const char* name;
+    const char* order;
+    const char* field;
+    Qt::Key key;
+    const char* shown;
+};
+
+std::ostream& operator<<(std::ostream& out, const FieldOrder& c) {
+    return out << c.name;
+}
+
+class AfterLoginFocusWithPeer : public PeerLoginTest,
+                                public ::testing::WithParamInterface<FieldOrder> {};
+
+TEST_P(AfterLoginFocusWithPeer, TheKeysStartInTheFirstFieldOfTheUsersOrder) {
+    const FieldOrder& c = GetParam();
+    // The account's settings as the entrust settings dialog leaves them.
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("80001")));
+    IniFile(inProgram(QStringLiteral("80001/MyTrade.ini")))
+        .writeString(QStringLiteral("EntrustOrder"), QStringLiteral("Order"),
+                     QString::fromUtf8(c.order));
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(ShowForTyping(window));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->objectName().toStdString(), c.field);
+    QTest::keyClick(focused, c.key);
+    auto* field = window.EntrustPanel()->findChild<QWidget*>(QLatin1String(c.field));
+    ASSERT_NE(field, nullptr);
+    auto* box = qobject_cast<QComboBox*>(field);
+    const QString shown =
+        box ? QString::number(box->currentIndex()) : qobject_cast<QLineEdit*>(field)->text();
+    EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, AfterLoginFocusWithPeer,
+                         ::testing::Values(FieldOrder{"PriceFirst", "价格|数量|合约|买卖|开平|",
+                                                      "edtEntrustPrice", Qt::Key_3, "3"},
+                                           FieldOrder{"SideFirst", "买卖|合约|开平|价格|数量|",
+                                                      "cbbEntrustBS", Qt::Key_2, "1"}),
+                         [](const ::testing::TestParamInfo<FieldOrder>& info) {
                              return std::string(info.param.name);
                          });
 

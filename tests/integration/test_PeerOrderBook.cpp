@@ -647,6 +647,7 @@ TEST_F(PeerOrderBookTest, ARestingCombinationIsListedAndCancelledLikeAnyOrder) {
         {"entrust_amount", "2"},    {"business_amount", "0"},
         {"status_name", "已报"},    {"futures_account", "DL80001"},
         {"futu_entrust_prop", "0"}, {"weave_type", "1"},
+        {"fund_account", "80001"},
     };
     for (const auto& [field, value] : expected)
         EXPECT_EQ(listed.front().at(field), value) << field;

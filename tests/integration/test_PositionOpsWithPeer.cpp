@@ -24,6 +24,7 @@
 #include "ScriptedMessageBoxService.h"
 #include "StringGrid.h"
 #include "TestPeer.h"
+#include "TextsWhole.h"
 #include "TfrmHoldDone.h"
 #include "TfrmLockHold.h"
 #include "TfrmMain.h"
@@ -325,6 +326,56 @@ TEST_P(ReverseOpenWithPeer, TheLongPositionTurnsShort) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, ReverseOpenWithPeer, ::testing::Values(0, 1));
+
+// The position dialogs in each interface language.
+class PositionDialogsInLanguages : public PositionOpsWithPeer,
+                                   public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        PositionOpsWithPeer::SetUp();
+        if (!HasFatalFailure())
+            ASSERT_TRUE(StartInLanguage(GetParam()));
+    }
+    void TearDown() override {
+        PositionOpsWithPeer::TearDown();
+        AppPaths::setProgramFolder(QString());
+    }
+};
+
+// The market reverse's form names its mode whole in the open/close field, as every field
+// it only shows: the user reads what is about to go before saying yes.
+TEST_P(PositionDialogsInLanguages, TheMarketReverseFormShowsItsFieldsWhole) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    ASSERT_TRUE(ConfirmBill(window)) << Diagnosis();
+    ASSERT_TRUE(ChoosePosition(window, QStringLiteral("m2501")));
+    QString shownKp;
+    std::vector<std::string> cut;
+    bool onScreen = false;
+    DialogAnswerer answerer(QStringLiteral("frmHoldDone"), [&](QWidget& shown) {
+        auto& dialog = static_cast<TfrmHoldDone&>(shown);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        shownKp = dialog.edtEntrustKP->text();
+        for (QLineEdit* field : dialog.findChildren<QLineEdit*>())
+            if (field->isVisible() && !TextsWhole::fieldWhole(*field))
+                cut.push_back(field->objectName().toStdString() + " \"" +
+                              field->text().toStdString() + "\" in " +
+                              std::to_string(field->width()));
+        onScreen = dialog.screen()->availableGeometry().contains(dialog.frameGeometry());
+        QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+    });
+    ClickHoldTool(window, "btnQuickDropOpen");
+    ASSERT_EQ(answerer.Answered(), 1) << Diagnosis();
+    EXPECT_EQ(shownKp, TransText(QStringLiteral("市价反手"), '2'));
+    EXPECT_EQ(cut, std::vector<std::string>{});
+    EXPECT_TRUE(onScreen);
+    EXPECT_TRUE(Orders().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PositionDialogsInLanguages,
+                         ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
 
 // A market reverse's close fills at once, before the order list could name it: the
 // open follows all the same, and the long position ends short, not flat.

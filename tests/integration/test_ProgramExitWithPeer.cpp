@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "AccountSession.h"
 #include "IniFile.h"
 #include "MenuClicks.h"
 #include "PeerLoginFixture.h"

@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "ClockService.h"
+#include "ControlTag.h"
 #include "EventPump.h"
 #include "FixedText.h"
 #include "IOrderRoad.h"
@@ -62,7 +64,29 @@ protected:
     }
 
     static QString ReturnLine(TfrmMain& window) { return window.Status()->pnlReturnMsg()->text(); }
+    static QColor ReturnLineColor(TfrmMain& window) {
+        return window.Status()->pnlReturnMsg()->palette().color(QPalette::WindowText);
+    }
+    static bool LinksUp(TfrmMain& window) {
+        return ControlTag::tag(window.TradeLinkIcon()) == 0 &&
+               ControlTag::tag(window.PushLinkIcon()) == 0;
+    }
+    // The application log of the day, where every text of the links is written.
+    QString ApplicationLog() const {
+        const QString day = ClockService::current().now().toString(QStringLiteral("yyyyMMdd"));
+        return readGbk(inProgram(QStringLiteral("Log/App") + day + QStringLiteral(".log")));
+    }
 };
+
+struct LinkDrop {
+    const char* name;
+    bool pushLink;
+    const char* dropped;
+    const char* restored;
+};
+
+class LinkBackOnTheStatusLine : public StatusLineWithPeer,
+                                public ::testing::WithParamInterface<LinkDrop> {};
 
 class EntrustLogInBothLanguages : public StatusLineWithPeer,
                                   public ::testing::WithParamInterface<int> {};
@@ -107,6 +131,61 @@ TEST_F(StatusLineWithPeer,
     QTest::mouseClick(refresh, Qt::LeftButton);
     EXPECT_TRUE(pumpEventsUntil([&] { return ReturnLine(window) == fundSuccess; }))
         << ReturnLine(window).toStdString();
+}
+
+// A link the broker dropped comes back by itself within moments: the line that told of
+// the drop says that it is back, in black, as soon as it is.
+TEST_P(LinkBackOnTheStatusLine, SaysTheLinkIsBackInPlaceOfItsDrop) {
+    const LinkDrop& drop = GetParam();
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(ShowForTyping(window));
+    peer->DropLinks(drop.pushLink);
+    const QString restored = QString::fromUtf8(drop.restored);
+    EXPECT_TRUE(pumpEventsUntil([&] { return ReturnLine(window) == restored && LinksUp(window); }))
+        << ReturnLine(window).toStdString();
+    EXPECT_EQ(ReturnLineColor(window), QColor(Qt::black));
+    // The log's writer has its own thread.
+    QString log;
+    EXPECT_TRUE(pumpEventsUntil([&] { return (log = ApplicationLog()).contains(restored); }));
+    const qsizetype droppedAt = log.indexOf(QString::fromUtf8(drop.dropped));
+    EXPECT_GE(droppedAt, 0) << log.toStdString();
+    EXPECT_GT(log.indexOf(restored), droppedAt) << log.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkBackOnTheStatusLine,
+    ::testing::Values(LinkDrop{"Trade", false, "与交易服务器通信中断，正在尝试重连...",
+                               "与交易服务器重新建立连接成功！"},
+                      LinkDrop{"Push", true, "与主推服务器通信中断，正在尝试重连...",
+                               "与主推服务器重新建立连接成功！"}),
+    [](const ::testing::TestParamInfo<LinkDrop>& info) { return std::string(info.param.name); });
+
+// The broker and its login site gone: the links cannot come back and asking the site for
+// other servers fails, in red. When both return, the links come back by themselves and
+// the line says so in place of the failure.
+TEST_F(StatusLineWithPeer, AfterAFailedServerSwitchTheLineSaysTheLinksAreBack) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(ShowForTyping(window));
+    const std::uint16_t tradePort = peer->TradePort();
+    const std::uint16_t pushPort = peer->PushPort();
+    const std::uint16_t sitePort = site.port();
+    peer->Stop();
+    site.stop();
+    const QString failed = QStringLiteral("切换服务器失败!");
+    ASSERT_TRUE(pumpEventsUntil([&] { return ReturnLine(window) == failed; }))
+        << ReturnLine(window).toStdString();
+    EXPECT_EQ(ReturnLineColor(window), QColor(255, 0, 0));
+
+    ASSERT_TRUE(site.start(sitePort));
+    ASSERT_TRUE(peer->Start(tradePort, pushPort));
+    const QStringList restored = {QStringLiteral("与交易服务器重新建立连接成功！"),
+                                  QStringLiteral("与主推服务器重新建立连接成功！")};
+    EXPECT_TRUE(pumpEventsUntil([&] {
+        return LinksUp(window) && restored.contains(ReturnLine(window));
+    })) << ReturnLine(window).toStdString();
+    EXPECT_EQ(ReturnLineColor(window), QColor(Qt::black));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EntrustLogInBothLanguages,

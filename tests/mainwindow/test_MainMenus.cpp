@@ -362,7 +362,7 @@ protected:
 // one given in English is kept under the designed caption, so that it works back in
 // Chinese: the shortcut file names items by their designed captions.
 TEST_F(EnglishMenus, ShortcutsOfTheFileWorkInEitherLanguage) {
-    ASSERT_EQ(menus->item("mniNPreService")->text(), QStringLiteral("Booking"));
+    ASSERT_EQ(menus->item("mniNPreService")->text(), QStringLiteral("&Booking"));
     QFile file(MainMenus::HotKeyFile(account.path()));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray::fromStdString(

@@ -262,6 +262,57 @@ TEST_F(StatusLineTest, AStandingHintComesInABoxWhenTheAccountAsksForThem) {
     EXPECT_EQ(status.pnlEntrustHint()->text(), QStringLiteral("委托号：[1002] 撤单成功"));
 }
 
+// What is said of the links stands as a refusal does against the successes of the
+// queries the program sends by itself; the news that a link is back replaces what was
+// said of a link's fault, but not a refusal that came since.
+TEST_F(StatusLineTest, NewsOfALinkBackReplacesItsFaultAndStandsAgainstSuccesses) {
+    linksUp = false;
+    struct Step {
+        bool link; // said of the links
+        int kind;
+        const char* text;
+    };
+    const Step tradeDown{true, 0, "与交易服务器通信中断，正在尝试重连..."};
+    const Step pushDown{true, 0, "与主推服务器通信中断，正在尝试重连..."};
+    const Step switchFailed{true, 0, "切换服务器失败!"};
+    const Step tradeBack{true, 1, "与交易服务器重新建立连接成功！"};
+    const Step pushBack{true, 1, "与主推服务器重新建立连接成功！"};
+    const Step querySuccess{false, 1, "『查委托』返回成功！"};
+    const Step refusal{false, 0, "帐单尚未确认！"};
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+        const Step& shown;
+    } cases[] = {
+        {"the drop, then the link back", {tradeDown, tradeBack}, tradeBack},
+        {"the drop, then the program's own query", {tradeDown, querySuccess}, tradeDown},
+        {"the link back, then the refresh's answer",
+         {tradeDown, tradeBack, querySuccess},
+         tradeBack},
+        {"both drops, one link back", {tradeDown, pushDown, tradeBack}, tradeBack},
+        {"a failed switch, then the links back", {switchFailed, tradeBack, pushBack}, pushBack},
+        {"a refusal since the drop, then the link back", {tradeDown, refusal, tradeBack}, refusal},
+        {"the link back, then a refusal", {tradeBack, refusal}, refusal},
+    };
+    for (const auto& c : cases) {
+        status.ShowReturnMessage(0, QString());
+        for (const Step& step : c.steps) {
+            if (step.link)
+                status.ShowLinkMessage(step.kind, QString::fromUtf8(step.text));
+            else
+                status.ShowReturnMessage(step.kind, QString::fromUtf8(step.text));
+        }
+        EXPECT_EQ(status.pnlReturnMsg()->text(), QString::fromUtf8(c.shown.text)) << c.what;
+        EXPECT_EQ(colorOf(status.pnlReturnMsg()),
+                  c.shown.kind == 0 ? QColor(255, 0, 0) : QColor(Qt::black))
+            << c.what;
+    }
+    // Read, or ten seconds on: the successes show again.
+    clock->advance(StatusLine::ErrorStandsMs);
+    status.ShowReturnMessage(1, QString::fromUtf8(querySuccess.text));
+    EXPECT_EQ(status.pnlReturnMsg()->text(), QString::fromUtf8(querySuccess.text));
+}
+
 // Laid out across the window's width beside the site, clock and moving hint, the bar keeps
 // one line for a short message and takes a second for a long refusal, which it shows whole.
 TEST_F(StatusLineTest, ALongMessageRunsOnToASecondLineOfTheBar) {

@@ -442,7 +442,8 @@ TEST_F(TfrmMainTest, TheShownWindowCarriesTheHintsOfItsButtonsAndIcons) {
     const QAction* general =
         window.Menus()->tlbFast()->findChild<QAction*>(QStringLiteral("btnCommEntrust"));
     ASSERT_NE(general, nullptr);
-    EXPECT_EQ(general->toolTip(), QStringLiteral("通用委托"));
+    // The button's hint names the key of its menu item.
+    EXPECT_EQ(general->toolTip(), QStringLiteral("通用委托 (Ctrl+G)"));
 }
 
 TEST_F(TfrmMainTest, AcceptedLoginPostsTheFirstStartUpStep) {

@@ -96,6 +96,7 @@ struct FakeParkedOrders : IParkedOrderRoad {
 struct FakeTransferPage : ITransferPageOwner {
     bool BankTransferRight() const override { return right; }
     void RefreshBankPage() override { ++refreshes; }
+    void FocusBankPage() override {}
     void QueryBankTransfers() override { ++queries; }
     void FundAnswerArrived(TBizUnpacker&) override {}
 
@@ -133,6 +134,7 @@ struct FakeMessageLines : IMessageLines {
         if (kind == 0)
             errorLines << text;
     }
+    void ShowLinkMessage(int, const QString&) override {}
     void AppendSystemMessage(const QString&) override {}
     void PlayEventSound(char) override {}
 

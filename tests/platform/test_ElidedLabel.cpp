@@ -38,4 +38,22 @@ TEST(ElidedLabel, ALineTooLongForTheLabelEndsInAnEllipsisAndKeepsItsWholeText) {
     }
 }
 
+// Set to wrap words, as the mini window sets its message lines, the label runs on to its
+// next lines as a plain wrapped label does: the whole text, no ellipsis.
+TEST(ElidedLabel, AWrappedLabelShowsItsWholeTextOnItsLines) {
+    const QString text = QStringLiteral("16:56:42 576 ->代理委托下单成功！委托批号：501");
+    ElidedLabel label;
+    label.setWordWrap(true);
+    label.setText(text);
+    QLabel plain;
+    plain.setTextFormat(Qt::PlainText);
+    plain.setWordWrap(true);
+    plain.setText(text);
+    const int width = label.fontMetrics().horizontalAdvance(text) / 2;
+    label.resize(width, label.heightForWidth(width));
+    plain.resize(label.size());
+    EXPECT_EQ(label.shownText(), text);
+    EXPECT_EQ(label.grab().toImage(), plain.grab().toImage());
+}
+
 } // namespace

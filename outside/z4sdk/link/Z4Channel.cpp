@@ -13,6 +13,8 @@
 namespace {
 
 constexpr size_t kReadChunk = 64 * 1024;
+// Reads of one pass, between which writes and heartbeats go on.
+constexpr int kReadsPerPass = 16;
 constexpr int kSilentIntervals = 3;
 // Sends closer together than this are a burst: they wait for the I/O thread, which
 // writes them together, instead of each paying a write of its own. A send on its own
@@ -232,11 +234,12 @@ int Z4Channel::loop() {
 
         bool moreToRead = false;
         if (readPause <= now) {
-            const bool pauseEnded = readPause != Z4Clock::time_point{};
+            // Everything that has arrived is read before the handler hands it over and
+            // may pause reading again: one read a pause would leave a stream faster than
+            // a read a frame waiting in the kernel and in the sender's queue, ever older.
             readPause = {};
-            bool handled = false;
             moreToRead = true;
-            for (int reads = 0; reads < 16; ++reads) {
+            for (int reads = 0; reads < kReadsPerPass; ++reads) {
                 size_t got = 0;
                 const auto io = transport_->read(chunk.data(), chunk.size(), got);
                 if (io == Z4Transport::Io::WouldBlock) {
@@ -256,21 +259,13 @@ int Z4Channel::loop() {
                     if (stopRequested_)
                         return Z4_ERR_LINK_DOWN;
                 }
-                handler_.onFramesHandled(*this);
-                handled = true;
                 if (reader_.broken())
                     return Z4_ERR_PROTOCOL;
-                readPause = handler_.readsPausedUntil();
-                if (readPause > lastReceived) {
-                    moreToRead = false;
-                    break;
-                }
-                readPause = {};
             }
-            if (pauseEnded && !handled) {
-                handler_.onFramesHandled(*this);
+            handler_.onFramesHandled(*this);
+            // A pause begins once nothing more waits to be read.
+            if (!moreToRead)
                 readPause = handler_.readsPausedUntil();
-            }
         }
         {
             // What the handlers answered leaves now; what they answered for later is

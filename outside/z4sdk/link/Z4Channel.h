@@ -24,13 +24,14 @@ public:
     public:
         // On the I/O thread; heartbeats are not passed on.
         virtual void onFrame(Z4Channel& channel, Z4Frame&& frame) = 0;
-        // On the I/O thread after the frames of one read were passed on, so a
-        // handler can hand them over together.
+        // On the I/O thread after every pass of reads, also one that brought nothing,
+        // so a handler can hand over together what the pass passed on, or what it held
+        // back before.
         virtual void onFramesHandled(Z4Channel&) {}
-        // Asked after onFramesHandled: the link is not read before the time given
-        // (a time already past reads on at once). Writes, heartbeats and stop go on.
-        // When the pause ends, onFramesHandled is called again even if the read
-        // brought nothing, so what the handler held back can go.
+        // Asked after onFramesHandled once nothing more waits to be read: the link is
+        // not read before the time given (a time already past reads on at once), and
+        // then everything that arrived meanwhile is read in one pass. Writes,
+        // heartbeats and stop go on.
         virtual Z4Clock::time_point readsPausedUntil() { return {}; }
         // Once, on the I/O thread, when the loop ends for any reason.
         virtual void onClosed(Z4Channel& channel, int reason) = 0;

@@ -349,16 +349,34 @@ QString AgentOrderEntry::ContractText() const {
 }
 
 void AgentOrderEntry::FillGroupCombo() {
-    const bool byGroup = EntryMode() == Mode::Group;
+    // The target chosen in the mode the box showed is kept for the agent's return to that
+    // mode: a switch back and forth must not send the next order to another group.
+    if (filledMode_)
+        chosenTargets_[static_cast<int>(*filledMode_)] = cbbGroupList->currentText();
+    const Mode mode = EntryMode();
+    filledMode_ = mode;
+    const bool byGroup = mode == Mode::Group;
     cbbGroupList->clear();
     cbbGroupList->setEditable(!byGroup);
     for (const std::string& item : window_.Model().GroupComboItems(byGroup))
         cbbGroupList->addItem(QString::fromStdString(item));
     lblGroupName->setText(AgentOrderWord(byGroup ? "小组" : "客户"));
-    if (byGroup && cbbGroupList->count() > 0)
+    // Found by its group number or account, so that a renamed group stays chosen.
+    const QString chosen = chosenTargets_[static_cast<int>(mode)];
+    const QString key = chosen.trimmed().section(QLatin1Char(' '), 0, 0);
+    int kept = -1;
+    for (int i = 0; !key.isEmpty() && kept < 0 && i < cbbGroupList->count(); ++i)
+        if (cbbGroupList->itemText(i).trimmed().section(QLatin1Char(' '), 0, 0) == key)
+            kept = i;
+    if (kept >= 0)
+        cbbGroupList->setCurrentIndex(kept);
+    else if (byGroup && cbbGroupList->count() > 0)
         cbbGroupList->setCurrentIndex(0);
     else
         cbbGroupList->setCurrentIndex(-1);
+    // An account typed that is no item of the list stays as typed.
+    if (kept < 0 && !byGroup && !chosen.isEmpty())
+        cbbGroupList->setEditText(chosen);
 }
 
 void AgentOrderEntry::rgEntrustTypeClick() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,9 @@ private:
 
     TfrmCombinEntrust& window_;
     const IAgentHost& host_;
+    // The mode the target box was last filled for, and the target chosen in each mode.
+    std::optional<Mode> filledMode_;
+    QString chosenTargets_[2];
     QString exchange_;
     bool codeChanged_ = false;
     QString bsCode_ = QStringLiteral("1");

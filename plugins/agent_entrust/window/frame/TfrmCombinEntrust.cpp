@@ -32,6 +32,7 @@
 #include "AppPaths.h"
 #include "BizPacket.h"
 #include "ClockStamp.h"
+#include "CombineOrder.h"
 #include "GbkText.h"
 #include "GridHeaderFit.h"
 #include "IAgentHost.h"
@@ -72,6 +73,7 @@ TfrmCombinEntrust::TfrmCombinEntrust(IAgentHost& host, QWidget* owner)
     verifyPage_ = new AgentVerifyPage(*this, host_);
     groupPage_ = new AgentGroupPage(*this);
     parkedPage_ = new AgentParkedPage(*this);
+    connect(btnPreEntrust, &QPushButton::clicked, this, [this] { btnPreEntrustClick(); });
     queryPage_ = new AgentQueryPage(*this);
     billPage_ = new AgentBillPage(*this, host_);
     monitor_ = new AgentEntrustMonitor(*this, host_);
@@ -91,6 +93,12 @@ TfrmCombinEntrust::TfrmCombinEntrust(IAgentHost& host, QWidget* owner)
         host_.SetShortcutLists(message.wParam(), message.lParam());
         return true;
     });
+}
+
+void TfrmCombinEntrust::btnPreEntrustClick() {
+    CombineOrder order{};
+    if (entry_->ValidateOrder(order))
+        parkedPage_->ParkOrder(order);
 }
 
 TfrmCombinEntrust::~TfrmCombinEntrust() {
@@ -383,6 +391,10 @@ void TfrmCombinEntrust::DockEntryPanel(QWidget* const* miniWindow, std::intptr_t
         else
             mini->layout()->addWidget(pnlEntrust);
         pnlEntrust->show();
+        // The small window starts with an empty message line: what the agent window's
+        // last order left there, a refusal in red, is no news of the small window's own.
+        MessageLineTaken();
+        SendText(PluginService::MessageLineError, std::string(), 1);
         return;
     }
     if (EntryPanelInOwnPlace())
@@ -439,7 +451,8 @@ AgentRequestSource TfrmCombinEntrust::RequestSource() const {
 
 void TfrmCombinEntrust::SendRequest(
     int functionNo, int flag,
-    const std::function<void(TBizPacker&, const AgentRequestSource&)>& pack) {
+    const std::function<void(TBizPacker&, const AgentRequestSource&)>& pack,
+    const std::string& account) {
     const std::unique_ptr<TBizPacker> packer = CreateBizPacker(TBizFormat::Format1);
     pack(*packer, RequestSource());
     host_.Send(packer->GetBuffer(), static_cast<std::intptr_t>(packer->GetLength()), functionNo,
@@ -449,7 +462,7 @@ void TfrmCombinEntrust::SendRequest(
                                         ServerFunction::QueryFund};
     if (std::find(std::begin(kAlsoAskedByHost), std::end(kAlsoAskedByHost), functionNo) !=
         std::end(kAlsoAskedByHost))
-        ++awaitedAnswers_[functionNo];
+        awaitedAnswers_[functionNo].push_back(account);
 }
 
 void TfrmCombinEntrust::CheckContract(ContractCheckOwners::Owner owner, const std::string& code,
@@ -467,12 +480,13 @@ void TfrmCombinEntrust::CheckContract(ContractCheckOwners::Owner owner, const st
                 });
 }
 
-bool TfrmCombinEntrust::TakeOwnAnswer(int functionNo) {
+std::optional<std::string> TfrmCombinEntrust::TakeOwnAnswer(int functionNo) {
     const auto awaited = awaitedAnswers_.find(functionNo);
-    if (awaited == awaitedAnswers_.end() || awaited->second == 0)
-        return false;
-    --awaited->second;
-    return true;
+    if (awaited == awaitedAnswers_.end() || awaited->second.empty())
+        return std::nullopt;
+    std::string account = std::move(awaited->second.front());
+    awaited->second.pop_front();
+    return account;
 }
 
 void TfrmCombinEntrust::SendText(int code, const std::string& text, std::intptr_t flag) const {

@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -109,17 +111,19 @@ public:
     AgentRequestSource RequestSource() const;
     // Packs a request and hands it to the host under its function number; flag 1
     // asynchronous, 0 synchronous. A value the packer refuses raises before anything
-    // is sent.
+    // is sent. `account` is the client account a query asks about.
     void SendRequest(int functionNo, int flag,
-                     const std::function<void(TBizPacker&, const AgentRequestSource&)>& pack);
+                     const std::function<void(TBizPacker&, const AgentRequestSource&)>& pack,
+                     const std::string& account = {});
     // The contract check (function 1002, synchronous) for the part that asks; its answer
     // goes back to that part alone.
     void CheckContract(ContractCheckOwners::Owner owner, const std::string& code,
                        const std::string& account, const std::string& password);
     // The host hands the plug-in the answers of its own queries of the agent's account too,
     // and they name no account: of the query functions the host also asks, only as many
-    // answers as the window asked for are its own.
-    bool TakeOwnAnswer(int functionNo);
+    // answers as the window asked for are its own. An own answer comes with the account it
+    // was asked for (empty when the query named none), in the order they were asked.
+    std::optional<std::string> TakeOwnAnswer(int functionNo);
 
     // Messages: the identity page's log box, the host's order log and message line.
     void AddLogLine(const QString& text);
@@ -146,6 +150,8 @@ public:
     AgentVerifyPage* VerifyPage() const { return verifyPage_; }
     AgentGroupPage* GroupPage() const { return groupPage_; }
     AgentParkedPage* ParkedPage() const { return parkedPage_; }
+    // "预埋": the entry validated as for an order, then parked instead of sent.
+    void btnPreEntrustClick();
     AgentQueryPage* QueryPage() const { return queryPage_; }
     AgentBillPage* BillPage() const { return billPage_; }
     // The bill page's memo emptied (a new query client was chosen).
@@ -398,8 +404,8 @@ private:
     bool stylesLoaded_ = false;
     std::unique_ptr<TRCThreadManager> threads_;
     std::atomic<bool> tradeLinkDown_{false};
-    std::map<int, int> awaitedAnswers_;  // UI thread
-    ContractCheckOwners contractChecks_; // UI thread
+    std::map<int, std::deque<std::string>> awaitedAnswers_; // UI thread
+    ContractCheckOwners contractChecks_;                    // UI thread
     bool shownOnce_ = false;
     bool freed_ = false;
     int entryPanelWidth_ = CombinePanelWidth - 8;

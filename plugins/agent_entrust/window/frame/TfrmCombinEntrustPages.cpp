@@ -506,13 +506,15 @@ void TfrmCombinEntrust::OnPositions(TBizUnpacker& reader, int returnCode) {
 }
 
 void TfrmCombinEntrust::OnEntrusts(TBizUnpacker& reader, int returnCode) {
-    if (!TakeOwnAnswer(ServerFunction::QueryEntrusts))
+    const std::optional<std::string> account = TakeOwnAnswer(ServerFunction::QueryEntrusts);
+    if (!account)
         return;
     if (returnCode != 0)
         AdvGridQryEntrust->setActiveRowShow(!AdvGridQryEntrust->cell(0, 1).isEmpty());
     ReportOutcome(ServerFunction::QueryEntrusts, reader, returnCode);
+    // The list of one client may not name it in its rows.
     if (returnCode == 0)
-        monitor_->MatchEntrustList(reader);
+        monitor_->MatchEntrustList(reader, *account);
     if (returnCode == 0)
         commnGrid_.FillEntrusts(*AdvGridQryEntrust, reader);
 }

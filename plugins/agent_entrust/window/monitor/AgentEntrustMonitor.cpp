@@ -81,9 +81,12 @@ std::uint32_t Ticks() {
     return AgentEntrustMonitor::TickNow();
 }
 
-// The rows of an entrust list as the follow-ups compare them.
-std::vector<PendingListRow> ListRows(TBizUnpacker& reader) {
+// The rows of an entrust list as the follow-ups compare them; a row that names no account
+// belongs to the one the list was asked for.
+std::vector<PendingListRow> ListRows(TBizUnpacker& reader, const std::string& askedAccount) {
     std::vector<PendingListRow> rows;
+    const bool namesAccounts = reader.FieldExists("fund_account");
+    const std::int64_t asked = QString::fromStdString(askedAccount).trimmed().toLongLong();
     const auto text = [&](const char* name) { return AnswerText::TrimmedField(reader, name); };
     const auto number = [&](const char* name) {
         TBizField* field = reader.GetField(std::string_view(name));
@@ -92,7 +95,7 @@ std::vector<PendingListRow> ListRows(TBizUnpacker& reader) {
     for (reader.First(); !reader.Eof(); reader.Next()) {
         PendingListRow row;
         row.entrustNo = static_cast<std::int64_t>(number("entrust_no"));
-        row.fundAccount = static_cast<std::int64_t>(number("fund_account"));
+        row.fundAccount = namesAccounts ? static_cast<std::int64_t>(number("fund_account")) : asked;
         row.status = text("entrust_status");
         row.cancelAmount = text("cancel_amount");
         row.entrustAmount = number("entrust_amount");
@@ -682,8 +685,8 @@ void AgentEntrustMonitor::OnAgentEntrusts(TBizUnpacker& reader, int returnCode) 
     RefreshEntrustDetails();
 }
 
-void AgentEntrustMonitor::MatchEntrustList(TBizUnpacker& reader) {
-    const std::vector<PendingListRow> rows = ListRows(reader);
+void AgentEntrustMonitor::MatchEntrustList(TBizUnpacker& reader, const std::string& askedAccount) {
+    const std::vector<PendingListRow> rows = ListRows(reader, askedAccount);
     pending_.MatchReverseOrders(rows);
     pending_.OnListAnswer(rows);
 }

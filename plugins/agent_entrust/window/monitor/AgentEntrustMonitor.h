@@ -78,8 +78,9 @@ public:
     // Answers.
     void OnAgentEntrusts(TBizUnpacker& reader, int returnCode);
     void OnEntrustDetails(TBizUnpacker& reader, int returnCode);
-    // An entrust list (1504, 1524, 1540) with return code 0, before its grid is filled.
-    void MatchEntrustList(TBizUnpacker& reader);
+    // An entrust list (1504, 1524, 1540) with return code 0, before its grid is filled; a
+    // list asked for one client's account belongs to it where its rows name none.
+    void MatchEntrustList(TBizUnpacker& reader, const std::string& askedAccount = {});
     void OnCancel(TBizUnpacker& reader, int returnCode);
     void OnBatchCancel(TBizUnpacker& reader, int returnCode);
     void OnReplaceOrder(TBizUnpacker& reader, int returnCode, int marker);

@@ -16,6 +16,7 @@
 #include "BizPacket.h"
 #include "ExchangeRules.h"
 #include "FixedText.h"
+#include "GridHeaderFit.h"
 #include "MessageBoxService.h"
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
@@ -144,7 +145,6 @@ TfrmModiPrice::TfrmModiPrice(QWidget* parent, const AgentModel& model, const Ord
         advGridDetials->setColumnReadOnly(column, true);
     advGridDetials->setColumnReadOnly(6, withdrawOnlyPrice);
     advGridDetials->setRowCount(2);
-    advGridDetials->setGeometry(8, 124, 444, 130);
     advGridDetials->setCellColorHandler([this](int column, int row, GridCellStyle& style) {
         if (row < 1)
             return;
@@ -217,6 +217,16 @@ void TfrmModiPrice::chkShowDetailClick() {
     advGridDetials->setVisible(shown);
     btnRefresh->setVisible(shown);
     setFixedHeight(shown ? 327 : 167);
+    PlaceByWidth();
+}
+
+void TfrmModiPrice::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    PlaceByWidth();
+}
+
+void TfrmModiPrice::PlaceByWidth() {
+    advGridDetials->setGeometry(8, 124, width() - 16, 130);
     lblStatus->setGeometry(12, height() - 60, 200, 16);
     int x = width() - 3 * 80;
     for (QPushButton* button : {btnRefresh, btnModiPriceOk, btnModiPriceCancel}) {
@@ -298,6 +308,10 @@ void TfrmModiPrice::LoadDetails(TBizUnpacker& reader) {
     advGridDetials->setRowCount(std::max(row, 1) + 1);
     if (row == 0)
         advGridDetials->clearRows(1, 1);
+    // Prices with their three decimals, names and status words whole: the window widens
+    // to show every column.
+    GridHeaderFit::widenToCells(*advGridDetials);
+    GridHeaderFit::widenWindowToColumns(*this, *advGridDetials);
     loaded_ = true;
     SetStatus(ModiPriceTr("查询代理委托明细成功."), QColor(0, 128, 0));
     btnModiPriceOk->setEnabled(true);

@@ -86,10 +86,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SetStatus(const QString& text, const QColor& colour);
+    // The grid across the window's width, the status line and the buttons at its foot.
+    void PlaceByWidth();
 
     const AgentModel& model_;
     Order order_;

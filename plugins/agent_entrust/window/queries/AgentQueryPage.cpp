@@ -666,11 +666,12 @@ std::string AgentQueryPage::GroupAccountList() const {
 void AgentQueryPage::QueryEntrusts(const std::string& account, const std::string& password,
                                    const std::string& code, const std::string& filter,
                                    const std::string& position) {
-    window_.SendRequest(ServerFunction::QueryEntrusts, 1,
-                        [&](TBizPacker& packer, const AgentRequestSource& source) {
-                            TPreParePack::PackEntrusts(packer, source, account, password, position,
-                                                       filter, code);
-                        });
+    window_.SendRequest(
+        ServerFunction::QueryEntrusts, 1,
+        [&](TBizPacker& packer, const AgentRequestSource& source) {
+            TPreParePack::PackEntrusts(packer, source, account, password, position, filter, code);
+        },
+        account);
 }
 
 void AgentQueryPage::QueryGroupEntrusts(const std::string& position, const std::string& filter,

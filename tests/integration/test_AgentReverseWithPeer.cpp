@@ -1,0 +1,137 @@
+#include <ostream>
+#include <string>
+
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "AgentWindowTest.h"
+#include "EventPump.h"
+
+namespace {
+
+// A reverse operation of the agent's query page on a client's position: the close goes,
+// and once the peer has filled it the opening order of the other side follows. Run from a
+// long position to a short one and back, by the button named.
+struct ReverseCase {
+    const char* button;
+    const char* name;
+    // The orders go at the market (price 0) rather than at the best opposite price.
+    bool market;
+};
+
+void PrintTo(const ReverseCase& run, std::ostream* out) {
+    *out << run.name;
+}
+
+class AgentReverseWithPeer : public AgentWindowTest,
+                             public ::testing::WithParamInterface<ReverseCase> {
+protected:
+    // The query page's position sheet for the client, its row of the contract on the side
+    // given chosen; false when the peer's holdings never show it.
+    bool ChoosePosition(const char* account, const char* contract, const QString& side) {
+        auto* clients = Child<StringGrid>("AdvGridClientForQry");
+        auto* holds = Child<StringGrid>("AdvGridQueryHold");
+        int clientRow = -1;
+        for (int row = 1; clientRow < 0 && row < clients->rowCount(); ++row)
+            if (clients->cell(0, row) == QLatin1String(account))
+                clientRow = row;
+        EXPECT_GT(clientRow, 0) << account;
+        if (clientRow < 0)
+            return false;
+        int at = -1;
+        const auto shown = [&] {
+            at = -1;
+            for (int row = 1; row < holds->rowCount(); ++row)
+                if (Cell(*holds, "ContractCode", row) == QLatin1String(contract) &&
+                    Cell(*holds, "EntrustBS", row) == side)
+                    at = row;
+            return at > 0;
+        };
+        // The holdings come with the client's query; asked again until the last fill shows.
+        for (int tries = 0; tries < 5 && !shown(); ++tries) {
+            ClickRow(*clients, clientRow);
+            pumpEventsUntil(shown, 3000);
+        }
+        EXPECT_TRUE(shown()) << account << " " << contract << " "
+                             << holds->csvLines().join(QLatin1Char('|')).toStdString();
+        if (at < 0)
+            return false;
+        ClickRow(*holds, at);
+        return holds->currentRow() == at;
+    }
+
+    // The button clicked on the chosen position, its confirmation answered with OK.
+    void Reverse() {
+        int confirmations = 0;
+        DialogAnswerer confirm(QStringLiteral("frmHoldDone"), [&](QWidget& dialog) {
+            ++confirmations;
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")),
+                              Qt::LeftButton);
+        });
+        QTest::mouseClick(Child<QPushButton>(GetParam().button), Qt::LeftButton);
+        EXPECT_EQ(confirmations, 1);
+    }
+};
+
+TEST_P(AgentReverseWithPeer, TheClosedPositionIsOpenedOnTheOtherSideBothWays) {
+    const ReverseCase& run = GetParam();
+    TfrmMain window;
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    ClickTab(Child<QTabWidget>("pgczx"), Child<QWidget>("tsQuery"));
+    auto* sheets = Child<QTabWidget>("pgcQuery");
+    QTest::mouseClick(sheets->tabBar(), Qt::LeftButton, {}, sheets->tabBar()->tabRect(2).center());
+
+    // 80001 holds two long soybean-meal lots (F2): sold to close, then sold to open.
+    const QString bought = QStringLiteral("买入");
+    const QString sold = QStringLiteral("卖出");
+    const struct {
+        const QString& side;
+        const char* closingBs;
+    } legs[] = {{bought, "2"}, {sold, "1"}};
+    std::size_t booked = 0;
+    for (const auto& leg : legs) {
+        SCOPED_TRACE(leg.closingBs);
+        ASSERT_TRUE(ChoosePosition("80001", "m2501", leg.side));
+        Reverse();
+        ASSERT_TRUE(
+            pumpEventsUntil([&] { return EntrustsOf("80001").size() >= booked + 2; }, 15000))
+            << "no opening order after the close\n"
+            << OrderLog().toStdString();
+        const auto book = EntrustsOf("80001");
+        ASSERT_EQ(book.size(), booked + 2);
+        const auto& close = book[booked];
+        const auto& open = book[booked + 1];
+        EXPECT_EQ(close.code, "m2501");
+        EXPECT_EQ(close.bs, leg.closingBs);
+        EXPECT_EQ(close.kp, "2");
+        EXPECT_EQ(close.lots, 2);
+        EXPECT_EQ(close.status, '8');
+        EXPECT_EQ(open.code, "m2501");
+        EXPECT_EQ(open.bs, leg.closingBs);
+        EXPECT_EQ(open.kp, "1");
+        EXPECT_EQ(open.lots, 2);
+        if (run.market) {
+            EXPECT_DOUBLE_EQ(open.price, 0);
+        } else {
+            EXPECT_DOUBLE_EQ(open.price, close.price);
+        }
+        // The opening order fills as its close did, and the position turns.
+        ASSERT_TRUE(pumpEventsUntil([&] { return EntrustsOf("80001").back().status == '8'; }))
+            << EntrustsOf("80001").back().status;
+        booked += 2;
+    }
+    EXPECT_FALSE(Logged(QStringLiteral("等待平仓委托状态超时"))) << OrderLog().toStdString();
+    ASSERT_TRUE(ChoosePosition("80001", "m2501", bought));
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, AgentReverseWithPeer,
+                         ::testing::Values(ReverseCase{"btnDropOpen", "ReverseOpen", false},
+                                           ReverseCase{"btnQuickDropOpen", "MarketReverse", true}),
+                         [](const ::testing::TestParamInfo<ReverseCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace

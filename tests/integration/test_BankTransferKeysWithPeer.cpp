@@ -1,0 +1,151 @@
+// The bank transfer page "F9银期转账" worked from the keyboard alone in the logged-in main
+// window: F9 opens it with the cursor in it, Tab walks the fields in the
+// order the page shows them, and Enter on the last field sends what was typed, the peer's
+// bank books it.
+#include <string>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "PeerLoginFixture.h"
+#include "ShownBoxes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class BankTransferKeysWithPeer : public PeerLoginTest {
+protected:
+    double BankBalance(const char* bankNo) const {
+        for (const PeerBank::Bank& bank : peer->bank().banks)
+            if (bank.fundAccount == "80001" && bank.bankNo == bankNo)
+                return bank.balance;
+        return -1;
+    }
+    static std::string FocusName() {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused ? focused->objectName().toStdString() : std::string("no focus");
+    }
+    // A key as X delivers it: to the widget that has the focus.
+    static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key, modifiers);
+    }
+    static void Type(const QString& text) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClicks(focused, text);
+    }
+    static QString Text(TfrmMain& window, const char* field) {
+        return window.findChild<QLineEdit*>(QLatin1String(field))->text();
+    }
+
+    // Logged in and shown, and F9 pressed: the page is ready for a transfer, the cursor in
+    // its first field. Where the site asks for it, the fund password is checked first,
+    // with Enter.
+    void OpenWithF9(TfrmMain& window, bool checkFundPassword) {
+        if (checkFundPassword)
+            site.setField(6, "0001");
+        ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+        ASSERT_TRUE(ShowForTyping(window));
+        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_F9));
+        if (checkFundPassword) {
+            ASSERT_EQ(FocusName(), "edtCheckFundPass");
+            ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("222222")));
+            ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
+        }
+        auto* banks = window.findChild<QComboBox*>(QStringLiteral("cbbBankID"));
+        ASSERT_TRUE(pumpEventsUntil([&] { return banks->isVisible() && banks->count() == 2; }))
+            << Diagnosis();
+        ASSERT_EQ(FocusName(), "cbbBankID");
+    }
+};
+
+// Once the fund password is checked, Tab walks the page's fields as they stand, row by
+// row; the amount and its confirmation
+// each take their own text, which Ctrl+A selects to be typed over; Enter on the
+// confirmation asks, and once the user agrees, the transfer goes out.
+TEST_F(BankTransferKeysWithPeer, ATransferIsTypedWalkingTheFieldsWithTabAndSentWithEnter) {
+    TfrmMain window;
+    ASSERT_NO_FATAL_FAILURE(OpenWithF9(window, true));
+    const double bankBefore = BankBalance("0102");
+
+    const struct {
+        const char* field;
+        const char* typed;
+    } walk[] = {
+        {"cbbBankBusiFlag", ""},         {"edtFundPass", ""}, {"btnKBFund", ""},
+        {"edtBankPass", "888888"},       {"btnKBBank", ""},   {"edtZzBalance", "1000"},
+        {"edtZzConfirmBalance", "1000"}, {"btnBankReq", ""},
+    };
+    for (const auto& step : walk) {
+        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+        ASSERT_EQ(FocusName(), step.field);
+        ASSERT_NO_FATAL_FAILURE(Type(QLatin1String(step.typed)));
+    }
+    EXPECT_EQ(Text(window, "edtZzBalance"), u"1000");
+    EXPECT_EQ(Text(window, "edtZzConfirmBalance"), u"1000");
+    // Back along the row, and each amount typed over once Ctrl+A selected it.
+    for (const char* field : {"edtZzConfirmBalance", "edtZzBalance"}) {
+        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab, Qt::ShiftModifier));
+        ASSERT_EQ(FocusName(), field);
+    }
+    for (const char* field : {"edtZzBalance", "edtZzConfirmBalance"}) {
+        ASSERT_EQ(FocusName(), field);
+        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_End));
+        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_A, Qt::ControlModifier));
+        ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("1500")));
+        EXPECT_EQ(Text(window, field), u"1500");
+        if (field == std::string("edtZzBalance")) {
+            ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+        }
+    }
+
+    // Declined: nothing goes out and the fields stay as typed.
+    const std::size_t shownBefore = boxes->shown().size();
+    boxes->queueAnswer(MessageResult::No);
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
+    ASSERT_EQ(boxes->shown().size(), shownBefore + 1)
+        << shownTexts(*boxes).join(u'|').toStdString();
+    const ScriptedMessageBoxService::Shown asked = boxes->shown().back();
+    EXPECT_EQ(asked.buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(asked.text.contains(QStringLiteral("01 银转期"))) << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains(QStringLiteral("0102 工商银行"))) << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains(QStringLiteral("1500"))) << asked.text.toStdString();
+    EXPECT_EQ(Text(window, "edtZzConfirmBalance"), u"1500");
+    EXPECT_FALSE(peer->WaitForRequests(1011, 1, 0ms));
+
+    boxes->queueAnswer(MessageResult::Yes);
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
+    ASSERT_TRUE(pumpEventsUntil([&] { return BankBalance("0102") == bankBefore - 1500; }))
+        << Diagnosis() << " bank balance " << BankBalance("0102");
+    EXPECT_EQ(TradeRequestsOf({1011}).size(), 1u);
+}
+
+// With the bank balance chosen the amounts are greyed: the bank password is the last field,
+// and Enter there asks the bank at once, as nothing is moved.
+TEST_F(BankTransferKeysWithPeer, EnterOnTheBankPasswordAsksTheBalanceWhenTheAmountsAreGrey) {
+    TfrmMain window;
+    ASSERT_NO_FATAL_FAILURE(OpenWithF9(window, false));
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+    ASSERT_EQ(FocusName(), "cbbBankBusiFlag");
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Down));
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Down));
+    ASSERT_EQ(window.findChild<QComboBox*>(QStringLiteral("cbbBankBusiFlag"))->currentIndex(), 2);
+    for (const char* field : {"edtFundPass", "btnKBFund", "edtBankPass"}) {
+        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+        ASSERT_EQ(FocusName(), field);
+    }
+    ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("888888")));
+    const std::size_t shownBefore = boxes->shown().size();
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
+    ASSERT_TRUE(peer->WaitForRequests(1013, 1, 10s)) << Diagnosis();
+    EXPECT_EQ(TradeRequestsOf({1013}).back().fields.at("bank_password"), "888888");
+    EXPECT_EQ(boxes->shown().size(), shownBefore) << shownTexts(*boxes).join(u'|').toStdString();
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+// The general entrust window worked from the keyboard alone, once it is open in the
+// logged-in main window: where the cursor goes and that the user can see it there.
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "AccountSession.h"
+#include "IniFile.h"
+#include "PeerLoginFixture.h"
+#include "ShownBoxes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class GeneralEntrustKeysWithPeer : public PeerLoginTest {
+protected:
+    void SetUp() override {
+        PeerLoginTest::SetUp();
+        ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/c_mervit.so"),
+                                inProgram(QStringLiteral("c_mervit.so"))));
+    }
+
+    // Logged in, the day's bill confirmed, and the window opened from its menu item; the
+    // cursor is where the window put it.
+    QWidget* Open(TfrmMain& window) {
+        if (!LogInAndStartUp(window)) {
+            ADD_FAILURE() << Diagnosis();
+            return nullptr;
+        }
+        if (::testing::AssertionResult shown = ShowToTrade(window); !shown) {
+            ADD_FAILURE() << shown.message();
+            return nullptr;
+        }
+        if (::testing::AssertionResult chosen = ChooseMenuItem(window, "mniNCommEntrust");
+            !chosen) {
+            ADD_FAILURE() << chosen.message();
+            return nullptr;
+        }
+        return window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
+    }
+
+    static std::string FocusName() {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused ? focused->objectName().toStdString() : std::string("no focus");
+    }
+    // A key as X delivers it: to the widget that has the focus.
+    static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key, modifiers);
+    }
+    static void Type(const QString& text) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClicks(focused, text);
+    }
+    static QImage Look(QWidget& widget) {
+        QCoreApplication::processEvents();
+        return widget.grab().toImage();
+    }
+};
+
+struct KeyStep {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* lands; // the control that has the cursor after the key
+};
+
+// From the code box, where the window opens, to every list the fields' keys reach: each
+// list shows that it holds the cursor while it does, and only then, whichever key brought
+// it there; the order-type list above the fields is reached by Up and left by Down, and by
+// Tab after the order button, as its place in the tab order says.
+TEST_F(GeneralEntrustKeysWithPeer, EveryListTheKeysReachShowsTheCursorWhileItHoldsIt) {
+    TfrmMain window;
+    QWidget* form = Open(window);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(FocusName(), "cbbEntrustCode");
+    std::vector<QComboBox*> lists;
+    std::vector<QImage> plain;
+    for (const char* name : {"cbbOrderType", "cbbFutuAccount", "cbbEntrustBS", "cbbEntrustKP",
+                             "cbbEntrustCondition"}) {
+        lists.push_back(form->findChild<QComboBox*>(QLatin1String(name)));
+        ASSERT_NE(lists.back(), nullptr) << name;
+        ASSERT_TRUE(lists.back()->isVisible()) << name;
+        plain.push_back(Look(*lists.back()));
+    }
+
+    const KeyStep steps[] = {
+        {Qt::Key_Up, Qt::NoModifier, "cbbOrderType"},
+        {Qt::Key_Down, Qt::NoModifier, "cbbEntrustCode"},
+        {Qt::Key_Tab, Qt::NoModifier, "cbbEntrustBS"},
+        {Qt::Key_Tab, Qt::ShiftModifier, "cbbFutuAccount"},
+        {Qt::Key_Tab, Qt::NoModifier, "cbbEntrustBS"},
+        {Qt::Key_Return, Qt::NoModifier, "cbbEntrustKP"},
+        {Qt::Key_Tab, Qt::NoModifier, "edtEntrustPrice"},
+        {Qt::Key_Tab, Qt::NoModifier, "edtEntrustAmount"},
+        {Qt::Key_Down, Qt::NoModifier, "cbbEntrustCondition"},
+        {Qt::Key_Tab, Qt::NoModifier, "btnEntrust"},
+        {Qt::Key_Tab, Qt::NoModifier, "cbbOrderType"},
+        {Qt::Key_Return, Qt::NoModifier, "cbbEntrustCode"},
+    };
+    for (const KeyStep& step : steps) {
+        SCOPED_TRACE(step.lands);
+        ASSERT_NO_FATAL_FAILURE(Press(step.key, step.modifiers));
+        ASSERT_EQ(FocusName(), step.lands);
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            const std::string name = lists[i]->objectName().toStdString();
+            if (name == step.lands)
+                EXPECT_NE(Look(*lists[i]), plain[i]) << name << " shows no cursor";
+            else
+                EXPECT_EQ(Look(*lists[i]), plain[i]) << name << " looks as if it had the cursor";
+        }
+    }
+}
+
+// Up from the code box to the order-type list, a digit there chooses the type, Down back
+// to the code: a stop-loss is typed and sent with keys alone, and the peer books it so.
+TEST_F(GeneralEntrustKeysWithPeer, TheOrderTypeIsChosenAndAnOrderSentByKeysAlone) {
+    TfrmMain window;
+    QWidget* form = Open(window);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(FocusName(), "cbbEntrustCode");
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Up));
+    ASSERT_EQ(FocusName(), "cbbOrderType");
+    ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("4")));
+    EXPECT_EQ(form->findChild<QComboBox*>(QStringLiteral("cbbOrderType"))->currentIndex(), 3);
+    ASSERT_EQ(FocusName(), "cbbOrderType");
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Down));
+    ASSERT_EQ(FocusName(), "cbbEntrustCode");
+
+    ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("m2501")));
+    auto* tradingCode = form->findChild<QComboBox*>(QStringLiteral("cbbFutuAccount"));
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+    ASSERT_TRUE(pumpEventsUntil([&] { return tradingCode->currentText() == u"DL80001"; }));
+    // Side, open/close, price, trigger, lots: Enter walks them.
+    const struct {
+        const char* field;
+        const char* typed;
+    } fields[] = {{"cbbEntrustBS", ""},      {"cbbEntrustKP", ""},
+                  {"edtEntrustPrice", "0"},  {"edtSpringPrice", "3000"},
+                  {"edtEntrustAmount", "1"}, {"cbbEntrustCondition", ""}};
+    for (const auto& field : fields) {
+        ASSERT_EQ(FocusName(), field.field);
+        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (edit) {
+            ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_A, Qt::ControlModifier));
+            ASSERT_NO_FATAL_FAILURE(Type(QLatin1String(field.typed)));
+        }
+        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
+    }
+    ASSERT_EQ(FocusName(), "btnEntrust");
+    const std::size_t before = peer->Orders().Entrusts("80001").size();
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
+    ASSERT_TRUE(pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() > before; }))
+        << Diagnosis();
+    const TestPeer::Request order = TradeRequestsOf({1055}).back();
+    EXPECT_EQ(order.fields.at("contract_code"), "m2501");
+    EXPECT_EQ(order.fields.at("futu_entrust_prop"), "2"); // stop-loss at the market
+    EXPECT_DOUBLE_EQ(std::stod(order.fields.at("spring_price")), 3000);
+    EXPECT_EQ(order.fields.at("entrust_amount"), "1");
+    // The next order starts in the code box, which the user sees.
+    EXPECT_EQ(FocusName(), "cbbEntrustCode");
+    EXPECT_TRUE(QApplication::focusWidget()->isVisible());
+}
+
+// An order the user declines in its confirmation leaves the cursor on the order button,
+// where Enter was pressed: not in the order-type list, where the next digit would change
+// the type and wipe the entry.
+TEST_F(GeneralEntrustKeysWithPeer, ADeclinedOrderLeavesTheCursorOnTheOrderButton) {
+    TfrmMain window;
+    if (!LogInAndStartUp(window))
+        FAIL() << Diagnosis();
+    {
+        IniFile trade(window.Session().AccountFolder() + QStringLiteral("MyTrade.ini"));
+        trade.writeBool(QStringLiteral("Param"), QStringLiteral("ConfirmEntrust"), true);
+    }
+    ASSERT_TRUE(ShowToTrade(window));
+    ASSERT_TRUE(ChooseMenuItem(window, "mniNCommEntrust"));
+    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(FocusName(), "cbbEntrustCode");
+    ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("m2501")));
+    auto* tradingCode = form->findChild<QComboBox*>(QStringLiteral("cbbFutuAccount"));
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+    ASSERT_TRUE(pumpEventsUntil([&] { return tradingCode->currentText() == u"DL80001"; }));
+    for (const char* typed : {"", "", "3000", "2", ""}) {
+        if (qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+            ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_A, Qt::ControlModifier));
+            ASSERT_NO_FATAL_FAILURE(Type(QLatin1String(typed)));
+        }
+        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+    }
+    ASSERT_EQ(FocusName(), "btnEntrust");
+
+    boxes->queueAnswer(MessageResult::No);
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
+    ASSERT_TRUE(shownTexts(*boxes).join(QLatin1Char('\n')).contains(QStringLiteral("价格：3000")));
+    EXPECT_EQ(FocusName(), "btnEntrust");
+    EXPECT_TRUE(TradeRequestsOf({1055}).empty());
+
+    // Asked again, and answered Yes this time.
+    const std::size_t before = peer->Orders().Entrusts("80001").size();
+    boxes->queueAnswer(MessageResult::Yes);
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
+    ASSERT_TRUE(pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() > before; }))
+        << Diagnosis();
+    EXPECT_DOUBLE_EQ(std::stod(TradeRequestsOf({1055}).back().fields.at("futu_entrust_price")),
+                     3000);
+    EXPECT_EQ(TradeRequestsOf({1055}).back().fields.at("entrust_amount"), "2");
+    EXPECT_EQ(FocusName(), "cbbEntrustCode");
+}
+
+} // namespace
