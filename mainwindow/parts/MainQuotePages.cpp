@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "AccountSession.h"
+#include "EntrustPlugins.h"
 #include "ILevelPriceFrame.h"
 #include "IMessageLines.h"
 #include "IOutsideLibraries.h"
@@ -35,9 +36,9 @@
 MainQuotePages::MainQuotePages(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
                                const AccountSession& session, TradeLinkSupervisor& links,
                                const IPanelOrderOptions& options, IOutsideLibraries& libraries,
-                               ITradeCard& card, MainWindowTimers& timers)
+                               ITradeCard& card, MainWindowTimers& timers, EntrustPlugins& plugins)
     : window_(window), widgets_(widgets), lines_(lines), session_(session), links_(links),
-      options_(options), libraries_(libraries), card_(card), timers_(timers) {}
+      options_(options), libraries_(libraries), card_(card), timers_(timers), plugins_(plugins) {}
 
 MainQuotePages::~MainQuotePages() = default;
 
@@ -246,11 +247,11 @@ void MainQuotePages::PriceLinkFromQuote(const QuotePriceLink& link) {
     // Condition and batch pages take the link first, then the entrust plug-ins.
     if (libraries_.QuoteText(link.Text()))
         return;
-    if (PluginHost* plugins = window_.Plugins(); plugins && plugins->HasModule()) {
-        if (session_.Operator().record().AutoCommToNormal && window_.GeneralEntrustLoaded()) {
+    if (plugins_.HasModule()) {
+        if (session_.Operator().record().AutoCommToNormal && plugins_.GeneralEntrustLoaded()) {
             window_.NNormalEntrustClick();
         } else {
-            window_.SendQuoteTextToPlugin(link.Text());
+            plugins_.SendQuoteText(link.Text());
             return;
         }
     }
@@ -285,15 +286,14 @@ void MainQuotePages::PriceLinkFromQuote(const QuotePriceLink& link) {
 
 void MainQuotePages::PriceLinkFromArbit(const ArbitPriceLink& link) {
     // Combinations are ordered in the general entrust window, opened first when needed.
-    if (!window_.GeneralEntrustLoaded()) {
+    if (!plugins_.GeneralEntrustLoaded()) {
         TradeQueryPages& trades = *widgets_.tradePages;
         if (trades.currentIndex() > 5)
             trades.setCurrentIndex(0);
         window_.mniNCommEntrustClick();
     }
-    PluginHost* plugins = window_.Plugins();
-    if (!link.firstCode.isEmpty() && plugins && plugins->HasModule())
-        window_.SendQuoteTextToPlugin(link.Text());
+    if (!link.firstCode.isEmpty() && plugins_.HasModule())
+        plugins_.SendQuoteText(link.Text());
 }
 
 void MainQuotePages::QuoteMenuCommand(const QString& itemName, int page) {

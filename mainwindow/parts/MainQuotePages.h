@@ -13,6 +13,7 @@
 #include "PushRecords.h"
 
 class AccountSession;
+class EntrustPlugins;
 class IPriceGrid;
 class IQuoteCache;
 class IMessageLines;
@@ -42,7 +43,7 @@ public:
     MainQuotePages(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
                    const AccountSession& session, TradeLinkSupervisor& links,
                    const IPanelOrderOptions& options, IOutsideLibraries& libraries,
-                   ITradeCard& card, MainWindowTimers& timers);
+                   ITradeCard& card, MainWindowTimers& timers, EntrustPlugins& plugins);
     ~MainQuotePages() override;
     MainQuotePages(const MainQuotePages&) = delete;
     MainQuotePages& operator=(const MainQuotePages&) = delete;
@@ -120,6 +121,7 @@ private:
     IOutsideLibraries& libraries_;
     ITradeCard& card_;
     MainWindowTimers& timers_;
+    EntrustPlugins& plugins_;
     IQuoteCache* cache_ = nullptr;
     std::unique_ptr<QuotePages> pages_;
 };

@@ -12,6 +12,7 @@
 #include "AccountSession.h"
 #include "ClockService.h"
 #include "ControlTag.h"
+#include "EntrustPlugins.h"
 #include "FixedText.h"
 #include "IMessageLines.h"
 #include "IOutsideLibraries.h"
@@ -88,6 +89,7 @@ void TradeLinkSupervisor::AttachParts(const Parts& parts) {
     login_ = &parts.login;
     orders_ = &parts.orders;
     quotes_ = &parts.quotes;
+    plugins_ = &parts.plugins;
     answers_ = &parts.answers;
     account_ = &parts.account;
     outside_ = &parts.outside;
@@ -464,7 +466,15 @@ void TradeLinkSupervisor::btnRefreshClick() {
 }
 
 ReceiveModes TradeLinkSupervisor::Modes() const {
-    return window_.Modes();
+    ReceiveModes modes;
+    if (plugins_) {
+        modes.entrustPluginLoaded = plugins_->HasModule();
+        modes.generalMode = plugins_->GeneralMode();
+        modes.agentMode = plugins_->AgentMode();
+    }
+    if (outside_)
+        outside_->AddReceiveModes(modes);
+    return modes;
 }
 
 int TradeLinkSupervisor::FundAccountNumber() const {
@@ -475,12 +485,12 @@ int TradeLinkSupervisor::FundAccountNumber() const {
 }
 
 void TradeLinkSupervisor::ForwardToEntrustPlugin(const void* data, int length, int code, int flag) {
-    if (PluginHost* plugins = window_.Plugins())
+    if (PluginHost* plugins = plugins_ ? plugins_->Host() : nullptr)
         plugins->SendCommand(const_cast<void*>(data), length, code, flag);
 }
 
 void TradeLinkSupervisor::NotifyPluginOfLink(bool tradeLink, bool up) {
-    if (PluginHost* plugins = window_.Plugins())
+    if (PluginHost* plugins = plugins_ ? plugins_->Host() : nullptr)
         plugins->SendCommand(
             nullptr, 0, tradeLink ? PluginCommand::TradeLinkState : PluginCommand::PushLinkState,
             up ? 1 : 0);
@@ -583,7 +593,7 @@ void TradeLinkSupervisor::ApplyQuote(const THqData& record) {
 }
 
 void TradeLinkSupervisor::ApplyArbitQuote(const TArbitHqData& record) {
-    window_.ForwardCombinationQuote(quotes_->ArbitQuoteArrived(record));
+    plugins_->ForwardCombinationQuote(quotes_->ArbitQuoteArrived(record));
 }
 
 void TradeLinkSupervisor::ApplyEntrustBack(const TEntrustBackData& record, const QString& time) {

@@ -32,6 +32,7 @@ class MainAccountServices;
 class MainLoginHost;
 class MainOrderRoad;
 class MainQuotePages;
+class EntrustPlugins;
 class MessageLines;
 class MainWindowTimers;
 class SessionAnswers;
@@ -82,6 +83,7 @@ public:
         MainLoginHost& login;
         MainOrderRoad& orders;
         MainQuotePages& quotes;
+        EntrustPlugins& plugins;
         SessionAnswers& answers;
         MainAccountServices& account;
         IOutsideReceiver& outside;
@@ -233,6 +235,7 @@ private:
     MainLoginHost* login_ = nullptr;
     MainOrderRoad* orders_ = nullptr;
     MainQuotePages* quotes_ = nullptr;
+    EntrustPlugins* plugins_ = nullptr;
     SessionAnswers* answers_ = nullptr;
     MainAccountServices* account_ = nullptr;
     IOutsideReceiver* outside_ = nullptr;

@@ -24,6 +24,7 @@
 #include "ClockService.h"
 #include "CodecSettings.h"
 #include "ControlTag.h"
+#include "EntrustPlugins.h"
 #include "EntrustWaySetting.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
@@ -48,6 +49,7 @@
 #include "PluginHost.h"
 #include "PositionDialogs.h"
 #include "PositionMenu.h"
+#include "PositionOperations.h"
 #include "ProxyClientList.h"
 #include "QueryWindows.h"
 #include "QuotePages.h"
@@ -119,6 +121,7 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
 // declared in the order they go at the end.
 void TfrmMain::BuildParts() {
     session_ = std::make_unique<AccountSession>();
+    plugins_ = std::make_unique<EntrustPlugins>();
     timers_ = std::make_unique<MainWindowTimers>();
     startupSteps_ = std::make_unique<StartupStepList>();
     shortcuts_ = std::make_unique<ShortcutLists>(*session_, *this);
@@ -128,16 +131,20 @@ void TfrmMain::BuildParts() {
     orders_ = std::make_unique<MainOrderRoad>(*this, widgets_, *lines_, *session_, *links_, *this);
     positionDialogs_ = std::make_unique<PositionDialogs>(*this, *links_, *orders_, *session_);
     orders_->AttachPositionDialogs(*positionDialogs_);
+    positions_ = std::make_unique<PositionOperations>(*this, widgets_, *lines_, *session_, *links_,
+                                                      *orders_, *positionDialogs_, *plugins_);
     outside_ = std::make_unique<OutsideLibraryHost>(*this, widgets_, *lines_, *session_, *links_,
-                                                    *orders_, *shortcuts_);
+                                                    *orders_, *shortcuts_, *plugins_, *positions_);
     quotes_ =
         std::make_unique<MainQuotePages>(*this, widgets_, *lines_, *session_, *links_, *orders_,
-                                         *outside_, outside_->TradeCard(), *timers_);
+                                         *outside_, outside_->TradeCard(), *timers_, *plugins_);
     outside_->AttachQuotes(*quotes_);
+    positions_->AttachQuotes(*quotes_);
     positionMenu_ = std::make_unique<PositionMenu>(*session_, *outside_, outside_->TradeCard());
-    parkedOrders_ = std::make_unique<ParkedOrders>(*this, widgets_, *session_, *links_, *orders_);
+    parkedOrders_ =
+        std::make_unique<ParkedOrders>(*this, widgets_, *session_, *links_, *orders_, *plugins_);
     gridOrders_ =
-        std::make_unique<TradeGridOrders>(*this, widgets_, *session_, *outside_, *orders_);
+        std::make_unique<TradeGridOrders>(widgets_, *session_, *outside_, *orders_, *positions_);
     account_ =
         std::make_unique<MainAccountServices>(*this, widgets_, *session_, *links_, *outside_);
     bank_ =
@@ -153,6 +160,7 @@ void TfrmMain::BuildParts() {
                          .login = *login_,
                          .orders = *orders_,
                          .quotes = *quotes_,
+                         .plugins = *plugins_,
                          .answers = *answers_,
                          .account = *account_,
                          .outside = *outside_,
@@ -166,7 +174,7 @@ const QStringList& TfrmMain::StartupSteps() const {
 TfrmMain::~TfrmMain() {
     FormDestroy();
     // A plug-in's window lives in a panel: the plug-in frees it before the panels go.
-    pluginHost_.reset();
+    plugins_->DropHost();
     // The panels call the window while they go (a focused edit loses its focus): they go
     // while it is still whole. The frame is owned here, not by its panel.
     widgets_.orderPanel->SetLevelPriceFrame(nullptr);
@@ -448,8 +456,8 @@ void TfrmMain::FormClose() {
     }
     links_->ClearPushLinkFlag();
     moduleList_.clear();
-    if (pluginHost_)
-        pluginHost_->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
+    if (plugins_->Host())
+        plugins_->Host()->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

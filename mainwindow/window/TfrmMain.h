@@ -30,6 +30,7 @@ class TfrmAlarmQuery;
 class CoolBar;
 class QCheckBox;
 class WindowTransparency;
+class EntrustPlugins;
 class EntrustSender;
 class IOrderRoad;
 class IShortcutListHost;
@@ -55,6 +56,7 @@ class OrderPanel;
 class PluginHost;
 class PositionDialogs;
 class PositionMenu;
+class PositionOperations;
 class ProxyClientList;
 class ParkedOrders;
 class TradeGridOrders;
@@ -233,11 +235,6 @@ public:
     // "代理客户设置": the agent client list and its groups.
     ProxyClientList& ProxyClients() const { return *proxyClients_; }
 
-    ReceiveModes Modes() const;
-
-    // A combination quote the quote worker handed over, for the agent window.
-    void ForwardCombinationQuote(const TArbitHqData& record);
-
     // IOrderPanelWindow: the window's half of the order panel's host (the order road
     // answers the checks and options of an order)
     bool UpDownTab() const override;
@@ -278,57 +275,14 @@ public:
     MainOrderRoad& Orders() const { return *orders_; }
     TfrmMiniEntrust* ShowingMiniEntrust() const;
 
-    // Position operations (TfrmMainPositions.cpp) on the current row of the page's
-    // position grid.
-    struct PositionRow {
-        QString code; // empty for a subtotal or empty row
-        bool longSide = false;
-        QString exchange;
-        QString hedgeWord;
-        QString tradingCode;
-        long long todayOpen = 0;
-        long long hisOpen = 0;
-        long long totalEnable = 0;
-        long long totalHold = 0;
-    };
-    PositionRow CurrentPositionRow() const;
-    PositionRow PositionRowAt(const StringGrid* grid, int row) const;
-    // The order page's position grid on trade page 0, else the position page's.
-    StringGrid* CurrentPositionGrid() const;
-    // A double-click on a position row: fill the panel, hand the row to the general
-    // entrust plug-in, or close at once (DbFastClose).
-    void AdvGridQueryHoldDblClickCell(StringGrid* grid, int column, int row);
-    // Closes the row at the opposite best price; pending closes of the row are cancelled
-    // and sent again at that price.
-    void FastClosePosition(StringGrid* grid, int row);
-    OrderInput PositionOrder(const PositionRow& position, const QString& side, const QString& kp,
-                             const QString& price, const QString& lots, const QString& hedge) const;
-    // "快捷平仓".
-    void btnQuickDropClick();
-    // "市价反手" (true) and "反向开仓" (false).
-    void ReversePosition(bool marketReverse);
-    // "锁仓".
-    void mniNLockHoldClick();
-    void FastLockPosition();
-    void LockPositionByDialog();
-    // 1503 for the lock dialog: one contract of the logged-in account.
-    // The lock dialog and the confirmation form while a position operation runs.
-    PositionDialogs& PositionOperations() const { return *positionDialogs_; }
+    // The position operations and the pending closes.
+    PositionOperations& Positions() const { return *positions_; }
 
     // The outside libraries (TfrmMainOutside.cpp): bound after login in the system's
     // order, with the English start-up layout after them.
     void StartOutsidePlugins();
     // Their owner: the managers, the trade card and the automatic-code panel.
     OutsideLibraryHost& OutsideLibraries() const { return *outside_; }
-    // The account's orders that may still hold lots of a position (statuses "027D"),
-    // fetched synchronously; none when the list cannot be had.
-    std::unique_ptr<TBizUnpacker> FetchPendingCloses();
-    // Each pending close of the contract on the closing side is cancelled; its open lots
-    // follow at `price` once the cancel is confirmed, so that no lot is left behind. They
-    // go as `purpose` says (a fast close's, a trade card's).
-    void RepricePendingCloses(TBizUnpacker& pending, const QString& code, const QString& side,
-                              const QString& price, const QString& upLimit,
-                              const QString& downLimit, OrderPurpose purpose);
     // The account's money and security services (TfrmMainAccount.cpp): the bank
     // and bill pages, the booking window, the lock, the password change, the identity
     // text, the message window and the certificate.
@@ -366,18 +320,14 @@ public:
     IShortcutListHost& Shortcuts() const;
 
     // The order-entry plug-ins (TfrmMainPlugins.cpp).
-    static constexpr const char* kGeneralEntrustFile = "c_mervit.so";
-    static constexpr const char* kUnionAccessFile = "c_wendlor.so";
-    static constexpr const char* kAgentEntrustFile = "c_sorbane.so";
-    PluginHost* Plugins() const { return pluginHost_.get(); }
+    PluginHost* Plugins() const;
+    // The plug-ins' host and which of them holds the order entry.
+    EntrustPlugins& EntrustModules() const { return *plugins_; }
     TDLLInitParam& InitParam() { return initParam_; }
-    bool IsPluginLoaded(const QString& fileName) const;
     // "通用委托", "代理委托" and "普通委托".
     void mniNCommEntrustClick();
     void mniNCombineTradeClick();
     void NNormalEntrustClick();
-    // A host command with its text, in the plug-ins' code page, to the first module.
-    void SendPluginText(int command, const QString& text);
     // A parked combination goes to the general entrust window; true when a module is loaded.
     bool OpenGeneralEntrustForParked();
     // "行情关联下单": the price-link defaults; after OK the settings are read again.
@@ -503,9 +453,6 @@ private:
     MainWindowParts parts_;
     // Filled in by the layout; the parts hold it, so it goes after them.
     MainWidgets widgets_;
-    // Until the cancels and the position operations have moved to their parts.
-    OrderPanel*& orderPanel_ = widgets_.orderPanel;
-    TradeQueryPages*& tradePages_ = widgets_.tradePages;
     // Gone last: the frame's objects call it until the window goes.
     std::unique_ptr<MainFrameServices> frame_;
     // Gone after the links that read it.
@@ -532,7 +479,7 @@ private:
     // The plug-in host goes last: the links' threads forward to it until they are gone.
     TDLLInitParam initParam_{};
     std::unique_ptr<MainPluginServices> pluginServices_;
-    std::unique_ptr<PluginHost> pluginHost_;
+    std::unique_ptr<EntrustPlugins> plugins_;
     std::unique_ptr<IQuoteCache> quoteCache_;
     // The outside libraries: unbound at program end but kept until the links are gone,
     // since the kit's thread forwards to them.
@@ -550,6 +497,7 @@ private:
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<MainOrderRoad> orders_;
     std::unique_ptr<PositionDialogs> positionDialogs_;
+    std::unique_ptr<PositionOperations> positions_;
     std::unique_ptr<PositionMenu> positionMenu_;  // the trade pages' position popup items
     std::unique_ptr<ParkedOrders> parkedOrders_;  // the parked-order page's road
     std::unique_ptr<TradeGridOrders> gridOrders_; // the trade grids' order work
@@ -581,9 +529,6 @@ private:
     QPushButton* btnPreEntrust_ = nullptr;
     std::function<void()> startupStepHandler_;
 
-    // The plug-in modes, read on the kit's thread.
-    std::atomic<bool> generalMode_{false};
-    std::atomic<bool> agentMode_{false};
     bool panelStyleFlag_ = false;
 
     std::unique_ptr<ProxyClientList> proxyClients_;

@@ -10,6 +10,7 @@
 
 #include "AccountSession.h"
 #include "EntrustFieldOrder.h"
+#include "EntrustPlugins.h"
 #include "IniFile.h"
 #include "MainMenus.h"
 #include "MainOrderRoad.h"
@@ -31,7 +32,7 @@
 void TfrmMain::mniMiniEntrustClick() {
     if (!isVisible() || miniEntrust_ != nullptr)
         return;
-    if (IsPluginLoaded(QLatin1String(kAgentEntrustFile))) {
+    if (plugins_->IsPluginLoaded(QLatin1String(EntrustPlugins::kAgentEntrustFile))) {
         ShowAgentMiniWindow();
         return;
     }
@@ -134,7 +135,7 @@ void TfrmMain::ShowAgentMiniWindow() {
     hide();
     // The plug-in reads the window from the variable; it moves its order panel in.
     QWidget* window = mini;
-    pluginHost_->SendCommand(&window, sizeof window, PluginCommand::MoveOrderPanel, 0);
+    plugins_->Host()->SendCommand(&window, sizeof window, PluginCommand::MoveOrderPanel, 0);
     // The hint line fills the hint panel, the return-message line below it.
     const auto hint =
         std::make_shared<MovedLine>(widgets_.status->pnlEntrustHint(), mini->pnlHint, 1);
@@ -147,7 +148,7 @@ void TfrmMain::ShowAgentMiniWindow() {
     mini->setWindowOpacity(windowOpacity());
     connect(mini, &QDialog::finished, this, [this, mini, hint, returns] {
         QWidget* window = mini;
-        pluginHost_->SendCommand(&window, sizeof window, PluginCommand::MoveOrderPanel, 1);
+        plugins_->Host()->SendCommand(&window, sizeof window, PluginCommand::MoveOrderPanel, 1);
         returns->Back();
         hint->Back();
         widgets_.tradePages->mniNRefreshClick();

@@ -24,6 +24,7 @@
 #include "ParkedOrders.h"
 #include "PositionDialogs.h"
 #include "PositionMenu.h"
+#include "QuotePages.h"
 #include "ServerFunctions.h"
 #include "ShortcutLists.h"
 #include "StatusColors.h"

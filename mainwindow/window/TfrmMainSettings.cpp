@@ -9,6 +9,7 @@
 #include "AnswerText.h"
 #include "AppPaths.h"
 #include "ConditionSettingsForm.h"
+#include "EntrustPlugins.h"
 #include "ISoundManager.h"
 #include "IniFile.h"
 #include "MainAccountServices.h"
@@ -73,8 +74,7 @@ void TfrmMain::NEntrustConfigClick() {
     dialog.SetConfigFile(tradeIni.path());
     if (dialog.exec() != 1)
         return;
-    if (pluginHost_)
-        pluginHost_->SendCommand(nullptr, 0, PluginCommand::ReloadSettings, 0);
+    plugins_->SendCommand(PluginCommand::ReloadSettings);
     LoadTradeSettings();
     outside_->SettingsChanged();
     ApplyEntrustConfig();

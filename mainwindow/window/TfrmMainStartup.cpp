@@ -23,6 +23,7 @@
 #include "ClientVersionCheck.h"
 #include "ClockService.h"
 #include "CodecSettings.h"
+#include "EntrustPlugins.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "HistoryQueries.h"
@@ -123,8 +124,8 @@ void TfrmMain::RunStep(int step) {
         break;
     case StartupStepList::AccountSetUp:
         if (PrepareAccountFolder()) {
-            if (pluginHost_)
-                pluginHost_->FreeKeptLibraries();
+            if (plugins_->Host())
+                plugins_->Host()->FreeKeptLibraries();
             FillInitParam();
             SetUpAfterLogin();
         }

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "AccountSession.h"
+#include "EntrustPlugins.h"
 #include "EventPump.h"
 #include "IniFile.h"
 #include "MessageBoxService.h"
@@ -261,7 +262,7 @@ TEST_F(MiniEntrustWithPeer, TheWindowReopensWhereItWasLeft) {
 }
 
 TEST_F(MiniEntrustWithPeer, WithTheAgentWindowLoadedTheMiniAgentWindowTakesItsOrderPanel) {
-    const QString library = QString::fromLatin1(TfrmMain::kAgentEntrustFile);
+    const QString library = QString::fromLatin1(EntrustPlugins::kAgentEntrustFile);
     ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VELONTRA_PROGRAM_DIR)).filePath(library),
                             inProgram(library)));
     TfrmMain window;
@@ -269,7 +270,7 @@ TEST_F(MiniEntrustWithPeer, WithTheAgentWindowLoadedTheMiniAgentWindowTakesItsOr
         << Diagnosis();
     window.show();
     window.mniNCombineTradeClick();
-    ASSERT_TRUE(window.IsPluginLoaded(library));
+    ASSERT_TRUE(window.EntrustModules().IsPluginLoaded(library));
     QWidget* combine = window.findChild<QWidget*>(QStringLiteral("pnlCombine"));
     ASSERT_NE(combine, nullptr);
     QWidget* entry = combine->findChild<QWidget*>(QStringLiteral("pnlEntrust"));

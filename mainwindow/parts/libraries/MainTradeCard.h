@@ -9,6 +9,8 @@ class IOutsidePluginManager;
 class MainOrderRoad;
 class ModuleLibrary;
 class OutsideLibraryHost;
+class EntrustPlugins;
+class PositionOperations;
 class TfrmMain;
 class TradeCardManager;
 class TradeLinkSupervisor;
@@ -22,7 +24,8 @@ public:
     // `libraries` owns the card and takes its quote texts for the library pages; the card's
     // orders go the order road while the supervisor's trade link is up.
     MainTradeCard(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
-                  OutsideLibraryHost& libraries, TradeLinkSupervisor& links, MainOrderRoad& orders);
+                  OutsideLibraryHost& libraries, TradeLinkSupervisor& links, MainOrderRoad& orders,
+                  EntrustPlugins& plugins, PositionOperations& positions);
     ~MainTradeCard() override;
 
     // The manager the window's parts made (none without the library).
@@ -52,6 +55,8 @@ private:
     OutsideLibraryHost& libraries_;
     TradeLinkSupervisor& links_;
     MainOrderRoad& orders_;
+    EntrustPlugins& plugins_;
+    PositionOperations& positions_;
     // Unbound at program end but kept until the links are gone: the kit's thread
     // forwards quotes and answers to it.
     std::unique_ptr<IOutsidePluginManager> manager_;
