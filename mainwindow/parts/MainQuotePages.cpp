@@ -10,6 +10,7 @@
 
 #include "AccountSession.h"
 #include "EntrustPlugins.h"
+#include "GridStyles.h"
 #include "ILevelPriceFrame.h"
 #include "IMessageLines.h"
 #include "IOutsideLibraries.h"
@@ -17,6 +18,7 @@
 #include "ITradeCard.h"
 #include "MainWidgets.h"
 #include "MainWindowTimers.h"
+#include "MiniWindows.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PluginHost.h"
@@ -36,9 +38,11 @@
 MainQuotePages::MainQuotePages(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
                                const AccountSession& session, TradeLinkSupervisor& links,
                                const IPanelOrderOptions& options, IOutsideLibraries& libraries,
-                               ITradeCard& card, MainWindowTimers& timers, EntrustPlugins& plugins)
+                               ITradeCard& card, MainWindowTimers& timers, EntrustPlugins& plugins,
+                               MiniWindows& minis)
     : window_(window), widgets_(widgets), lines_(lines), session_(session), links_(links),
-      options_(options), libraries_(libraries), card_(card), timers_(timers), plugins_(plugins) {}
+      options_(options), libraries_(libraries), card_(card), timers_(timers), plugins_(plugins),
+      minis_(minis) {}
 
 MainQuotePages::~MainQuotePages() = default;
 
@@ -79,7 +83,7 @@ void MainQuotePages::QuoteArrived(const THqData& record) {
         cache->PutQuote(record);
     OrderPanel& panel = *widgets_.orderPanel;
     panel.ApplyQuoteToOrderPanel(record);
-    if (TfrmMiniEntrust* mini = window_.ShowingMiniEntrust())
+    if (TfrmMiniEntrust* mini = minis_.ShowingMiniEntrust())
         mini->Panel().ApplyQuoteToOrderPanel(record);
     if (LevelFrameShowing())
         widgets_.levelFrame->ShowQuote(record);
@@ -299,8 +303,9 @@ void MainQuotePages::PriceLinkFromArbit(const ArbitPriceLink& link) {
 void MainQuotePages::QuoteMenuCommand(const QString& itemName, int page) {
     if (itemName == u"NPriceConfig")
         window_.OpenOwnListDialog(QuotePages::OwnListKindOfPage(page));
-    else if (itemName == u"NStyleConfig" && pages_ && page >= 0 && page < QuotePages::PageCount)
-        window_.OpenGridStyleDialog(&pages_->Grid(page));
+    else if (itemName == u"NStyleConfig" && pages_ && styles_ && page >= 0 &&
+             page < QuotePages::PageCount)
+        styles_->OpenGridStyleDialog(&pages_->Grid(page));
     else if (itemName == u"mniAddToCard_P" && pages_ && page >= 0 && page < QuotePages::PageCount) {
         const StringGrid& grid = pages_->Grid(page);
         const int row = grid.currentRow();

@@ -23,7 +23,6 @@
 #include "MainWidgets.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
-#include "OperatorRecord.h"
 #include "OrderCancels.h"
 #include "OrderPanel.h"
 #include "PluginHostCodes.h"
@@ -275,7 +274,7 @@ void PositionOperations::btnQuickDropClick() {
             : QStringLiteral("0");
     if (session_.Settings() && session_.Settings()->QuickDropNeedConfirm) {
         TfrmHoldDone dialog(dialogs_, &window_);
-        dialog.setStayOnTop(session_.Operator().record().StayOnTop != 0);
+        dialog.setStayOnTop(session_.StayOnTop());
         dialog.edtEntrustCode->setText(position.code);
         ControlTag::setHint(dialog.edtEntrustCode, position.exchange);
         dialog.edtFutuAccount->setText(position.tradingCode);
@@ -330,7 +329,7 @@ void PositionOperations::ReversePosition(bool marketReverse) {
         return;
     }
     TfrmHoldDone dialog(dialogs_, &window_);
-    dialog.setStayOnTop(session_.Operator().record().StayOnTop != 0);
+    dialog.setStayOnTop(session_.StayOnTop());
     const auto shown = dialogs_.Showing(dialog);
     dialog.edtEntrustCode->setText(position.code);
     ControlTag::setHint(dialog.edtEntrustCode, position.exchange);

@@ -40,13 +40,9 @@
 #include "TFuturesZ4Comm.h"
 #include "TProcessRecvData.h"
 #include "TRCThreadManager.h"
-#include "TfrmMain.h"
 #include "TradeQueryPages.h"
 #include "UiThread.h"
 #include "uTranslation.h"
-
-static_assert(TradeLinkSupervisor::LinkUsable == TfrmMain::LinkUsable);
-static_assert(TradeLinkSupervisor::LinkDown == TfrmMain::LinkDown);
 
 namespace {
 
@@ -80,9 +76,10 @@ void TellUnknown(IMessageLines& lines, const std::vector<OrderFateWatch::Order>&
 
 } // namespace
 
-TradeLinkSupervisor::TradeLinkSupervisor(TfrmMain& window, const MainWidgets& widgets,
-                                         AccountSession& session, MainWindowTimers& timers)
-    : window_(window), widgets_(widgets), session_(session), timers_(timers) {}
+TradeLinkSupervisor::TradeLinkSupervisor(QWidget& window, IWindowMessages& messages,
+                                         const MainWidgets& widgets, AccountSession& session,
+                                         MainWindowTimers& timers)
+    : window_(window), messages_(messages), widgets_(widgets), session_(session), timers_(timers) {}
 
 void TradeLinkSupervisor::AttachParts(const Parts& parts) {
     lines_ = &parts.lines;
@@ -103,7 +100,7 @@ TradeLinkSupervisor::~TradeLinkSupervisor() = default;
 // the message line; the answer handlers run on the UI thread or the requesting thread.
 LinkSide TradeLinkSupervisor::Side() {
     const AnswerSide answers{.session = &session_,
-                             .messages = &window_,
+                             .messages = &messages_,
                              .login = answers_,
                              .refusal = this,
                              .startup = answers_,

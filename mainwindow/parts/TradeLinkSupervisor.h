@@ -37,7 +37,8 @@ class MessageLines;
 class MainWindowTimers;
 class SessionAnswers;
 class TRCThreadManager;
-class TfrmMain;
+class IWindowMessages;
+class QWidget;
 struct MainWidgets;
 
 // The two links of the main window and what hangs on them: the link objects, their
@@ -67,8 +68,10 @@ public:
     static constexpr int LinkUsable = 1;
     static constexpr int LinkDown = 3;
 
-    TradeLinkSupervisor(TfrmMain& window, const MainWidgets& widgets, AccountSession& session,
-                        MainWindowTimers& timers);
+    // `window` carries the posts to the UI thread and is the parent of the link's boxes;
+    // `messages` takes the answers' window messages.
+    TradeLinkSupervisor(QWidget& window, IWindowMessages& messages, const MainWidgets& widgets,
+                        AccountSession& session, MainWindowTimers& timers);
     ~TradeLinkSupervisor() override;
     TradeLinkSupervisor(const TradeLinkSupervisor&) = delete;
     TradeLinkSupervisor& operator=(const TradeLinkSupervisor&) = delete;
@@ -227,7 +230,8 @@ private:
     // -2023 (trade link) or -2024 (push link) to the first plug-in module; any thread.
     void NotifyPluginOfLink(bool tradeLink, bool up);
 
-    TfrmMain& window_;
+    QWidget& window_;
+    IWindowMessages& messages_;
     const MainWidgets& widgets_;
     AccountSession& session_;
     MainWindowTimers& timers_;

@@ -36,6 +36,7 @@ class IOrderRoad;
 class IShortcutListHost;
 class ITradeLink;
 class FollowUpOrders;
+class GridStyles;
 class HistoryQueries;
 class TfrmHoldDone;
 class TfrmLockHold;
@@ -51,6 +52,7 @@ class MainQuotePages;
 class MainOrderAnswers;
 class MainOrderRoad;
 class MainWindowTimers;
+class MiniWindows;
 class OutsideLibraryHost;
 class OrderPanel;
 class PluginHost;
@@ -94,10 +96,6 @@ struct TradeQueryPagesServices;
 // The main window: the only window created at start. Creating it builds its parts in
 // a fixed order; its first showing runs the login dialog; destroying it cleans up in
 // a fixed order, once. The life-cycle steps are methods that tests call directly.
-// The texts of the entrust hint line for order-status and fill returns.
-QString EntrustBackText(const TEntrustBackData& record, const QString& time);
-QString TradeBackText(const TTradeBackData& record, const QString& time, const QString& price);
-
 class TfrmMain : public QMainWindow,
                  public IOrderPanelWindow,
                  public IHostWindow,
@@ -106,10 +104,6 @@ class TfrmMain : public QMainWindow,
                  public IWindowMessages {
     Q_OBJECT
 public:
-    // Trade-link states.
-    static constexpr int LinkUsable = 1;
-    static constexpr int LinkDown = 3;
-
     explicit TfrmMain(MainWindowParts parts = MainWindowParts::standard(),
                       QWidget* parent = nullptr);
     ~TfrmMain() override;
@@ -174,13 +168,10 @@ public:
     // The saved quote panel height, given once the window is shown and within the screen.
     void ApplyPendingQuotePanelHeight();
     void KeepOnScreen(const QRect& area);
-    // Grid styles of the account (TfrmMainStyles.cpp): numbers 0-13, nullptr otherwise.
-    StringGrid* GridByIndex(int index) const;
-    void ApplyGridStyles();
-    void SaveGridStyles();
-    // One grid's style, a quote grid's with the line under its header.
-    void LoadGridStyle(StringGrid* grid);
-    QWidget* TopLineOf(const StringGrid* grid) const;
+    // The entries and buttons that the client's rights and the login site's flags hide.
+    void ApplyEntryRights();
+    // The looks of the styled grids.
+    GridStyles& Styles() const { return *styles_; }
 
     void ShowEntrustHint(int kind, const QString& text);
     QString EntrustHintText() const;
@@ -203,6 +194,7 @@ public:
     // The two links, their workers and the orders waiting for an answer.
     TradeLinkSupervisor& Links() const;
     QWidget* LevelPricePanel() const { return widgets_.levelPanel; }
+    QCheckBox* LevelPriceBox() const { return widgets_.levelBox; }
     // The plug-ins and the outside libraries are handed the list by address: they read it
     // for as long as they are bound.
     const QStringList& ContractList() const { return contractList_; }
@@ -268,13 +260,13 @@ public:
     static int DefaultFocusFieldOf(const QString& fieldOrder);
     // "预埋": the order panel's order, validated, into the parked orders.
     bool btnPreEntrustClick();
-    QPushButton* ParkButton() const { return btnPreEntrust_; }
 
     FollowUpOrders& FollowUps() const;
     // The sender, the follow-ups and the order answers.
     MainOrderRoad& Orders() const { return *orders_; }
-    TfrmMiniEntrust* ShowingMiniEntrust() const;
 
+    // The mini order windows.
+    MiniWindows& Minis() const { return *minis_; }
     // The position operations and the pending closes.
     PositionOperations& Positions() const { return *positions_; }
 
@@ -332,6 +324,10 @@ public:
     bool OpenGeneralEntrustForParked();
     // "行情关联下单": the price-link defaults; after OK the settings are read again.
     void NPriceLinkClick();
+    // Start-up step 100: the settings block cleared and its login fields filled.
+    void FillInitParam();
+    void AfterPluginsUnloaded();
+    void UnionAccessDone(const QByteArray& authId);
 
     // Menu commands of the settings and service dialogs (TfrmMainSettings.cpp); each
     // acts only while the window shows, except the alarms and the help.
@@ -349,17 +345,6 @@ public:
     void minNAlarmClick();
     void mniAlarmQueryClick();
     void NHelpClick();
-    // "外观自定义" of the quote and trade pop-up menus for one of the window's styled
-    // grids; after OK the grid takes its style file again.
-    void OpenGridStyleDialog(StringGrid* grid) override;
-    void SetQuoteGridOptions(bool useQuotationNet, bool useHqFlash);
-    void LoadStatusColors();
-    // "迷你委托": the mini order window, or the agent's when the agent window is loaded.
-    void mniMiniEntrustClick();
-    // "迷你委托" while the agent window is loaded: its order panel in the mini agent window.
-    void ShowAgentMiniWindow();
-    // The mini order window while it exists, else null.
-    TfrmMiniEntrust* MiniEntrust() const;
     // A running process's executable named so, with or without its folder, any case.
     static bool IsProcessRunning(const QString& programFile);
     // A fired fund alarm: its record into the record window, shown (hint type 1) or
@@ -369,14 +354,11 @@ public:
     TfrmAlarmQuery* AlarmRecordWindow();
     // The fund values of a successful fund answer checked by the fund alarms.
     void CheckFundAlarms(TBizUnpacker& reader) override;
-    // Start-up step 100: the settings block cleared and its login fields filled.
-    void FillInitParam();
-    void AfterPluginsUnloaded();
-    void UnionAccessDone(const QByteArray& authId);
-    QCheckBox* LevelPriceBox() const { return widgets_.levelBox; }
-    WindowTransparency* Transparency() const { return transparency_; }
-    // The entries and buttons that the client's rights and the login site's flags hide.
-    void ApplyEntryRights();
+
+    // "外观自定义" of the trade pages' pop-up menu (TfrmMainSettings.cpp).
+    void OpenGridStyleDialog(StringGrid* grid) override;
+
+    // The order panel's place (TfrmMainLayout.cpp).
     // The order panel and the level panel by the trade page shown.
     void LayoutOrderPanelForPage(int page) override;
     // The order panel at the right (vertical) or as the strip above the trade pages
@@ -385,6 +367,7 @@ public:
     void PlaceEntrustPanel(bool horizontal);
     // The order-panel area's width with the general entrust window in it.
     static constexpr int kPluginPanelWidth = 210;
+
     // The English interface (TfrmMainEnglish.cpp): the order panel's information fields,
     // then at start-up the boxes, buttons and columns whose English texts are longer.
     void ApplyEnglishLayout();
@@ -403,8 +386,6 @@ public:
     void MenuCommand(const QString& itemName);
     void ApplyStayOnTop(bool onTop);
     bool IsScreenLocked() const;
-    QWidget* MiniEntrustWindow() const;
-    QWidget* MiniAgentWindow() const;
     void OpenEntrustLog();
     void OpenSystemMessages(int kind);
     void ResizeEntrustPlugin();
@@ -498,6 +479,8 @@ private:
     std::unique_ptr<MainOrderRoad> orders_;
     std::unique_ptr<PositionDialogs> positionDialogs_;
     std::unique_ptr<PositionOperations> positions_;
+    std::unique_ptr<MiniWindows> minis_;
+    std::unique_ptr<GridStyles> styles_;
     std::unique_ptr<PositionMenu> positionMenu_;  // the trade pages' position popup items
     std::unique_ptr<ParkedOrders> parkedOrders_;  // the parked-order page's road
     std::unique_ptr<TradeGridOrders> gridOrders_; // the trade grids' order work
@@ -520,8 +503,6 @@ private:
     int defaultFocusField_ = 1;
     std::array<int, 6> gridSelections_{};
 
-    QPointer<TfrmMiniEntrust> miniEntrust_;
-    QPointer<TfrmCombineMini> agentMini_;
     TQnFuMsgHint* msgHint_ = nullptr;
     WindowTransparency* transparency_ = nullptr;
     CoolBar* clbrMain_ = nullptr;

@@ -10,6 +10,7 @@
 #include "AppPaths.h"
 #include "ConditionSettingsForm.h"
 #include "EntrustPlugins.h"
+#include "GridStyles.h"
 #include "ISoundManager.h"
 #include "IniFile.h"
 #include "MainAccountServices.h"
@@ -197,4 +198,8 @@ void TfrmMain::CheckFundAlarms(TBizUnpacker& reader) {
         values[kind] = ok ? value : 0.0;
     }
     alarmManager_->CheckFundAlarms(values);
+}
+
+void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
+    styles_->OpenGridStyleDialog(grid);
 }

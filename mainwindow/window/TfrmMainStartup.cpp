@@ -26,6 +26,7 @@
 #include "EntrustPlugins.h"
 #include "FixedText.h"
 #include "GbkText.h"
+#include "GridStyles.h"
 #include "HistoryQueries.h"
 #include "IniFile.h"
 #include "MainAccountServices.h"
@@ -366,7 +367,7 @@ void TfrmMain::SetUpAfterLogin() {
     startupProgressStage(2);
     widgets_.tradePages->setCurrentIndex(0);
     widgets_.tradePages->SetAccountFolder(session_->AccountFolder());
-    ApplyGridStyles();
+    styles_->ApplyGridStyles();
     widgets_.tradePages->PreEntrust().PreEntrustList();
     startupProgressStage(3);
     // Order panel style and the plug-in start record come with the order panel layout

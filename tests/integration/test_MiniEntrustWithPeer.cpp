@@ -22,6 +22,7 @@
 #include "EventPump.h"
 #include "IniFile.h"
 #include "MessageBoxService.h"
+#include "MiniWindows.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PeerLoginFixture.h"
@@ -52,7 +53,7 @@ protected:
         if (button == nullptr || !button->isVisible())
             return nullptr;
         QTest::mouseClick(button, Qt::LeftButton);
-        TfrmMiniEntrust* mini = window.MiniEntrust();
+        TfrmMiniEntrust* mini = window.Minis().MiniEntrust();
         // Focus moves, and so a left field is checked, only in the active window.
         if (mini == nullptr || !QTest::qWaitForWindowActive(mini))
             return nullptr;
@@ -138,8 +139,8 @@ TEST_F(MiniEntrustWithPeer, TheMiniWindowPlacesAnOrderAtThePeerAndShowsItsNumber
     // Closing hands the entry back to the main window, which shows again.
     panel.edtEntrustAmount->setText(QStringLiteral("3"));
     mini->close();
-    ASSERT_TRUE(
-        pumpEventsUntil([&] { return window.isVisible() && window.MiniEntrust() == nullptr; }));
+    ASSERT_TRUE(pumpEventsUntil(
+        [&] { return window.isVisible() && window.Minis().MiniEntrust() == nullptr; }));
     EXPECT_EQ(window.EntrustPanel()->cbbEntrustCode->currentText(), QStringLiteral("m2501"));
     EXPECT_EQ(window.EntrustPanel()->cbbEntrustBS->currentIndex(), 1);
     EXPECT_EQ(window.EntrustPanel()->edtEntrustAmount->text(), QStringLiteral("3"));
@@ -251,9 +252,9 @@ TEST_F(MiniEntrustWithPeer, TheWindowReopensWhereItWasLeft) {
     const QPoint left = mini->pos();
     mini->close();
     ASSERT_TRUE(pumpEventsUntil([&] {
-        return window.isVisible() && window.MiniEntrust() == nullptr;
+        return window.isVisible() && window.Minis().MiniEntrust() == nullptr;
     })) << window.isVisible()
-        << (window.MiniEntrust() != nullptr) << mini->isVisible();
+        << (window.Minis().MiniEntrust() != nullptr) << mini->isVisible();
     mini = OpenMini(window);
     ASSERT_NE(mini, nullptr);
     EXPECT_EQ(mini->pos(), left);
@@ -280,8 +281,8 @@ TEST_F(MiniEntrustWithPeer, WithTheAgentWindowLoadedTheMiniAgentWindowTakesItsOr
     QWidget* button = ToolBarButton(window, "btnMiniEntrust");
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(window.MiniEntrust(), nullptr);
-    QWidget* mini = window.MiniAgentWindow();
+    EXPECT_EQ(window.Minis().MiniEntrust(), nullptr);
+    QWidget* mini = window.Minis().MiniAgentWindow();
     ASSERT_NE(mini, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(mini));
     EXPECT_FALSE(window.isVisible());
@@ -290,8 +291,8 @@ TEST_F(MiniEntrustWithPeer, WithTheAgentWindowLoadedTheMiniAgentWindowTakesItsOr
     EXPECT_EQ(window.Status()->pnlReturnMsg()->window(), mini);
 
     mini->close();
-    ASSERT_TRUE(
-        pumpEventsUntil([&] { return window.isVisible() && window.MiniAgentWindow() == nullptr; }));
+    ASSERT_TRUE(pumpEventsUntil(
+        [&] { return window.isVisible() && window.Minis().MiniAgentWindow() == nullptr; }));
     EXPECT_EQ(entry->window(), &window);
     EXPECT_TRUE(combine->isAncestorOf(entry));
     EXPECT_EQ(hint->parentWidget(), window.Status()->pnlEntrustBackInfo());
@@ -330,7 +331,7 @@ TEST_F(MiniEntrustWithPeer, TheScreenLockAndTheTrayBringBackTheMiniWindow) {
     EXPECT_FALSE(mainShownWhileLocked);
     EXPECT_TRUE(mini->isVisible());
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(window.MiniEntrust(), mini);
+    EXPECT_EQ(window.Minis().MiniEntrust(), mini);
 
     // Minimised to the tray and brought back by the tray menu's 显示窗口.
     mini->showMinimized();

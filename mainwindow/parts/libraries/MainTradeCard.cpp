@@ -20,7 +20,6 @@
 #include "OutsideLibraryHost.h"
 #include "PluginHostCodes.h"
 #include "PositionOperations.h"
-#include "TfrmMain.h"
 #include "TradeCardManager.h"
 #include "TradeLinkSupervisor.h"
 #include "uTranslation.h"
@@ -46,7 +45,7 @@ OrderInput CardOrder(const QStringList& card, const QString& kp, long long lots)
 
 } // namespace
 
-MainTradeCard::MainTradeCard(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
+MainTradeCard::MainTradeCard(QWidget& window, const MainWidgets& widgets, IMessageLines& lines,
                              OutsideLibraryHost& libraries, TradeLinkSupervisor& links,
                              MainOrderRoad& orders, EntrustPlugins& plugins,
                              PositionOperations& positions)

@@ -11,7 +11,7 @@ class ModuleLibrary;
 class OutsideLibraryHost;
 class EntrustPlugins;
 class PositionOperations;
-class TfrmMain;
+class QWidget;
 class TradeCardManager;
 class TradeLinkSupervisor;
 struct MainWidgets;
@@ -23,7 +23,7 @@ class MainTradeCard final : public ITradeCard {
 public:
     // `libraries` owns the card and takes its quote texts for the library pages; the card's
     // orders go the order road while the supervisor's trade link is up.
-    MainTradeCard(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
+    MainTradeCard(QWidget& window, const MainWidgets& widgets, IMessageLines& lines,
                   OutsideLibraryHost& libraries, TradeLinkSupervisor& links, MainOrderRoad& orders,
                   EntrustPlugins& plugins, PositionOperations& positions);
     ~MainTradeCard() override;
@@ -49,7 +49,7 @@ private:
     bool SendCardOrder(const QString& card);
     void CloseByCard(const QString& card);
 
-    TfrmMain& window_;
+    QWidget& window_;
     const MainWidgets& widgets_;
     IMessageLines& lines_;
     OutsideLibraryHost& libraries_;
