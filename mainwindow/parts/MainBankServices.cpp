@@ -1,5 +1,6 @@
 #include "MainBankServices.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -23,7 +24,6 @@
 #include "TRCCommnGrid.h"
 #include "TRCDoneForCA.h"
 #include "TToolKit.h"
-#include "TfrmMain.h"
 #include "TfrmPreService.h"
 #include "TradeGridColumnMaps.h"
 #include "TradeLinkSupervisor.h"
@@ -41,7 +41,7 @@ QString BankGridName() {
 
 } // namespace
 
-MainBankServices::MainBankServices(TfrmMain& main, const MainWidgets& widgets, IMessageLines& lines,
+MainBankServices::MainBankServices(QWidget& main, const MainWidgets& widgets, IMessageLines& lines,
                                    AccountSession& session, TradeLinkSupervisor& links,
                                    MainAccountServices& account)
     : main_(main), widgets_(widgets), lines_(lines), session_(session), links_(links),
@@ -93,7 +93,7 @@ void MainBankServices::ShowEntrustHint(int kind, const QString& text) {
 }
 
 void MainBankServices::RequeryFund() {
-    main_.QueryFund();
+    links_.QueryFund();
 }
 
 void MainBankServices::QueryBankTransfers() {
@@ -116,7 +116,7 @@ void MainBankServices::RefreshBankPage() {
         return;
     }
     LoadTransferBanks();
-    main_.QueryFund();
+    links_.QueryFund();
     if (TradeQueryPages* pages = widgets_.tradePages)
         if (StringGrid* grid = pages->TradeGrid(BankGridName()))
             ControlTag::setHint(grid, QString());
@@ -140,8 +140,9 @@ void MainBankServices::FundAnswerArrived(TBizUnpacker& reader) {
     const double fetch = number(AnswerText::Field(reader, "fetch_balance"));
     const double guaranteed = number(session_.OperatorText(OperatorField::BkLowerLimitOut));
     const double withdrawable = fetch - guaranteed;
-    page_->setCanDrawMoney(withdrawable < 0 ? QStringLiteral("0")
-                                            : QString::number(withdrawable, 'g', 15));
+    // With the thousands separators and two decimals of the funds page.
+    page_->setCanDrawMoney(
+        QString::fromStdString(TToolKit::FormatAmount(std::max(withdrawable, 0.0))));
 }
 
 bool MainBankServices::certificateRequired() const {

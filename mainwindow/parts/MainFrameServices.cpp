@@ -7,6 +7,8 @@
 #include "ISoundManager.h"
 #include "MainAccountServices.h"
 #include "MessageHook.h"
+#include "MessageLines.h"
+#include "MiniWindows.h"
 #include "OperatorRecord.h"
 #include "StatusSounds.h"
 #include "TfrmMain.h"
@@ -17,8 +19,10 @@
 #include "WindowMessages.h"
 
 MainFrameServices::MainFrameServices(TfrmMain& window, AccountSession& session,
-                                     TradeLinkSupervisor& links, MainAccountServices& account)
-    : window_(window), session_(session), links_(links), account_(account) {}
+                                     TradeLinkSupervisor& links, MainAccountServices& account,
+                                     MessageLines& lines, MiniWindows& minis)
+    : window_(window), session_(session), links_(links), account_(account), lines_(lines),
+      minis_(minis) {}
 
 MainFrameServices::~MainFrameServices() = default;
 
@@ -46,11 +50,11 @@ bool MainFrameServices::IsScreenLocked() const {
 }
 
 QWidget* MainFrameServices::MiniEntrustWindow() const {
-    return window_.MiniEntrustWindow();
+    return minis_.MiniEntrustWindow();
 }
 
 QWidget* MainFrameServices::MiniAgentWindow() const {
-    return window_.MiniAgentWindow();
+    return minis_.MiniAgentWindow();
 }
 
 QWidget* MainFrameServices::ApplicationWindow() const {
@@ -104,11 +108,12 @@ void MainFrameServices::ChangeSite() {
 }
 
 bool MainFrameServices::SpeakerOption() const {
-    return window_.SpeakerOption();
+    const ISoundManager* sounds = lines_.SoundManager();
+    return sounds && sounds->PCSpeaker();
 }
 
 void MainFrameServices::BeepSpeaker() {
-    if (ISoundManager* sounds = window_.SoundManager())
+    if (ISoundManager* sounds = lines_.SoundManager())
         sounds->BeepSpeaker();
 }
 

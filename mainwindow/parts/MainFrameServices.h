@@ -13,7 +13,9 @@ class AccountSession;
 class ExchangeClocks;
 class MainAccountServices;
 class MessageHook;
+class MessageLines;
 class StatusSounds;
+class MiniWindows;
 class TfrmMain;
 class TradeLinkSupervisor;
 class TrayIconHandler;
@@ -33,7 +35,7 @@ class MainFrameServices : public IMainMenusHost,
 public:
     // The status line shows the supervisor's links; the lock is the account services'.
     MainFrameServices(TfrmMain& window, AccountSession& session, TradeLinkSupervisor& links,
-                      MainAccountServices& account);
+                      MainAccountServices& account, MessageLines& lines, MiniWindows& minis);
     ~MainFrameServices() override;
     MainFrameServices(const MainFrameServices&) = delete;
     MainFrameServices& operator=(const MainFrameServices&) = delete;
@@ -88,6 +90,8 @@ private:
     AccountSession& session_;
     TradeLinkSupervisor& links_;
     MainAccountServices& account_;
+    MessageLines& lines_;
+    MiniWindows& minis_;
     // Children of the window.
     TrayIconHandler* trayHandler_ = nullptr;
     MessageHook* hook_ = nullptr;

@@ -7,10 +7,12 @@
 #include "AccountSession.h"
 #include "BizPacket.h"
 #include "CodecSettings.h"
+#include "EntrustPlugins.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
+#include "MainQuotePages.h"
 #include "OperatorRecord.h"
 #include "OutsideLibraryHost.h"
 #include "PluginHost.h"
@@ -47,7 +49,7 @@ void TfrmMain::SetContractList(const QStringList& lines) {
     if (queryWindows_->marginRatesShowing())
         queryWindows_->fillMarginRates();
     else
-        LoadExchangePages();
+        quotes_->LoadExchangePages();
     outside_->MarginsArrived();
 }
 
@@ -55,24 +57,8 @@ void TfrmMain::StartUnionAccess(const QStringList& types) {
     unionAuthTypes_ = types;
     initParam_.UnionAuthTypes = &unionAuthTypes_;
     // The library posts the next step itself (host service -2019) or ends the program.
-    if (!pluginHost_ ||
-        !pluginHost_->LoadPluginModule(QLatin1String(kUnionAccessFile),
-                                       QLatin1String(kModuleUnionAccessLogin), this))
+    if (!plugins_->Host() ||
+        !plugins_->Host()->LoadPluginModule(QLatin1String(EntrustPlugins::kUnionAccessFile),
+                                            QLatin1String(kModuleUnionAccessLogin), this))
         EndProgram();
-}
-
-void TfrmMain::btnRefreshClick() {
-    if (links_->IsLinkUp(0))
-        widgets_.tradePages->mnuFlashClick(false);
-}
-
-int TfrmMain::FundAccountNumber() const {
-    bool ok = false;
-    const int number =
-        QString::fromStdString(FixedText::readTrimmed(session_->UserInfo().fundAccount)).toInt(&ok);
-    return ok ? number : 0;
-}
-
-void TfrmMain::QueryFund() {
-    UiThread::post(this, [this] { widgets_.tradePages->QueryFund(); });
 }

@@ -11,12 +11,14 @@
 #include <QVBoxLayout>
 
 #include "AccountSession.h"
+#include "EntrustPlugins.h"
 #include "EntrustSender.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
 #include "MainFrameServices.h"
 #include "MainMenus.h"
 #include "MainOrderRoad.h"
+#include "MainQuotePages.h"
 #include "MessageLines.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
@@ -57,7 +59,8 @@ void TfrmMain::BuildLayout() {
     widgets_.levelBox = new QCheckBox(QStringLiteral("行情盘口"), widgets_.pricePages);
     widgets_.levelBox->setObjectName(QStringLiteral("chkShowLevelPrice"));
     widgets_.pricePages->setCornerWidget(widgets_.levelBox, Qt::TopRightCorner);
-    connect(widgets_.levelBox, &QCheckBox::clicked, this, [this] { chkShowLevelPriceClick(); });
+    connect(widgets_.levelBox, &QCheckBox::clicked, this,
+            [this] { quotes_->chkShowLevelPriceClick(); });
 
     auto* entrustSide = new QWidget(lower);
     entrustSide->setObjectName(QStringLiteral("pnlEntrust"));
@@ -103,7 +106,7 @@ void TfrmMain::BuildLayout() {
     btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
     btnRefresh->setText(QStringLiteral("F5刷新"));
     widgets_.tradePages->setCornerWidget(btnRefresh, Qt::TopRightCorner);
-    connect(btnRefresh, &QToolButton::clicked, this, [this] { btnRefreshClick(); });
+    connect(btnRefresh, &QToolButton::clicked, this, [this] { links_->btnRefreshClick(); });
     tradeColumnLayout->addWidget(widgets_.tradePages, 1);
     lowerLayout->addWidget(tradeColumn, 1);
 
@@ -126,7 +129,7 @@ void TfrmMain::BuildLayout() {
 
 void TfrmMain::SetEntrustPanelStyle() {
     PlaceEntrustPanel(session_->Operator().record().HorizontalEntrustPanel != 0 &&
-                      !generalMode_.load() && !agentMode_.load());
+                      !plugins_->GeneralMode() && !plugins_->AgentMode());
 }
 
 void TfrmMain::PlaceEntrustPanel(bool horizontal) {
@@ -172,7 +175,7 @@ void TfrmMain::LayoutOrderPanelForPage(int page) {
         widgets_.levelPanel->hide();
     } else {
         const bool levels = widgets_.levelBox->isChecked();
-        widgets_.levelPanel->setFixedWidth(levels ? kLevelPanelWidth : 0);
+        widgets_.levelPanel->setFixedWidth(levels ? MainQuotePages::kLevelPanelWidth : 0);
         widgets_.levelPanel->setVisible(levels);
     }
 }

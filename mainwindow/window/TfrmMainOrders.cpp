@@ -16,6 +16,8 @@
 #include "GbkText.h"
 #include "IniFile.h"
 #include "MainOrderRoad.h"
+#include "MainQuotePages.h"
+#include "MiniWindows.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "OrderPanelValidator.h"
@@ -23,6 +25,7 @@
 #include "ParkedOrders.h"
 #include "PositionDialogs.h"
 #include "PositionMenu.h"
+#include "QuotePages.h"
 #include "ServerFunctions.h"
 #include "ShortcutLists.h"
 #include "StatusColors.h"
@@ -83,10 +86,16 @@ QString TfrmMain::FindContractEntry(const QString& code) const {
     return contractLine(widgets_.tradePages->ContractList(), code);
 }
 
-double TfrmMain::GetPriceStep(const QString& code) const {
-    bool numeric = false;
-    const double step = FindContractEntry(code).section(QLatin1Char(','), 4, 4).toDouble(&numeric);
-    return numeric ? std::round(step * 10000) / 10000 : 0;
+void TfrmMain::SubscribeQuotes(const QString& code) {
+    quotes_->SubscribeQuotes(code, QuotePages::AskSingle);
+}
+
+void TfrmMain::SelectQuoteRow(const QString& code) {
+    quotes_->SelectQuoteRow(code);
+}
+
+const StringGrid* TfrmMain::QuickFillGrid() const {
+    return quotes_->QuickFillGrid();
 }
 
 int TfrmMain::TradePageIndex() const {
@@ -146,6 +155,10 @@ bool TfrmMain::FillEntrustSet() const {
     return orders_->FillEntrustSet();
 }
 
+bool TfrmMain::MiniMarketOrderBusy() const {
+    return minis_->MiniMarketOrderBusy();
+}
+
 IOrderRoad& TfrmMain::OrderRoad() const {
     return *orders_->Sender();
 }
@@ -202,7 +215,7 @@ bool TfrmMain::btnPreEntrustClick() {
 }
 
 bool TfrmMain::StayOnTop() const {
-    return session_->Operator().record().StayOnTop != 0;
+    return session_->StayOnTop();
 }
 
 int TfrmMain::FindDefaultAmount(const QString& code) const {

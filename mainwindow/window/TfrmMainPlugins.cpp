@@ -12,12 +12,15 @@
 
 #include "AccountSession.h"
 #include "ClientParams.h"
+#include "EntrustPlugins.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "IniFile.h"
+#include "MainLoginHost.h"
 #include "MainMenus.h"
 #include "MainOrderRoad.h"
 #include "MainPluginServices.h"
+#include "MainQuotePages.h"
 #include "MessageBoxService.h"
 #include "MessageLines.h"
 #include "MessageTitles.h"
@@ -68,12 +71,12 @@ int NumberOrZero(const QString& text) {
 } // namespace
 
 void TfrmMain::CreatePluginHost() {
-    pluginServices_ = std::make_unique<MainPluginServices>(*this, widgets_, *lines_, *session_,
-                                                           *links_, *orders_, *shortcuts_);
+    pluginServices_ = std::make_unique<MainPluginServices>(
+        *this, widgets_, *lines_, *session_, *links_, *orders_, *shortcuts_, *quotes_, *plugins_);
     MainPluginServices& services = *pluginServices_;
-    pluginHost_ = std::make_unique<PluginHost>(
+    plugins_->SetHost(std::make_unique<PluginHost>(
         PluginHostRoles{services, services, services, services, services, services},
-        session_->UserInfo(), initParam_);
+        session_->UserInfo(), initParam_));
     for (const char* name : {"mniNCommEntrust", "mniNCombineTrade"})
         if (QAction* item = widgets_.menus ? widgets_.menus->item(QLatin1String(name)) : nullptr)
             item->setCheckable(true);
@@ -85,50 +88,41 @@ void TfrmMain::FillInitParam() {
     initParam_.MonthBillQueryType = session_->Operator().record().MonthBillQueryType;
     FixedText::write(initParam_.check_field, session_->CheckValue());
     IniFile clientIni(session_->ClientIniPath());
-    const ClientParams params = ClientParams::load(clientIni, ownVersion_);
+    const ClientParams params = ClientParams::load(clientIni, login_->OwnVersion());
     for (std::size_t i = 0; i < params.commFiledFlags.size(); ++i)
         initParam_.CommFiledFlags[i] = params.commFiledFlags[i] ? 1 : 0;
     initParam_.BillDate = NumberOrZero(session_->Operator().text(offsetof(TROperator, last_date)));
     initParam_.InitDate = NumberOrZero(session_->Operator().text(offsetof(TROperator, init_date)));
 }
 
-bool TfrmMain::IsPluginLoaded(const QString& fileName) const {
-    return pluginHost_ && pluginHost_->IsPluginLoaded(fileName);
+PluginHost* TfrmMain::Plugins() const {
+    return plugins_->Host();
 }
 
 bool TfrmMain::GeneralEntrustLoaded() const {
-    return IsPluginLoaded(QLatin1String(kGeneralEntrustFile));
+    return plugins_->GeneralEntrustLoaded();
 }
 
 bool TfrmMain::GeneralEntrustMode() const {
-    return generalMode_.load();
+    return plugins_->GeneralMode();
 }
 
 void TfrmMain::ResizeEntrustPlugin() {
-    if (pluginHost_)
-        pluginHost_->FormResize();
+    plugins_->Resize();
 }
 
 void TfrmMain::SendQuoteTextToPlugin(const QString& text) {
-    SendPluginText(PluginCommand::FillQuote, text);
-}
-
-void TfrmMain::SendPluginText(int command, const QString& text) {
-    if (!pluginHost_)
-        return;
-    QByteArray bytes = GbkText::fromQString(text);
-    pluginHost_->SendCommand(bytes.data(), bytes.size(), command, 0);
+    plugins_->SendQuoteText(text);
 }
 
 bool TfrmMain::OpenGeneralEntrustForParked() {
     if (!GeneralEntrustLoaded())
         mniNCommEntrustClick();
-    return pluginHost_ && pluginHost_->HasModule();
+    return plugins_->HasModule();
 }
 
 void TfrmMain::ClearPluginEntry() {
-    if (pluginHost_)
-        pluginHost_->SendCommand(nullptr, 0, PluginCommand::ClearOrRefresh, 0);
+    plugins_->SendCommand(PluginCommand::ClearOrRefresh);
 }
 
 void TfrmMain::mniNCommEntrustClick() {
@@ -138,7 +132,7 @@ void TfrmMain::mniNCommEntrustClick() {
             item->setChecked(GeneralEntrustLoaded());
         return;
     }
-    pluginHost_->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
+    plugins_->Host()->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
     panelStyleFlag_ = false;
     PlaceEntrustPanel(false);
     QWidget* panel = widgets_.orderSide;
@@ -150,11 +144,12 @@ void TfrmMain::mniNCommEntrustClick() {
     // Laid out now, so that the window fits its place from the start.
     panel->layout()->activate();
     // The window asks its first questions while it loads: their answers must find it.
-    generalMode_.store(true);
-    const bool loaded = pluginHost_->LoadPluginModule(QLatin1String(kGeneralEntrustFile),
-                                                      QLatin1String(kModuleCommEntrust), slot);
+    plugins_->SetGeneralMode(true);
+    const bool loaded =
+        plugins_->Host()->LoadPluginModule(QLatin1String(EntrustPlugins::kGeneralEntrustFile),
+                                           QLatin1String(kModuleCommEntrust), slot);
     item->setChecked(loaded);
-    generalMode_.store(loaded);
+    plugins_->SetGeneralMode(loaded);
     if (!loaded) {
         slot->hide();
         widgets_.orderPanel->show();
@@ -162,16 +157,17 @@ void TfrmMain::mniNCommEntrustClick() {
     }
     widgets_.tradePages->setCurrentIndex(TradeQueryPages::PageEntrust);
     if (loaded && !links_->IsLinkUp(0))
-        pluginHost_->SendCommand(nullptr, 0, PluginCommand::TradeLinkState, 0);
+        plugins_->Host()->SendCommand(nullptr, 0, PluginCommand::TradeLinkState, 0);
     ShowProfitPanelForMode();
 }
 
 void TfrmMain::mniNCombineTradeClick() {
     QAction* item = widgets_.menus->item(QStringLiteral("mniNCombineTrade"));
     if (!isVisible() || item == nullptr || !item->isVisible() ||
-        IsPluginLoaded(QLatin1String(kAgentEntrustFile))) {
+        plugins_->IsPluginLoaded(QLatin1String(EntrustPlugins::kAgentEntrustFile))) {
         if (item)
-            item->setChecked(IsPluginLoaded(QLatin1String(kAgentEntrustFile)));
+            item->setChecked(
+                plugins_->IsPluginLoaded(QLatin1String(EntrustPlugins::kAgentEntrustFile)));
         return;
     }
     if (!links_->IsLinkUp(0)) {
@@ -182,27 +178,28 @@ void TfrmMain::mniNCombineTradeClick() {
             MessageIcon::Warning);
         return;
     }
-    pluginHost_->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
+    plugins_->Host()->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
     PlaceEntrustPanel(false);
     QWidget* centre = widgets_.tradeArea;
     // The window asks for its groups while it loads: the answer must find it.
-    agentMode_.store(true);
-    const bool loaded = pluginHost_->LoadPluginModule(QLatin1String(kAgentEntrustFile),
-                                                      QLatin1String(kModuleCombineEntrust), centre);
+    plugins_->SetAgentMode(true);
+    const bool loaded =
+        plugins_->Host()->LoadPluginModule(QLatin1String(EntrustPlugins::kAgentEntrustFile),
+                                           QLatin1String(kModuleCombineEntrust), centre);
     item->setChecked(loaded);
-    agentMode_.store(loaded);
+    plugins_->SetAgentMode(loaded);
     ShowProfitPanelForMode();
     // The level frame follows the box into the agent window too.
-    chkShowLevelPriceClick();
+    quotes_->chkShowLevelPriceClick();
 }
 
 void TfrmMain::NNormalEntrustClick() {
     if (!isVisible())
         return;
-    pluginHost_->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
+    plugins_->Host()->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
     widgets_.tradePages->setCurrentIndex(TradeQueryPages::PageEntrust);
     widgets_.tradePages->mniNRefreshClick();
-    if (English())
+    if (EnglishChosen())
         ApplyEnglishLayout();
     // The panel comes back with the settings as they stand in the file.
     if (!session_->AccountFolder().isEmpty() && QFile::exists(session_->TradeIni().path()))
@@ -227,7 +224,7 @@ void TfrmMain::ShowProfitPanelForMode() {
     }
     if (panel)
         panel->show();
-    QueryFund();
+    links_->QueryFund();
     realPL->SendToPlugin(nullptr, 0, 1, 0);
 }
 
@@ -235,8 +232,8 @@ void TfrmMain::AfterPluginsUnloaded() {
     for (const char* name : {"mniNCombineTrade", "mniNCommEntrust"})
         if (QAction* item = widgets_.menus->item(QLatin1String(name)))
             item->setChecked(false);
-    generalMode_.store(false);
-    agentMode_.store(false);
+    plugins_->SetGeneralMode(false);
+    plugins_->SetAgentMode(false);
     if (!session_->AccountFolder().isEmpty()) {
         const TradeIniFile tradeIni = session_->TradeIni();
         tradeIni.CreateTradeIni();
@@ -252,11 +249,8 @@ void TfrmMain::AfterPluginsUnloaded() {
         slot->hide();
     widgets_.orderPanel->show();
     SetEntrustPanelStyle();
-    pushAccounts_.clear();
-    pushAccounts_ << QString::fromStdString(
-                         FixedText::readTrimmed(session_->UserInfo().fundAccount)) +
-                         QLatin1Char(';') +
-                         QString::fromStdString(session_->OperatorText(OperatorField::BranchNo));
+    links_->ClearPushAccounts();
+    links_->AddOwnPushAccount();
 }
 
 void TfrmMain::UnionAccessDone(const QByteArray& authId) {
@@ -264,10 +258,6 @@ void TfrmMain::UnionAccessDone(const QByteArray& authId) {
         std::string(authId.constData(), static_cast<std::size_t>(authId.size())));
     unifiedLogin_ = true;
     PostToMainWindow(MsgLoginStep, MessageTag(), 0);
-}
-
-void TfrmMain::ToggleLevelPricePanel() {
-    widgets_.levelBox->click();
 }
 
 void TfrmMain::NPriceLinkClick() {
@@ -279,6 +269,5 @@ void TfrmMain::NPriceLinkClick() {
     if (dialog.exec() != 1)
         return;
     LoadPriceLinkSettings();
-    if (pluginHost_)
-        pluginHost_->SendCommand(nullptr, 0, PluginCommand::ReloadSettings, 0);
+    plugins_->SendCommand(PluginCommand::ReloadSettings);
 }

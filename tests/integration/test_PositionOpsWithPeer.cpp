@@ -20,6 +20,7 @@
 #include "OrderInput.h"
 #include "OrderPanel.h"
 #include "PeerLoginFixture.h"
+#include "PositionOperations.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "StringGrid.h"
@@ -29,6 +30,7 @@
 #include "TfrmLockHold.h"
 #include "TfrmMain.h"
 #include "TfrmQueryBill.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 
 namespace {
@@ -63,7 +65,7 @@ protected:
     // does not show. A total of lots to wait for, when given.
     int PositionRow(TfrmMain& window, const QString& code, const QString& total = {}) {
         window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryHold);
-        window.btnRefreshClick();
+        window.Links().btnRefreshClick();
         StringGrid* grid = HoldGrid(window);
         int found = -1;
         if (!pumpEventsUntil([&] {
@@ -131,7 +133,7 @@ TEST_F(PositionOpsWithPeer, AQuickCloseSellsTheWholePositionAtTheBidAfterItsConf
         priceLocked = dialog.edtEntrustPrice->isReadOnly() && dialog.edtEntrustAmount->isReadOnly();
         QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
     });
-    window.btnQuickDropClick();
+    window.Positions().btnQuickDropClick();
     EXPECT_EQ(answerer.Answered(), 1);
     EXPECT_EQ(shownKp, QStringLiteral("平仓"));
     EXPECT_TRUE(priceLocked);
@@ -148,6 +150,38 @@ TEST_F(PositionOpsWithPeer, AQuickCloseSellsTheWholePositionAtTheBidAfterItsConf
     EXPECT_EQ(peer->Orders().PositionOf("80001", "m2501").longLots, 0);
 }
 
+// The quick close's form shows the bid with the decimals of the contract's step, as the
+// order panel shows the contract's prices.
+TEST_F(PositionOpsWithPeer, AQuickCloseShowsItsPriceWithTheDecimalsOfTheStep) {
+    const struct {
+        const char* code;
+        double market;
+        int decimals;
+    } cases[] = {{"m2501", 3100, 0}, {"IF2501", 3800.4, 1}};
+    for (const auto& c : cases) {
+        peer->Orders().SetPosition("80001", c.code, {2, 0, 0, 0, c.market, 0});
+        ASSERT_TRUE(peer->SetMarketPrice(c.code, c.market)) << c.code;
+    }
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_TRUE(ChoosePosition(window, QString::fromLatin1(c.code)));
+        const auto tick = peer->Orders().Quote(c.code);
+        ASSERT_TRUE(tick);
+        QString shown;
+        DialogAnswerer answerer(QStringLiteral("frmHoldDone"), [&](QWidget& dialog) {
+            shown = static_cast<TfrmHoldDone&>(dialog).edtEntrustPrice->text();
+            QTest::mouseClick(static_cast<TfrmHoldDone&>(dialog).btnCancel, Qt::LeftButton);
+        });
+        ASSERT_NO_FATAL_FAILURE(ClickHoldTool(window, "btnQuickDrop"));
+        ASSERT_EQ(answerer.Answered(), 1) << Diagnosis();
+        EXPECT_EQ(shown, QString::number(tick->bids[0].price, 'f', c.decimals));
+    }
+    EXPECT_TRUE(Orders().empty());
+}
+
 TEST_F(PositionOpsWithPeer, ARefusedConfirmationSendsNothing) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
@@ -156,7 +190,7 @@ TEST_F(PositionOpsWithPeer, ARefusedConfirmationSendsNothing) {
     DialogAnswerer answerer(QStringLiteral("frmHoldDone"), [](QWidget& shown) {
         QTest::mouseClick(static_cast<TfrmHoldDone&>(shown).btnCancel, Qt::LeftButton);
     });
-    window.btnQuickDropClick();
+    window.Positions().btnQuickDropClick();
     EXPECT_EQ(answerer.Answered(), 1);
     QTest::qWait(200);
     EXPECT_TRUE(Orders().empty());
@@ -197,7 +231,7 @@ TEST_F(PositionOpsWithPeer, AFastCloseFreesThePendingCloseAndClosesEverythingAtT
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     window.show();
     // A close of 4 lots rests far above the market and ties those lots up.
-    OrderInput pending = window.InitOrderInput();
+    OrderInput pending = window.Orders().InitOrderInput();
     FixedText::write(pending.contract_code, "m2501");
     FixedText::write(pending.entrust_bs, "2");
     FixedText::write(pending.futures_direction, "2");

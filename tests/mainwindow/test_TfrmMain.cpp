@@ -45,6 +45,7 @@
 #include "FixedText.h"
 #include "GbkText.h"
 #include "GridHeaderRole.h"
+#include "GridStyles.h"
 #include "IHostWindow.h"
 #include "ILoginAnswerHost.h"
 #include "IShortcutListHost.h"
@@ -340,13 +341,13 @@ TEST_F(TfrmMainTest, CreationBuildsItsPartsInTheSystemsOrder) {
     // the agent filter and the others alike.
     for (const int functionNo : {620201, 1004}) {
         const AnswerRouting::Route route =
-            AnswerRouting::Decide({0, functionNo, 0, 0}, window.Modes());
+            AnswerRouting::Decide({0, functionNo, 0, 0}, window.Links().Modes());
         EXPECT_EQ(route.outcome, AnswerRouting::Outcome::Ordinary) << functionNo;
         EXPECT_TRUE(route.answerWorker) << functionNo;
         EXPECT_FALSE(route.entrustPlugin) << functionNo;
     }
     EXPECT_EQ(window.Session().Operator().record().CreatedMark, 1);
-    EXPECT_EQ(window.Links().TradeLinkState(), TfrmMain::LinkDown);
+    EXPECT_EQ(window.Links().TradeLinkState(), TradeLinkSupervisor::LinkDown);
     EXPECT_FALSE(window.Session().IsLoggedIn());
     EXPECT_FALSE(window.ExitConfirmation());
     EXPECT_EQ(ControlTag::tag(window.TradeLinkIcon()), 0);
@@ -695,7 +696,7 @@ TEST_F(TfrmMainTest, CaptionCarriesTheClientNameOnlyWhenAsked) {
                      QStringLiteral("期货交易"));
     TfrmMain window(recordingParts());
     window.SetAccountLabelText(QStringLiteral("交易帐号：88001234"));
-    const QString prefix = QStringLiteral("期货交易-- V") + window.OwnVersion() +
+    const QString prefix = QStringLiteral("期货交易-- V") + window.Login().OwnVersion() +
                            QStringLiteral("--『交易帐号：88001234");
     window.SetShowNameOnTask(false);
     window.UpdateCaption(QStringLiteral("张三"));
@@ -763,20 +764,20 @@ TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndSwitchesToTheChosenSit
     QTimer& timer = window.Timers().tmrReconn();
 
     window.Links().SetLinkMark(1, true);
-    window.tmrReconnTimer();
+    window.Links().tmrReconnTimer();
     EXPECT_FALSE(timer.isActive()) << "both links up: not re-armed";
-    window.SwitchToSite(2, true);
+    window.Login().SwitchToSite(2, true);
     EXPECT_FALSE(switcher->IsBusy()) << "the ticked site while both links are up";
 
     window.Links().SetLinkMark(1, false);
     window.Links().ThreadManager()->PushReconnector()->attempts = 2;
-    window.tmrReconnTimer();
+    window.Links().tmrReconnTimer();
     EXPECT_TRUE(timer.isActive());
     ASSERT_TRUE(switcher->IsBusy()) << "AutoIndex, copied from index, names the site";
 
     // A site chosen in the popup while the switch runs is refused with a message.
     ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
-    window.SwitchToSite(1, false);
+    window.Login().SwitchToSite(1, false);
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_EQ(boxes->shown()[0].text, QStringLiteral("服务器正在切换中，请稍后再试！"));
     EXPECT_EQ(IniFile(inProgram(QStringLiteral("Client.ini")))
@@ -799,7 +800,7 @@ TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndSwitchesToTheChosenSit
     QFile(tradeSound).open(QIODevice::WriteOnly);
     ASSERT_TRUE(switcher->PushSwitched());
     ASSERT_FALSE(switcher->TradeSwitched()) << "the trade link was up";
-    window.Links().SetTradeLinkState(TfrmMain::LinkUsable);
+    window.Links().SetTradeLinkState(TradeLinkSupervisor::LinkUsable);
     QLabel* line = window.findChild<QLabel*>(QStringLiteral("pnlReturnMsg"));
     ASSERT_NE(line, nullptr);
     line->clear();
@@ -1066,7 +1067,7 @@ TEST_F(TfrmMainTest, AnOlderLastTipVerOpensTheVersionFeaturesOnceAndTheBankNotic
         SCOPED_TRACE(start);
         TfrmMain window(recordingParts());
         if (start == 1) {
-            QStringList own = window.OwnVersion().split(QLatin1Char('.'));
+            QStringList own = window.Login().OwnVersion().split(QLatin1Char('.'));
             ASSERT_EQ(own.size(), 4);
             own[3] = QString::number(own[3].toInt() - 1);
             IniFile ini(clientIni);
@@ -1075,7 +1076,7 @@ TEST_F(TfrmMainTest, AnOlderLastTipVerOpensTheVersionFeaturesOnceAndTheBankNotic
             ini.writeString(QStringLiteral("Param"), QStringLiteral("转帐提示信息"),
                             QStringLiteral(" 转帐时间：9:00-15:00^节假日暂停 "));
         }
-        window.LoadClientParams();
+        window.Login().LoadClientParams();
         window.StartOutsidePlugins();
         if (start == 1) {
             auto* notice = window.findChild<QPlainTextEdit*>(QStringLiteral("mmoBankNotice"));
@@ -1157,7 +1158,8 @@ TEST_F(TfrmMainTest, TheOrderPanelShowsOnTheTradePagesItServes) {
     }
 }
 
-// The fund answer's fetchable money less the guaranteed lower limit, on the bank page.
+// The fund answer's fetchable money less the guaranteed lower limit, on the bank page as
+// the funds page writes money.
 TEST_F(TfrmMainTest, FundAnswerShowsTheWithdrawableMoneyOnTheBankPage) {
     struct Case {
         const char* what;
@@ -1167,11 +1169,11 @@ TEST_F(TfrmMainTest, FundAnswerShowsTheWithdrawableMoneyOnTheBankPage) {
         const char* shown;
     };
     const Case cases[] = {
-        {"less than the limit", true, "1000", "1500", "0"},
-        {"above it", true, "2500.5", "1500", "1000.5"},
-        {"no limit", true, " 3000.25 ", "", "3000.25"},
-        {"not a number", true, "abc", "100", "0"},
-        {"a fraction left", true, "1000.1", "0.1", "1000"},
+        {"less than the limit", true, "1000", "1500", "0.00"},
+        {"above it", true, "2500.5", "1500", "1,000.50"},
+        {"no limit", true, " 3000.25 ", "", "3,000.25"},
+        {"not a number", true, "abc", "100", "0.00"},
+        {"a fraction left", true, "1000.1", "0.1", "1,000.00"},
         {"page hidden", false, "2500", "0", ""},
     };
     for (const Case& c : cases) {
@@ -1224,32 +1226,34 @@ TEST_F(TfrmMainTest, GridStylesAreWrittenAtTheExitAndFoundAgainAtTheNextLogin) {
     const auto logIn = [&](TfrmMain& window) {
         window.Session().SetAccountFolder(account);
         window.TradePages()->SetAccountFolder(account);
-        window.ApplyGridStyles();
+        window.Styles().ApplyGridStyles();
     };
     {
         TfrmMain window(parts());
-        ASSERT_NE(window.GridByIndex(0), nullptr);
-        EXPECT_EQ(window.GridByIndex(0)->objectName(), QStringLiteral("AdvGridPrice_Select"));
-        EXPECT_EQ(window.GridByIndex(13)->objectName(), QStringLiteral("AdvGridQueryHoldF"));
-        EXPECT_EQ(window.GridByIndex(14), nullptr);
+        ASSERT_NE(window.Styles().GridByIndex(0), nullptr);
+        EXPECT_EQ(window.Styles().GridByIndex(0)->objectName(),
+                  QStringLiteral("AdvGridPrice_Select"));
+        EXPECT_EQ(window.Styles().GridByIndex(13)->objectName(),
+                  QStringLiteral("AdvGridQueryHoldF"));
+        EXPECT_EQ(window.Styles().GridByIndex(14), nullptr);
         logIn(window);
         for (const char* file : {"Price_Select.ini", "Entrust.ini", "QueryBusin.ini",
                                  "Price_Arbit.ini", "QueryHoldF.ini"})
             EXPECT_TRUE(
                 QFileInfo::exists(account + QStringLiteral("style/") + QString::fromLatin1(file)))
                 << file;
-        StringGrid* grid = window.GridByIndex(1);
+        StringGrid* grid = window.Styles().GridByIndex(1);
         const int status = grid->columnByName(QStringLiteral("Status"));
         grid->moveColumn(status, 0);
         grid->sizeColumn(0, 133);
     }
     TfrmMain window(parts());
-    StringGrid* grid = window.GridByIndex(1);
+    StringGrid* grid = window.Styles().GridByIndex(1);
     EXPECT_NE(grid->columnByName(QStringLiteral("Status")), 0);
     logIn(window);
     EXPECT_EQ(grid->columnByName(QStringLiteral("Status")), 0) << "the dragged column";
     EXPECT_EQ(grid->columnWidthOf(0), 133) << "the width set";
-    StringGrid* deals = window.GridByIndex(3);
+    StringGrid* deals = window.Styles().GridByIndex(3);
     EXPECT_EQ(deals->columnWidthOf(deals->columnByName(QStringLiteral("FareFee"))), 0)
         << "no fee column without flag 1 of CommFiled";
     // Each quote page's line under the header is placed by its style; grid lines are on.
@@ -1259,11 +1263,11 @@ TEST_F(TfrmMainTest, GridStylesAreWrittenAtTheExitAndFoundAgainAtTheNextLogin) {
         ASSERT_NE(line, nullptr) << name;
         // The style makes the header hs + 12 high and puts the line at hs + 11 (hs under
         // 20 points); the header's font object may carry pixels once other tests ran.
-        const int header = window.GridByIndex(0)->horizontalHeader()->maximumHeight();
+        const int header = window.Styles().GridByIndex(0)->horizontalHeader()->maximumHeight();
         EXPECT_EQ(line->y(), header - 1) << name;
         EXPECT_EQ(line->width(), 0) << name;
     }
-    EXPECT_EQ(window.GridByIndex(8)->gridLineColor(), QColor(128, 0, 0));
+    EXPECT_EQ(window.Styles().GridByIndex(8)->gridLineColor(), QColor(128, 0, 0));
 }
 
 TEST_F(TfrmMainTest, HostServicesReachTheWindowsSettingsAndLists) {
@@ -1314,11 +1318,11 @@ TEST_F(TfrmMainTest, ConnectPopupListsTheSitesOnlyForADownLink) {
                 shown << item->text() + (item->isChecked() ? QStringLiteral("*") : QString());
         return shown;
     };
-    window.pmConnectPopup(window.TradeLinkIcon());
+    window.Login().pmConnectPopup(window.TradeLinkIcon());
     EXPECT_TRUE(visibleSites().isEmpty()) << "the trade link is up";
-    window.pmConnectPopup(window.PushLinkIcon());
+    window.Login().pmConnectPopup(window.PushLinkIcon());
     EXPECT_EQ(visibleSites(), (QStringList{QStringLiteral("一"), QStringLiteral("二*")}));
-    window.pmConnectPopup(nullptr);
+    window.Login().pmConnectPopup(nullptr);
     EXPECT_TRUE(visibleSites().isEmpty());
 }
 

@@ -16,11 +16,14 @@ class ConditionClient;
 class ConditionLibrary;
 class ConditionServer;
 class IMessageLines;
+class EntrustPlugins;
 class IOutsidePluginManager;
 class ITradeCard;
 class MainOrderRoad;
 class MainOutsideHost;
+class MainQuotePages;
 class MainTradeCard;
+class PositionOperations;
 class QWidget;
 class ShortcutLists;
 class TAutoCode;
@@ -48,7 +51,8 @@ public:
     // trade link, and the card's orders go the order road.
     OutsideLibraryHost(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
                        AccountSession& session, TradeLinkSupervisor& links, MainOrderRoad& orders,
-                       ShortcutLists& shortcuts);
+                       ShortcutLists& shortcuts, EntrustPlugins& plugins,
+                       PositionOperations& positions);
     ~OutsideLibraryHost() override;
     OutsideLibraryHost(const OutsideLibraryHost&) = delete;
     OutsideLibraryHost& operator=(const OutsideLibraryHost&) = delete;
@@ -57,6 +61,8 @@ public:
     // first and the second, where the system makes its sound manager. An empty factory
     // leaves every library out.
     void CreateManagers(const ManagerFactory& make, const std::function<void()>& afterFirst);
+    // The quote pages, built after the libraries: their subscriptions and rows.
+    void AttachQuotes(MainQuotePages& quotes);
     // After login; `versionHelp` shows the new version's features once they are bound.
     void BindAll(bool versionHelp);
     // At program end; the managers are kept until the links are gone, since the kit's
