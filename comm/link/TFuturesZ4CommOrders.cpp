@@ -1,4 +1,5 @@
 #include "BizPacket.h"
+#include "ClockService.h"
 #include "FixedText.h"
 #include "LinkSide.h"
 #include "PriceText.h"
@@ -28,13 +29,14 @@ OrderMatchKey KeyOf(const std::string& fundAccount, const std::string& code, con
 
 std::string TFuturesZ4Comm::OrderSummary(const std::string& code, const std::string& bs,
                                          const std::string& direction, const std::string& price,
-                                         const std::string& amount, const std::string& purpose) {
+                                         const std::string& amount, const std::string& purpose,
+                                         const std::string& lotsWord) {
     // The side's and open/close's names of a sell and a close begin with a blank.
     return (purpose.empty() ? std::string() : purpose + " ") + "合约:" + code + " " +
            FixedText::trim(TBusinessToolKit::BsName(bs)) +
            FixedText::trim(TBusinessToolKit::KpName(direction)) +
-           " 价格:" + PriceText::Plain(QString::fromStdString(price)).toStdString() +
-           " 数量:" + amount;
+           " 价格:" + PriceText::Plain(QString::fromStdString(price)).toStdString() + " " +
+           lotsWord + ":" + amount;
 }
 
 bool TFuturesZ4Comm::CheckContract(const OrderInput& input) {
@@ -78,6 +80,7 @@ bool TFuturesZ4Comm::CheckEntrustPrice(const OrderInput& input) {
 bool TFuturesZ4Comm::PlaceEntrust(const OrderInput& input, int* sentHandle,
                                   const std::string& purpose) {
     const OrderInput copy = input;
+    const std::uint32_t sending = ClockService::current().tickCount();
     const int handle = Send(
                            SlotId::Trade, ServerFunction::PlaceEntrust, TBizFormat::Format1,
                            [&](TBizPacker& p, const RequestHead& head) {
@@ -95,7 +98,8 @@ bool TFuturesZ4Comm::PlaceEntrust(const OrderInput& input, int* sentHandle,
     }
     side_.events->OrderSent(handle, summary,
                             KeyOf(FixedText::readTrimmed(copy.fund_account),
-                                  FixedText::readTrimmed(copy.contract_code), copy));
+                                  FixedText::readTrimmed(copy.contract_code), copy),
+                            sending);
     return true;
 }
 
@@ -112,6 +116,7 @@ bool TFuturesZ4Comm::WithdrawEntrust(const OrderInput& input) {
 
 bool TFuturesZ4Comm::PlaceArbitEntrust(const ArbitOrderInput& input, const std::string& purpose) {
     const ArbitOrderInput copy = input;
+    const std::uint32_t sending = ClockService::current().tickCount();
     const PluginUserInfo user = side_.answers.session->UserInfo();
     const int handle = Send(
                            SlotId::Trade, ServerFunction::PlaceArbitEntrust, TBizFormat::Format1,
@@ -128,7 +133,7 @@ bool TFuturesZ4Comm::PlaceArbitEntrust(const ArbitOrderInput& input, const std::
         return false;
     }
     side_.events->OrderSent(handle, SummaryOf(code, copy, purpose),
-                            KeyOf(FixedText::readTrimmed(user.fundAccount), code, copy));
+                            KeyOf(FixedText::readTrimmed(user.fundAccount), code, copy), sending);
     return true;
 }
 

@@ -235,9 +235,10 @@ struct Road {
     // The requests may reach the peer in any order (the members of an agent's group).
     bool anyOrder = false;
     // A road on which the program sends an order on its own: what the user is told it is
-    // for, and its function.
+    // for, its function and how many such orders it sends.
     const char* purpose = nullptr;
     int followUp = 1004;
+    int followUps = 1;
     // How the peer fails on that order, in the table of faults.
     enum Fault { NoFault, DropOnOrder, SwallowOrder } fault = NoFault;
 };
@@ -498,6 +499,7 @@ protected:
         faultMark_ = peer().Received().size();
         // The user's orders that go through are booked.
         bookedAtFault_ = Booked() + static_cast<std::size_t>(passOrders);
+        toldAtFault_ = Told();
         TestPeer::Faults faults;
         faults.dropOnOrder = GetParam().fault == Road::DropOnOrder;
         faults.swallowOrder = GetParam().fault == Road::SwallowOrder;
@@ -510,6 +512,11 @@ protected:
         for (std::size_t i = faultMark_; i < received.size(); ++i)
             sent += !received[i].pushLink && received[i].functionNo == GetParam().followUp;
         return sent;
+    }
+    // The lines of the application log that tell of an order with the road's purpose.
+    int Told() const {
+        return static_cast<int>(QString::fromStdString(shared->Diagnosis())
+                                    .count(QString::fromUtf8(GetParam().purpose)));
     }
     std::size_t Booked() const {
         std::size_t booked = 0;
@@ -1095,6 +1102,7 @@ protected:
     // on but for the follow-ups.
     std::size_t faultMark_ = 0;
     std::size_t bookedAtFault_ = 0;
+    int toldAtFault_ = 0;
 };
 
 SharedWindow* OrderEntriesWithPeer::shared = nullptr;
@@ -1161,9 +1169,10 @@ TEST_P(FollowUpsUnderFaults, TheOrdersFateIsToldAndItIsNeverSentAgain) {
     ASSERT_TRUE(pumpEventsUntil([&] { return window().EntrustHintText().contains(said); }))
         << window().EntrustHintText().toStdString() << "\n"
         << shared->Diagnosis();
-    EXPECT_TRUE(pumpEventsUntil([&] {
-        return shared->Diagnosis().find(said.toStdString()) != std::string::npos;
-    })) << "the application log says it too";
+    // Each one is told, in the application log too: of unknown state, or not sent when the
+    // link it met was still down.
+    EXPECT_TRUE(pumpEventsUntil([&] { return Told() >= toldAtFault_ + road.followUps; }))
+        << shared->Diagnosis();
     const std::size_t sent = FollowUpsSent();
     EXPECT_GE(sent, 1u);
     EXPECT_EQ(Booked(), bookedAtFault_) << "the peer booked nothing from the fault on";
@@ -1190,6 +1199,8 @@ const Road kFollowUpRoads[] = {
     {"TradeCardClose", &OrderEntriesWithPeer::TradeCardClose, "80001", false,
      "交易卡平仓重发的平仓委托"},
     {"ParkedOrderSend", &OrderEntriesWithPeer::ParkedOrderSend, "80001", false, "预埋单"},
+    {"AgentCancelAndReprice", &OrderEntriesWithPeer::AgentCancelAndReprice, "80008", true,
+     "撤单改价的新委托[资金帐号:", 1062, 3},
 };
 
 std::vector<Road> UnderEachFault(const Road* first, const Road* last) {

@@ -62,6 +62,7 @@ void TfrmCombinEntrust::VerificationFinished() {
 }
 
 void TfrmCombinEntrust::SendGroupOrder(const CombineOrder& order) {
+    SendHostText(PluginService::OrderPurpose, entry_->OrderPurpose(order));
     SendRequest(ServerFunction::GroupEntrust, 1,
                 [&](TBizPacker& packer, const AgentRequestSource& source) {
                     TPreParePack::PackGroupOrder(packer, source, order);
