@@ -13,6 +13,7 @@
 #include "IOrderNumbers.h"
 #include "IPanelOrderChecks.h"
 #include "IPanelOrderOptions.h"
+#include "PushRecords.h"
 
 class AccountSession;
 class EntrustSender;
@@ -22,6 +23,7 @@ class IPanelContracts;
 class MainOrderAnswers;
 class OrderPanel;
 class PositionDialogs;
+class StringGrid;
 class TfrmMain;
 class TradeLinkSupervisor;
 struct MainWidgets;
@@ -59,6 +61,12 @@ public:
     MainOrderAnswers* Answers() const { return answers_.get(); }
     // At program end, with the trade link.
     void DropSender();
+
+    // The order-status and fill returns the return worker hands over: the hint line, the
+    // follow-ups they release, the rows of the order pages shown, the order panel, the
+    // refreshes and the sounds.
+    void ApplyEntrustBack(const TEntrustBackData& record, const QString& time);
+    void ApplyTradeBack(const TTradeBackData& record, const QString& time);
 
     // IEntrustSendHost (TradeLinkNow and AfterRequestHook serve IFollowUpHost too)
     void FillOrderHead(char (&fundAccount)[16], char (&password)[16],
@@ -129,6 +137,12 @@ public:
     void EntrustAnswered(int handle, int entrustNo) override;
 
 private:
+    // The order page's, or the order query's, grid while it shows; with `withDeals` the
+    // deal query's too.
+    StringGrid* VisibleEntrustGrid(bool withDeals) const;
+    // The positions are on the page shown: the fund and position pages, and the order
+    // page with its positions ticked.
+    bool PositionsShowing() const;
     // An order record's head with the contract code, for the checks.
     OrderInput CodeRecord(const QString& code) const;
 

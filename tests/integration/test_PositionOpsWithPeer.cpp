@@ -29,6 +29,7 @@
 #include "TfrmLockHold.h"
 #include "TfrmMain.h"
 #include "TfrmQueryBill.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 
 namespace {
@@ -63,7 +64,7 @@ protected:
     // does not show. A total of lots to wait for, when given.
     int PositionRow(TfrmMain& window, const QString& code, const QString& total = {}) {
         window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryHold);
-        window.btnRefreshClick();
+        window.Links().btnRefreshClick();
         StringGrid* grid = HoldGrid(window);
         int found = -1;
         if (!pumpEventsUntil([&] {
