@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "AccountSession.h"
+#include "BizPacket.h"
 #include "ClockService.h"
 #include "EntrustSender.h"
 #include "FixedText.h"
@@ -15,6 +16,7 @@
 #include "MainOrderAnswers.h"
 #include "MainWidgets.h"
 #include "OperatorRecord.h"
+#include "OrderCancels.h"
 #include "OrderPanel.h"
 #include "OrderReturnTexts.h"
 #include "PositionDialogs.h"
@@ -32,13 +34,41 @@ MainOrderRoad::MainOrderRoad(TfrmMain& window, const MainWidgets& widgets, IMess
                              AccountSession& session, TradeLinkSupervisor& links,
                              const IPanelContracts& contracts)
     : window_(window), widgets_(widgets), lines_(lines), session_(session), links_(links),
-      contracts_(contracts), sender_(std::make_unique<EntrustSender>(*this)) {}
+      contracts_(contracts), sender_(std::make_unique<EntrustSender>(*this)),
+      cancels_(std::make_unique<OrderCancels>(window, widgets, lines, session, links, *this)) {}
 
 MainOrderRoad::~MainOrderRoad() = default;
 
 void MainOrderRoad::AttachPanel(OrderPanel& panel) {
     answers_ = std::make_unique<MainOrderAnswers>(*this, *this, panel);
     followUps_ = std::make_unique<FollowUpOrders>(*this);
+}
+
+void MainOrderRoad::EntrustAnswerToFollowUps(TBizUnpacker& reader) {
+    if (followUps_->Empty())
+        return;
+    const auto field = [&reader](const char* name) {
+        TBizField* value = reader.GetField(name);
+        return value ? QString::fromStdString(value->AsString()).trimmed() : QString();
+    };
+    std::vector<FollowUpOrders::EntrustRow> rows;
+    for (reader.First(); !reader.Eof(); reader.Next()) {
+        FollowUpOrders::EntrustRow row;
+        row.entrustNo = field("entrust_no").toInt();
+        row.contractCode = field("contract_code");
+        row.futuresAccount = field("futures_account");
+        row.entrustBs = field("entrust_bs");
+        row.futuresDirection = field("futures_direction");
+        row.price = field("futu_entrust_price").toDouble();
+        row.entrustAmount = field("entrust_amount").toDouble();
+        row.businessAmount = field("business_amount").toDouble();
+        row.hedgeType = field("hedge_type");
+        row.exchType = field("futu_exch_type");
+        row.status = field("entrust_status");
+        rows.push_back(row);
+    }
+    reader.First();
+    followUps_->EntrustAnswer(rows);
 }
 
 void MainOrderRoad::DropSender() {
@@ -242,11 +272,11 @@ TfrmMiniEntrust* MainOrderRoad::ShowingMiniEntrust() const {
 }
 
 bool MainOrderRoad::ModifyPriceShowing() const {
-    return window_.ModifyPriceDialog() != nullptr;
+    return cancels_->ModifyPriceDialog() != nullptr;
 }
 
 void MainOrderRoad::ModifyPriceLimits(long long upLimit, long long downLimit, long long step) {
-    if (TfrmModiPrice* dialog = window_.ModifyPriceDialog())
+    if (TfrmModiPrice* dialog = cancels_->ModifyPriceDialog())
         dialog->SetContractValues(upLimit, downLimit, step);
 }
 

@@ -21,9 +21,11 @@ class FollowUpOrders;
 class IMessageLines;
 class IPanelContracts;
 class MainOrderAnswers;
+class OrderCancels;
 class OrderPanel;
 class PositionDialogs;
 class StringGrid;
+class TBizUnpacker;
 class TfrmMain;
 class TradeLinkSupervisor;
 struct MainWidgets;
@@ -59,6 +61,10 @@ public:
     EntrustSender* Sender() const { return sender_.get(); }
     FollowUpOrders* FollowUps() const { return followUps_.get(); }
     MainOrderAnswers* Answers() const { return answers_.get(); }
+    // The cancels and the cancel and reprice of the order pages.
+    OrderCancels& Cancels() const { return *cancels_; }
+    // A successful entrust-query answer: numbering and processing of the follow-ups.
+    void EntrustAnswerToFollowUps(TBizUnpacker& reader);
     // At program end, with the trade link.
     void DropSender();
 
@@ -156,4 +162,5 @@ private:
     std::unique_ptr<EntrustSender> sender_;
     std::unique_ptr<MainOrderAnswers> answers_;
     std::unique_ptr<FollowUpOrders> followUps_;
+    std::unique_ptr<OrderCancels> cancels_;
 };

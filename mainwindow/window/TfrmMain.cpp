@@ -136,7 +136,8 @@ void TfrmMain::BuildParts() {
     outside_->AttachQuotes(*quotes_);
     positionMenu_ = std::make_unique<PositionMenu>(*session_, *outside_, outside_->TradeCard());
     parkedOrders_ = std::make_unique<ParkedOrders>(*this, widgets_, *session_, *links_, *orders_);
-    gridOrders_ = std::make_unique<TradeGridOrders>(*this, widgets_, *session_, *outside_);
+    gridOrders_ =
+        std::make_unique<TradeGridOrders>(*this, widgets_, *session_, *outside_, *orders_);
     account_ =
         std::make_unique<MainAccountServices>(*this, widgets_, *session_, *links_, *outside_);
     bank_ =

@@ -36,7 +36,6 @@ class IShortcutListHost;
 class ITradeLink;
 class FollowUpOrders;
 class HistoryQueries;
-class TfrmModiPrice;
 class TfrmHoldDone;
 class TfrmLockHold;
 class AccountSession;
@@ -274,24 +273,9 @@ public:
     bool btnPreEntrustClick();
     QPushButton* ParkButton() const { return btnPreEntrust_; }
 
-    // Cancels and cancel and reprice (TfrmMainWithdraw.cpp).
-    void SendWithdraw(const QString& entrustNo);
-    void AdvGridEntrustDblClickCell(StringGrid* grid, int row);
-    // Cancels the selection of the active entrust page.
-    void WithdrawSelected();
-    void mniNWithDrawAllClick();
-    void NModiEntrustPriceClick();
-    // The modify-price dialog's step: field 4 of the contract's line of the contract
-    // list; 0 when it is not listed.
-    double GetPriceStep(const QString& code) const;
-    void AddRefillFollowUp(StringGrid* grid, const QString& entrustNo);
-    // A successful entrust-query answer: numbering and processing of the follow-ups.
-    void EntrustAnswerToFollowUps(TBizUnpacker& reader);
     FollowUpOrders& FollowUps() const;
     // The sender, the follow-ups and the order answers.
     MainOrderRoad& Orders() const { return *orders_; }
-    // The modify-price dialog while it shows; nullptr otherwise.
-    TfrmModiPrice* ModifyPriceDialog() const { return modiPrice_; }
     TfrmMiniEntrust* ShowingMiniEntrust() const;
 
     // Position operations (TfrmMainPositions.cpp) on the current row of the page's
@@ -330,11 +314,6 @@ public:
     // 1503 for the lock dialog: one contract of the logged-in account.
     // The lock dialog and the confirmation form while a position operation runs.
     PositionDialogs& PositionOperations() const { return *positionDialogs_; }
-
-    // What the order road asks of the window (the follow-ups and the sender too).
-    OrderInput InitOrderInput() const;
-    bool WithdrawOnlyPrice() const;
-    std::uint32_t TickCount() const;
 
     // The outside libraries (TfrmMainOutside.cpp): bound after login in the system's
     // order, with the English start-up layout after them.
@@ -570,7 +549,6 @@ private:
     std::unique_ptr<TradeLinkSupervisor> links_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<MainOrderRoad> orders_;
-    TfrmModiPrice* modiPrice_ = nullptr; // the modify-price dialog while it runs
     std::unique_ptr<PositionDialogs> positionDialogs_;
     std::unique_ptr<PositionMenu> positionMenu_;  // the trade pages' position popup items
     std::unique_ptr<ParkedOrders> parkedOrders_;  // the parked-order page's road

@@ -84,12 +84,6 @@ QString TfrmMain::FindContractEntry(const QString& code) const {
     return contractLine(widgets_.tradePages->ContractList(), code);
 }
 
-double TfrmMain::GetPriceStep(const QString& code) const {
-    bool numeric = false;
-    const double step = FindContractEntry(code).section(QLatin1Char(','), 4, 4).toDouble(&numeric);
-    return numeric ? std::round(step * 10000) / 10000 : 0;
-}
-
 void TfrmMain::SubscribeQuotes(const QString& code) {
     quotes_->SubscribeQuotes(code, QuotePages::AskSingle);
 }

@@ -21,6 +21,7 @@
 #include "MainAccountServices.h"
 #include "MainOrderRoad.h"
 #include "MessageBoxService.h"
+#include "OrderCancels.h"
 #include "OrderPanel.h"
 #include "PeerLoginFixture.h"
 #include "ScopedService.h"
@@ -144,7 +145,7 @@ TEST_F(CancelsWithPeer, ACancelOfAFilledOrderIsRefusedAndCancelAllSendsOneQuery)
     // The order filled meanwhile at the peer: its cancel is refused there.
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3125));
     ASSERT_EQ(PeerStatus(first), '8');
-    window.SendWithdraw(first);
+    window.Orders().Cancels().SendWithdraw(first);
     ASSERT_TRUE(peer->WaitForRequests(1005, 1, 10s));
     EXPECT_EQ(PeerStatus(first), '8');
 
@@ -163,7 +164,7 @@ TEST_F(CancelsWithPeer, ACancelOfAFilledOrderIsRefusedAndCancelAllSendsOneQuery)
     }
     ASSERT_TRUE(live.count(second.toStdString()));
     ASSERT_FALSE(live.count(first.toStdString()));
-    window.mniNWithDrawAllClick();
+    window.Orders().Cancels().mniNWithDrawAllClick();
     ASSERT_TRUE(peer->WaitForRequests(1005, 1 + live.size(), 10s));
     std::set<std::string> cancelled;
     const std::vector<TestPeer::Request> sent = OrderRequests();
@@ -204,7 +205,7 @@ TEST_F(CancelsWithPeer, CancelAndRepriceSendsTheNewOrderOnlyAfterTheCancel) {
         QTest::keyClicks(dialog.edtEntrustPrice, QStringLiteral("3125"));
         QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
     });
-    window.NModiEntrustPriceClick();
+    window.Orders().Cancels().NModiEntrustPriceClick();
     EXPECT_EQ(answerer.Answered(), 1);
     EXPECT_EQ(shownLots, QStringLiteral("2"));
 
@@ -264,7 +265,7 @@ TEST_F(CancelsWithPeer, CancelAndRepriceOffersTheOpenLotsWhileTheDealReturnLags)
         shownLots = dialog.edtEntrustAmount->text();
         QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
     });
-    window.NModiEntrustPriceClick();
+    window.Orders().Cancels().NModiEntrustPriceClick();
     EXPECT_EQ(answerer.Answered(), 1);
     EXPECT_EQ(shownLots, QStringLiteral("2"));
 
@@ -323,7 +324,7 @@ TEST_F(CancelsWithPeer, ARepriceWhoseCancelNeverReturnsTimesOutAndSendsNothing) 
         QTest::keyClicks(dialog.edtEntrustPrice, QStringLiteral("3125"));
         QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
     });
-    window.NModiEntrustPriceClick();
+    window.Orders().Cancels().NModiEntrustPriceClick();
     ASSERT_TRUE(peer->WaitForRequests(1005, 1, 10s));
     ASSERT_FALSE(window.FollowUps().Empty());
     ASSERT_TRUE(pumpEventsUntil([&] { return window.FollowUps().Empty(); }, 15000));

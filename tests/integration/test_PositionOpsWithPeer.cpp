@@ -198,7 +198,7 @@ TEST_F(PositionOpsWithPeer, AFastCloseFreesThePendingCloseAndClosesEverythingAtT
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     window.show();
     // A close of 4 lots rests far above the market and ties those lots up.
-    OrderInput pending = window.InitOrderInput();
+    OrderInput pending = window.Orders().InitOrderInput();
     FixedText::write(pending.contract_code, "m2501");
     FixedText::write(pending.entrust_bs, "2");
     FixedText::write(pending.futures_direction, "2");
