@@ -37,6 +37,7 @@
 #include "MainAccountServices.h"
 #include "MainMenus.h"
 #include "MainOrderRoad.h"
+#include "MiniWindows.h"
 #include "OrderFateWatch.h"
 #include "OrderPanel.h"
 #include "PeerLoginFixture.h"
@@ -605,7 +606,7 @@ public:
         if (!button)
             return {};
         QTest::mouseClick(button, Qt::LeftButton);
-        TfrmMiniEntrust* mini = window().MiniEntrust();
+        TfrmMiniEntrust* mini = window().Minis().MiniEntrust();
         EXPECT_TRUE(mini && QTest::qWaitForWindowExposed(mini));
         if (!mini)
             return {};
@@ -618,7 +619,8 @@ public:
         QTest::mouseClick(entry.btnEntrust, Qt::LeftButton);
         pumpEventsUntil([&] { return !OrderRequests().empty(); });
         mini->close();
-        pumpEventsUntil([&] { return window().isVisible() && window().MiniEntrust() == nullptr; });
+        pumpEventsUntil(
+            [&] { return window().isVisible() && window().Minis().MiniEntrust() == nullptr; });
         return {Placed("m2501", "2", "2", "3160", "2")};
     }
 
