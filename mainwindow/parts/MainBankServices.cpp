@@ -93,7 +93,7 @@ void MainBankServices::ShowEntrustHint(int kind, const QString& text) {
 }
 
 void MainBankServices::RequeryFund() {
-    main_.QueryFund();
+    links_.QueryFund();
 }
 
 void MainBankServices::QueryBankTransfers() {
@@ -116,7 +116,7 @@ void MainBankServices::RefreshBankPage() {
         return;
     }
     LoadTransferBanks();
-    main_.QueryFund();
+    links_.QueryFund();
     if (TradeQueryPages* pages = widgets_.tradePages)
         if (StringGrid* grid = pages->TradeGrid(BankGridName()))
             ControlTag::setHint(grid, QString());

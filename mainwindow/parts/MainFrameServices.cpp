@@ -7,6 +7,7 @@
 #include "ISoundManager.h"
 #include "MainAccountServices.h"
 #include "MessageHook.h"
+#include "MessageLines.h"
 #include "OperatorRecord.h"
 #include "StatusSounds.h"
 #include "TfrmMain.h"
@@ -17,8 +18,9 @@
 #include "WindowMessages.h"
 
 MainFrameServices::MainFrameServices(TfrmMain& window, AccountSession& session,
-                                     TradeLinkSupervisor& links, MainAccountServices& account)
-    : window_(window), session_(session), links_(links), account_(account) {}
+                                     TradeLinkSupervisor& links, MainAccountServices& account,
+                                     MessageLines& lines)
+    : window_(window), session_(session), links_(links), account_(account), lines_(lines) {}
 
 MainFrameServices::~MainFrameServices() = default;
 
@@ -104,11 +106,12 @@ void MainFrameServices::ChangeSite() {
 }
 
 bool MainFrameServices::SpeakerOption() const {
-    return window_.SpeakerOption();
+    const ISoundManager* sounds = lines_.SoundManager();
+    return sounds && sounds->PCSpeaker();
 }
 
 void MainFrameServices::BeepSpeaker() {
-    if (ISoundManager* sounds = window_.SoundManager())
+    if (ISoundManager* sounds = lines_.SoundManager())
         sounds->BeepSpeaker();
 }
 

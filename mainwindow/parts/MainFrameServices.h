@@ -13,6 +13,7 @@ class AccountSession;
 class ExchangeClocks;
 class MainAccountServices;
 class MessageHook;
+class MessageLines;
 class StatusSounds;
 class TfrmMain;
 class TradeLinkSupervisor;
@@ -33,7 +34,7 @@ class MainFrameServices : public IMainMenusHost,
 public:
     // The status line shows the supervisor's links; the lock is the account services'.
     MainFrameServices(TfrmMain& window, AccountSession& session, TradeLinkSupervisor& links,
-                      MainAccountServices& account);
+                      MainAccountServices& account, MessageLines& lines);
     ~MainFrameServices() override;
     MainFrameServices(const MainFrameServices&) = delete;
     MainFrameServices& operator=(const MainFrameServices&) = delete;
@@ -88,6 +89,7 @@ private:
     AccountSession& session_;
     TradeLinkSupervisor& links_;
     MainAccountServices& account_;
+    MessageLines& lines_;
     // Children of the window.
     TrayIconHandler* trayHandler_ = nullptr;
     MessageHook* hook_ = nullptr;

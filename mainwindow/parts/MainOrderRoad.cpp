@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "AccountSession.h"
+#include "BizPacket.h"
 #include "ClockService.h"
 #include "EntrustSender.h"
 #include "FixedText.h"
@@ -15,9 +16,12 @@
 #include "MainOrderAnswers.h"
 #include "MainWidgets.h"
 #include "OperatorRecord.h"
+#include "OrderCancels.h"
 #include "OrderPanel.h"
+#include "OrderReturnTexts.h"
 #include "PositionDialogs.h"
 #include "ServerFunctions.h"
+#include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
 #include "TfrmModiPrice.h"
@@ -30,7 +34,8 @@ MainOrderRoad::MainOrderRoad(TfrmMain& window, const MainWidgets& widgets, IMess
                              AccountSession& session, TradeLinkSupervisor& links,
                              const IPanelContracts& contracts)
     : window_(window), widgets_(widgets), lines_(lines), session_(session), links_(links),
-      contracts_(contracts), sender_(std::make_unique<EntrustSender>(*this)) {}
+      contracts_(contracts), sender_(std::make_unique<EntrustSender>(*this)),
+      cancels_(std::make_unique<OrderCancels>(window, widgets, lines, session, links, *this)) {}
 
 MainOrderRoad::~MainOrderRoad() = default;
 
@@ -39,8 +44,119 @@ void MainOrderRoad::AttachPanel(OrderPanel& panel) {
     followUps_ = std::make_unique<FollowUpOrders>(*this);
 }
 
+void MainOrderRoad::EntrustAnswerToFollowUps(TBizUnpacker& reader) {
+    if (followUps_->Empty())
+        return;
+    const auto field = [&reader](const char* name) {
+        TBizField* value = reader.GetField(name);
+        return value ? QString::fromStdString(value->AsString()).trimmed() : QString();
+    };
+    std::vector<FollowUpOrders::EntrustRow> rows;
+    for (reader.First(); !reader.Eof(); reader.Next()) {
+        FollowUpOrders::EntrustRow row;
+        row.entrustNo = field("entrust_no").toInt();
+        row.contractCode = field("contract_code");
+        row.futuresAccount = field("futures_account");
+        row.entrustBs = field("entrust_bs");
+        row.futuresDirection = field("futures_direction");
+        row.price = field("futu_entrust_price").toDouble();
+        row.entrustAmount = field("entrust_amount").toDouble();
+        row.businessAmount = field("business_amount").toDouble();
+        row.hedgeType = field("hedge_type");
+        row.exchType = field("futu_exch_type");
+        row.status = field("entrust_status");
+        rows.push_back(row);
+    }
+    reader.First();
+    followUps_->EntrustAnswer(rows);
+}
+
 void MainOrderRoad::DropSender() {
     sender_.reset();
+}
+
+namespace {
+
+template <std::size_t N> QString ReturnField(const char (&field)[N]) {
+    return QString::fromStdString(FixedText::readTrimmed(field));
+}
+
+} // namespace
+
+StringGrid* MainOrderRoad::VisibleEntrustGrid(bool withDeals) const {
+    TradeQueryPages& pages = *widgets_.tradePages;
+    switch (pages.currentIndex()) {
+    case TradeQueryPages::PageEntrust:
+        return pages.TradeGrid(QStringLiteral("AdvGridEntrust"));
+    case TradeQueryPages::PageQueryEntrust:
+        return pages.TradeGrid(QStringLiteral("AdvGridQueryEntrust"));
+    case TradeQueryPages::PageQueryBusiness:
+        return withDeals ? pages.TradeGrid(QStringLiteral("AdvGridQueryBusin")) : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+bool MainOrderRoad::PositionsShowing() const {
+    const TradeQueryPages& pages = *widgets_.tradePages;
+    const int page = pages.currentIndex();
+    return page == TradeQueryPages::PageQueryFund || page == TradeQueryPages::PageQueryHold ||
+           (page == TradeQueryPages::PageEntrust && pages.ShowHoldsTicked());
+}
+
+void MainOrderRoad::ApplyEntrustBack(const TEntrustBackData& record, const QString& time) {
+    TradeQueryPages& pages = *widgets_.tradePages;
+    lines_.ShowEntrustHint(0, EntrustBackText(record, time));
+    followUps_->SendRepriceOrder(record.entrustNo, ReturnField(record.contractCode),
+                                 record.entrustAmount, record.businessAmount, record.status);
+    bool entrustRefresh = false;
+    if (StringGrid* grid = VisibleEntrustGrid(false)) {
+        entrustRefresh = true;
+        // The filled lots come with the status they explain: a partly filled status
+        // must not stand beside the lots of before the fill until the deal return comes.
+        pages.CommGrid().UpdateEntrustRow(
+            grid, record.entrustNo, QString(QLatin1Char(record.status)),
+            QString::number(record.businessAmount), ReturnField(record.confirmSerial));
+    }
+    // A confirmed cancel frees what the order held, as a fill takes it: the order panel
+    // asks for its contract's money and lots again.
+    if (record.status == '5' || record.status == '6')
+        widgets_.orderPanel->RefreshAfterReturn(ReturnField(record.contractCode));
+    if (PositionsShowing())
+        pages.TriggerPositionRefresh();
+    lines_.PlayEventSound(record.status);
+    if (entrustRefresh)
+        pages.TriggerEntrustRefresh();
+}
+
+void MainOrderRoad::ApplyTradeBack(const TTradeBackData& record, const QString& time) {
+    TradeQueryPages& pages = *widgets_.tradePages;
+    const QString contract = ReturnField(record.contract);
+    lines_.ShowEntrustHint(
+        0, TradeBackText(record, time,
+                         pages.CommGrid().FormatPriceByStep(contract, record.price, 0.0)));
+    followUps_->SendReverseOrder(record.entrustNo, record.status);
+    bool entrustRefresh = pages.currentIndex() == TradeQueryPages::PageQueryBusiness;
+    const int page = pages.currentIndex();
+    if (page == TradeQueryPages::PageEntrust || page == TradeQueryPages::PageQueryEntrust) {
+        const bool found = pages.CommGrid().UpdateEntrustRow(
+            VisibleEntrustGrid(false), record.entrustNo, QString(QLatin1Char(record.status)),
+            QString::number(record.totalBusinessAmount), QString());
+        entrustRefresh = !found;
+    }
+    const TradeSettings* settings = session_.Settings();
+    if (settings && settings->AutoFillClosing &&
+        ReturnField(record.openCloseText).contains(QStringLiteral("开仓")))
+        widgets_.orderPanel->FillClosingFromTrade(
+            contract, ReturnField(record.hedgeText), ReturnField(record.directionText),
+            ReturnField(record.tradingCode), ReturnField(record.exchangeName), record.lots);
+    else
+        widgets_.orderPanel->RefreshAfterReturn(contract);
+    if (PositionsShowing())
+        pages.TriggerPositionRefresh();
+    lines_.PlayEventSound(record.status);
+    if (entrustRefresh)
+        pages.TriggerEntrustRefresh();
 }
 
 void MainOrderRoad::FillOrderHead(char (&fundAccount)[16], char (&password)[16],
@@ -156,11 +272,11 @@ TfrmMiniEntrust* MainOrderRoad::ShowingMiniEntrust() const {
 }
 
 bool MainOrderRoad::ModifyPriceShowing() const {
-    return window_.ModifyPriceDialog() != nullptr;
+    return cancels_->ModifyPriceDialog() != nullptr;
 }
 
 void MainOrderRoad::ModifyPriceLimits(long long upLimit, long long downLimit, long long step) {
-    if (TfrmModiPrice* dialog = window_.ModifyPriceDialog())
+    if (TfrmModiPrice* dialog = cancels_->ModifyPriceDialog())
         dialog->SetContractValues(upLimit, downLimit, step);
 }
 

@@ -13,6 +13,7 @@
 #include "IOrderNumbers.h"
 #include "IPanelOrderChecks.h"
 #include "IPanelOrderOptions.h"
+#include "PushRecords.h"
 
 class AccountSession;
 class EntrustSender;
@@ -20,8 +21,11 @@ class FollowUpOrders;
 class IMessageLines;
 class IPanelContracts;
 class MainOrderAnswers;
+class OrderCancels;
 class OrderPanel;
 class PositionDialogs;
+class StringGrid;
+class TBizUnpacker;
 class TfrmMain;
 class TradeLinkSupervisor;
 struct MainWidgets;
@@ -57,8 +61,18 @@ public:
     EntrustSender* Sender() const { return sender_.get(); }
     FollowUpOrders* FollowUps() const { return followUps_.get(); }
     MainOrderAnswers* Answers() const { return answers_.get(); }
+    // The cancels and the cancel and reprice of the order pages.
+    OrderCancels& Cancels() const { return *cancels_; }
+    // A successful entrust-query answer: numbering and processing of the follow-ups.
+    void EntrustAnswerToFollowUps(TBizUnpacker& reader);
     // At program end, with the trade link.
     void DropSender();
+
+    // The order-status and fill returns the return worker hands over: the hint line, the
+    // follow-ups they release, the rows of the order pages shown, the order panel, the
+    // refreshes and the sounds.
+    void ApplyEntrustBack(const TEntrustBackData& record, const QString& time);
+    void ApplyTradeBack(const TTradeBackData& record, const QString& time);
 
     // IEntrustSendHost (TradeLinkNow and AfterRequestHook serve IFollowUpHost too)
     void FillOrderHead(char (&fundAccount)[16], char (&password)[16],
@@ -129,6 +143,12 @@ public:
     void EntrustAnswered(int handle, int entrustNo) override;
 
 private:
+    // The order page's, or the order query's, grid while it shows; with `withDeals` the
+    // deal query's too.
+    StringGrid* VisibleEntrustGrid(bool withDeals) const;
+    // The positions are on the page shown: the fund and position pages, and the order
+    // page with its positions ticked.
+    bool PositionsShowing() const;
     // An order record's head with the contract code, for the checks.
     OrderInput CodeRecord(const QString& code) const;
 
@@ -142,4 +162,5 @@ private:
     std::unique_ptr<EntrustSender> sender_;
     std::unique_ptr<MainOrderAnswers> answers_;
     std::unique_ptr<FollowUpOrders> followUps_;
+    std::unique_ptr<OrderCancels> cancels_;
 };

@@ -2,9 +2,11 @@
 
 #include <optional>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "AccountSession.h"
 #include "ILevelPriceFrame.h"
@@ -13,13 +15,18 @@
 #include "IPanelOrderOptions.h"
 #include "ITradeCard.h"
 #include "MainWidgets.h"
+#include "MainWindowTimers.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PluginHost.h"
+#include "PushIssueType.h"
 #include "QuotePages.h"
 #include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
+#include "THqCache.h"
+#include "TRCPriceGrid.h"
 #include "TfrmMain.h"
+#include "TfrmMiniEntrust.h"
 #include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
@@ -28,19 +35,147 @@
 MainQuotePages::MainQuotePages(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
                                const AccountSession& session, TradeLinkSupervisor& links,
                                const IPanelOrderOptions& options, IOutsideLibraries& libraries,
-                               ITradeCard& card)
+                               ITradeCard& card, MainWindowTimers& timers)
     : window_(window), widgets_(widgets), lines_(lines), session_(session), links_(links),
-      options_(options), libraries_(libraries), card_(card) {}
+      options_(options), libraries_(libraries), card_(card), timers_(timers) {}
 
 MainQuotePages::~MainQuotePages() = default;
 
-QuotePages& MainQuotePages::Create(QTabWidget& tabs, TRCPriceGrid& prices, THqCache& cache) {
-    pages_ = std::make_unique<QuotePages>(tabs, prices, cache, *this, *this, *this);
-    return *pages_;
+void MainQuotePages::Create(IQuoteCache* cache, IPriceGrid* prices) {
+    cache_ = cache;
+    auto* quotes = dynamic_cast<THqCache*>(cache);
+    auto* grids = dynamic_cast<TRCPriceGrid*>(prices);
+    if (!quotes || !grids || pages_)
+        return;
+    pages_ =
+        std::make_unique<QuotePages>(*widgets_.pricePages, *grids, *quotes, *this, *this, *this);
+    QTimer& refresh = timers_.tmrRefreshHQ();
+    QObject::connect(&refresh, &QTimer::timeout, widgets_.pricePages, [this, &refresh] {
+        refresh.stop();
+        if (pages_)
+            pages_->RefreshTick();
+        refresh.start();
+    });
 }
 
 void MainQuotePages::Drop() {
     pages_.reset();
+    cache_ = nullptr;
+}
+
+// The quotes of the quote worker
+
+bool MainQuotePages::LevelFrameShowing() const {
+    const QWidget* frame = widgets_.levelFrame ? widgets_.levelFrame->Widget() : nullptr;
+    return frame && frame->isVisible() && frame->width() > 0;
+}
+
+void MainQuotePages::QuoteArrived(const THqData& record) {
+    // The quote pages keep the quote in the cache themselves.
+    if (pages_)
+        pages_->QuoteArrived(record);
+    else if (auto* cache = dynamic_cast<THqCache*>(cache_))
+        cache->PutQuote(record);
+    OrderPanel& panel = *widgets_.orderPanel;
+    panel.ApplyQuoteToOrderPanel(record);
+    if (TfrmMiniEntrust* mini = window_.ShowingMiniEntrust())
+        mini->Panel().ApplyQuoteToOrderPanel(record);
+    if (LevelFrameShowing())
+        widgets_.levelFrame->ShowQuote(record);
+    panel.ShowQuoteBestPrices(record);
+}
+
+TArbitHqData MainQuotePages::ArbitQuoteArrived(const TArbitHqData& record) {
+    TArbitHqData improved = record;
+    if (pages_) {
+        improved = pages_->ArbitQuoteArrived(record);
+    } else if (auto* cache = dynamic_cast<THqCache*>(cache_)) {
+        cache->PutArbitQuote(record);
+        cache->ArbitSpread(improved, true);
+    }
+    if (LevelFrameShowing())
+        widgets_.levelFrame->ShowCombinationQuote(improved);
+    return improved;
+}
+
+// The subscriptions
+
+void MainQuotePages::LoadOwnQuoteList(int kind) {
+    if (pages_)
+        pages_->LoadOwnQuoteList(kind);
+}
+
+void MainQuotePages::LoadExchangePages() {
+    if (pages_)
+        pages_->LoadExchangePages();
+}
+
+void MainQuotePages::SubscribeVisibleQuotes() {
+    if (pages_)
+        pages_->SubscribeVisibleQuotes();
+}
+
+void MainQuotePages::SubscribeQuotes(const QString& code, int kind) {
+    if (pages_)
+        pages_->SubscribeQuotes(code, kind);
+}
+
+void MainQuotePages::SubscribeQuoteList(const QStringList& codes, int kind) {
+    if (pages_)
+        pages_->SubscribeQuoteList(codes, kind);
+}
+
+void MainQuotePages::ResubscribeVisibleQuotes() {
+    if (pages_)
+        pages_->ResubscribeAll();
+}
+
+void MainQuotePages::UnsubscribeAllQuotes() {
+    if (!links_.PushComm() || !links_.IsLinkUp(1))
+        return;
+    links_.PushComm()->UnsubscribeContract("*", PushIssueType::Quotes);
+    links_.PushComm()->UnsubscribeContract("*", PushIssueType::ArbitQuotes);
+}
+
+void MainQuotePages::ApplyQuoteSettings() {
+    const TradeSettings* settings = session_.Settings();
+    if (!settings)
+        return;
+    if (pages_)
+        pages_->ApplyFlashSettings(settings->UseHQFlash, settings->FlashShowTime,
+                                   settings->UseQuotationNet);
+    timers_.applyQuoteFlash(settings->UseHQFlash && pages_, settings->FlashShowTime);
+}
+
+void MainQuotePages::SelectQuoteRow(const QString& code) {
+    if (pages_)
+        pages_->SelectQuoteRow(code);
+}
+
+const StringGrid* MainQuotePages::QuickFillGrid() const {
+    if (!pages_)
+        return nullptr;
+    const int page = pages_->ActivePage();
+    return &pages_->Grid(page >= 1 && page <= 4 ? page : QuotePages::OwnPage);
+}
+
+void MainQuotePages::chkShowLevelPriceClick() {
+    QWidget& panel = *widgets_.levelPanel;
+    if (!widgets_.levelBox->isChecked()) {
+        panel.setFixedWidth(0);
+        panel.hide();
+        return;
+    }
+    panel.setFixedWidth(kLevelPanelWidth);
+    panel.show();
+    if (!pages_)
+        return;
+    // The combination pages have no five levels to show.
+    const int page = pages_->ActivePage();
+    if (page < 0 || page >= QuotePages::ArbitPage)
+        return;
+    const StringGrid& grid = pages_->Grid(page);
+    pages_->OnClickCell(page, 0, grid.currentRow());
 }
 
 bool MainQuotePages::IsPushLinkUp() const {
@@ -89,7 +224,7 @@ void MainQuotePages::AppLog(const QString& text) {
 }
 
 ILevelPriceFrame* MainQuotePages::ShownLevelFrame() {
-    return window_.LevelPriceFrameShowing() ? window_.LevelPriceFrame() : nullptr;
+    return LevelFrameShowing() ? widgets_.levelFrame : nullptr;
 }
 
 bool MainQuotePages::TradeCardBound() const {
@@ -97,7 +232,7 @@ bool MainQuotePages::TradeCardBound() const {
 }
 
 void MainQuotePages::QuoteRowClicked(StringGrid& grid, int row, const QString& code) {
-    if (ILevelPriceFrame* frame = window_.LevelPriceFrame()) {
+    if (ILevelPriceFrame* frame = widgets_.levelFrame) {
         frame->SetCode(code);
         if (ILevelPriceFrame* shown = ShownLevelFrame())
             shown->LoadFromGridRow(grid, row);

@@ -1,5 +1,6 @@
 #pragma once
 
+class ILevelPriceFrame;
 class MainMenus;
 class OrderPanel;
 class QCheckBox;
@@ -24,9 +25,11 @@ struct MainWidgets {
     QWidget* tradeArea = nullptr;
     TradeQueryPages* tradePages = nullptr; // `pgcTrade`
     QTabWidget* pricePages = nullptr;      // `pgcPrice`, the quote pages' tabs
-    // The five-level panel (`pnlLevelPrice`) and the box that folds it (`chkShowLevelPrice`).
+    // The five-level panel (`pnlLevelPrice`), the box that folds it (`chkShowLevelPrice`)
+    // and the five-level frame in it, which the window may be built without.
     QWidget* levelPanel = nullptr;
     QCheckBox* levelBox = nullptr;
+    ILevelPriceFrame* levelFrame = nullptr;
     MainMenus* menus = nullptr;
     // The status line with its order-event sounds, the icons of the trade link (`imgNet`)
     // and the push link (`imgInfoNet`) in it, and their pop-up of the login sites

@@ -5,6 +5,7 @@
 #include "ConditionServer.h"
 #include "LoginDialogAdapter.h"
 #include "MainLevelPriceFrame.h"
+#include "MainLoginHost.h"
 #include "TAlarmMng.h"
 #include "TAutoCode.h"
 #include "TBatchOrder.h"
@@ -23,8 +24,8 @@ MainWindowParts MainWindowParts::standard() {
     MainWindowParts parts;
     parts.workerManager = [](TfrmMain& window) {
         return std::make_unique<TRCThreadManager>(
-            &window.Links(), [&window] { return window.ServerLogSiteNow(); },
-            [&window] { return window.ServerLogIdentityNow(); },
+            &window.Links(), [&window] { return window.Login().ServerLogSiteNow(); },
+            [&window] { return window.Login().ServerLogIdentityNow(); },
             ReconnectRoles::Of(window.Links()));
     };
     parts.positionRefresh = [](IRefreshHost& pages) {

@@ -50,6 +50,14 @@ void MessageLines::AppendSystemMessage(const QString& entry) {
     widgets_.status->QueueSystemMessage(entry);
 }
 
+void MessageLines::PlaySlot(int slot) {
+    // The sound manager lives on the UI thread; the kit's thread only queues the sound.
+    UiThread::runOrPost(&uiContext_, [this, slot] {
+        if (sounds_)
+            sounds_->PlaySlot(slot);
+    });
+}
+
 void MessageLines::PlayEventSound(char status) {
     widgets_.sounds->PlayEventSound(QLatin1Char(status));
 }

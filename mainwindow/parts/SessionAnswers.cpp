@@ -16,6 +16,7 @@
 #include "SettlementBillPage.h"
 #include "StatusLine.h"
 #include "TfrmMain.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "UiThread.h"
 #include "WindowMessageIds.h"
@@ -23,9 +24,10 @@
 
 SessionAnswers::SessionAnswers(TfrmMain& window, const MainWidgets& widgets,
                                AccountSession& session, MainAccountServices& account,
-                               MainBankServices& bank, ProxyClientList& proxyClients)
+                               MainBankServices& bank, ProxyClientList& proxyClients,
+                               TradeLinkSupervisor& links)
     : window_(window), widgets_(widgets), session_(session), account_(account), bank_(bank),
-      proxyClients_(proxyClients) {}
+      proxyClients_(proxyClients), links_(links) {}
 
 // The login
 
@@ -131,7 +133,7 @@ IBookingAnswerHost* SessionAnswers::BookingAnswerHost() {
 }
 
 void SessionAnswers::btnRefreshClick() {
-    window_.btnRefreshClick();
+    links_.btnRefreshClick();
 }
 
 void SessionAnswers::ReloadProxyGroup() {

@@ -14,6 +14,7 @@ class AccountSession;
 class MainAccountServices;
 class MainBankServices;
 class ProxyClientList;
+class TradeLinkSupervisor;
 class TfrmMain;
 struct MainWidgets;
 
@@ -29,7 +30,7 @@ class SessionAnswers final : public ILoginAnswerHost,
 public:
     SessionAnswers(TfrmMain& window, const MainWidgets& widgets, AccountSession& session,
                    MainAccountServices& account, MainBankServices& bank,
-                   ProxyClientList& proxyClients);
+                   ProxyClientList& proxyClients, TradeLinkSupervisor& links);
 
     // ILoginAnswerHost
     void SetLoggedIn(bool loggedIn) override;
@@ -64,4 +65,5 @@ private:
     MainAccountServices& account_;
     MainBankServices& bank_;
     ProxyClientList& proxyClients_;
+    TradeLinkSupervisor& links_;
 };

@@ -4,17 +4,19 @@
 
 #include "AccountSession.h"
 #include "IOutsideLibraries.h"
+#include "MainOrderRoad.h"
 #include "MainWidgets.h"
 #include "OperatorRecord.h"
+#include "OrderCancels.h"
 #include "OrderPanel.h"
 #include "TfrmMain.h"
 
 void TradeGridOrders::WithdrawSelected() {
-    window_.WithdrawSelected();
+    orders_.Cancels().WithdrawSelected();
 }
 
 void TradeGridOrders::EntrustDoubleClick(StringGrid* grid, int row) {
-    window_.AdvGridEntrustDblClickCell(grid, row);
+    orders_.Cancels().AdvGridEntrustDblClickCell(grid, row);
 }
 
 void TradeGridOrders::HoldDoubleClick(StringGrid* grid, int column, int row) {
@@ -24,11 +26,11 @@ void TradeGridOrders::HoldDoubleClick(StringGrid* grid, int column, int row) {
 void TradeGridOrders::TradeMenuCommand(const QString& item) {
     const bool reverse = session_.Operator().record().ReversePositionEnabled != 0;
     if (item == QLatin1String("NWithDraw"))
-        window_.WithdrawSelected();
+        orders_.Cancels().WithdrawSelected();
     else if (item == QLatin1String("NModiEntrustPrice"))
-        window_.NModiEntrustPriceClick();
+        orders_.Cancels().NModiEntrustPriceClick();
     else if (item == QLatin1String("mniNWithDrawAll"))
-        window_.mniNWithDrawAllClick();
+        orders_.Cancels().mniNWithDrawAllClick();
     else if (item == QLatin1String("mniNQuickDrop"))
         window_.btnQuickDropClick();
     else if (item == QLatin1String("mniNQuickDropOpen") && reverse)
@@ -46,5 +48,5 @@ void TradeGridOrders::ClearOrderEntry() {
 }
 
 void TradeGridOrders::EntrustAnswerArrived(TBizUnpacker& reader) {
-    window_.EntrustAnswerToFollowUps(reader);
+    orders_.EntrustAnswerToFollowUps(reader);
 }

@@ -4,6 +4,7 @@
 
 class AccountSession;
 class IOutsideLibraries;
+class MainOrderRoad;
 class TfrmMain;
 struct MainWidgets;
 
@@ -13,9 +14,11 @@ class TradeGridOrders final : public ITradeGridOrders {
 public:
     // "止损/盈" goes to the outside libraries.
     // The reverse items act with the session's right only.
+    // The cancels and the follow-ups go to the order road.
     TradeGridOrders(TfrmMain& window, const MainWidgets& widgets, const AccountSession& session,
-                    IOutsideLibraries& libraries)
-        : window_(window), widgets_(widgets), session_(session), libraries_(libraries) {}
+                    IOutsideLibraries& libraries, MainOrderRoad& orders)
+        : window_(window), widgets_(widgets), session_(session), libraries_(libraries),
+          orders_(orders) {}
 
     void WithdrawSelected() override;
     void EntrustDoubleClick(StringGrid* grid, int row) override;
@@ -29,4 +32,5 @@ private:
     const MainWidgets& widgets_;
     const AccountSession& session_;
     IOutsideLibraries& libraries_;
+    MainOrderRoad& orders_;
 };

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 
 #include "AccountSession.h"
 #include "ClockService.h"
@@ -21,13 +22,17 @@
 #include "MainLoginHost.h"
 #include "MainOrderAnswers.h"
 #include "MainOrderRoad.h"
+#include "MainQuotePages.h"
 #include "MainWidgets.h"
 #include "MainWindowTimers.h"
+#include "MessageBoxService.h"
+#include "MessageLines.h"
 #include "OperatorRecord.h"
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
 #include "ProxyClientList.h"
 #include "QueryInput.h"
+#include "ReconnectTimerWork.h"
 #include "ServerFunctions.h"
 #include "SessionAnswers.h"
 #include "StatusLine.h"
@@ -82,6 +87,7 @@ void TradeLinkSupervisor::AttachParts(const Parts& parts) {
     lines_ = &parts.lines;
     login_ = &parts.login;
     orders_ = &parts.orders;
+    quotes_ = &parts.quotes;
     answers_ = &parts.answers;
     account_ = &parts.account;
     outside_ = &parts.outside;
@@ -161,7 +167,7 @@ bool TradeLinkSupervisor::EnsureTradeLink() {
 
 void TradeLinkSupervisor::ConnectTradeLink() {
     if (EnsureTradeLink())
-        window_.LoginAfterConnect();
+        login_->LoginAfterConnect();
 }
 
 void TradeLinkSupervisor::DisconnectTradeLink() {
@@ -296,16 +302,10 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
         }
     }
     libraries_->LinkStateChanged(tradeLink, false);
-    // The sound manager lives on the UI thread; the kit's thread only queues the sound.
-    TfrmMain* window = &window_;
-    UiThread::runOrPost(window, [window, tradeLink] {
-        if (ISoundManager* sounds = window->SoundManager())
-            sounds->PlaySlot(tradeLink ? ISoundManager::TradeDisConnect
-                                       : ISoundManager::HQDisConnect);
-    });
+    lines_->PlaySlot(tradeLink ? ISoundManager::TradeDisConnect : ISoundManager::HQDisConnect);
     // The kit's thread must not wait here: the timer starts on the UI thread, with one
     // tick at once.
-    UiThread::post(window, [window] { window->tmrReconnTimer(); });
+    UiThread::post(&window_, [this] { tmrReconnTimer(); });
 }
 
 // The servers
@@ -333,7 +333,7 @@ void TradeLinkSupervisor::SetServer(int link, const Server& server) {
 }
 
 ServerLogIdentity TradeLinkSupervisor::SiteIdentity() const {
-    return window_.ServerLogIdentityNow();
+    return login_->ServerLogIdentityNow();
 }
 
 void TradeLinkSupervisor::SubscribeAccountPushes() {
@@ -459,7 +459,8 @@ void TradeLinkSupervisor::ShowReturnMessage(int kind, const QString& text) {
 }
 
 void TradeLinkSupervisor::btnRefreshClick() {
-    window_.btnRefreshClick();
+    if (IsLinkUp(TradeLink))
+        widgets_.tradePages->mnuFlashClick(false);
 }
 
 ReceiveModes TradeLinkSupervisor::Modes() const {
@@ -467,7 +468,10 @@ ReceiveModes TradeLinkSupervisor::Modes() const {
 }
 
 int TradeLinkSupervisor::FundAccountNumber() const {
-    return window_.FundAccountNumber();
+    bool ok = false;
+    const int number =
+        QString::fromStdString(FixedText::readTrimmed(session_.UserInfo().fundAccount)).toInt(&ok);
+    return ok ? number : 0;
 }
 
 void TradeLinkSupervisor::ForwardToEntrustPlugin(const void* data, int length, int code, int flag) {
@@ -497,7 +501,8 @@ void TradeLinkSupervisor::SendToOutside(OutsideLibrary library, const void* data
 }
 
 void TradeLinkSupervisor::QueryFund() {
-    window_.QueryFund();
+    const MainWidgets& widgets = widgets_;
+    UiThread::post(&window_, [&widgets] { widgets.tradePages->QueryFund(); });
 }
 
 void TradeLinkSupervisor::AppendSystemMessage(const QString& entry) {
@@ -513,35 +518,82 @@ void TradeLinkSupervisor::SetSiteCaption(const QString& siteName) {
 }
 
 void TradeLinkSupervisor::WriteLoginServerIndex(int siteIndex) {
-    window_.WriteLoginServerIndex(siteIndex);
+    login_->WriteLoginServerIndex(siteIndex);
 }
 
 void TradeLinkSupervisor::RefreshConnectPopup() {
-    window_.pmConnectPopup(nullptr);
+    login_->pmConnectPopup(nullptr);
 }
 
 void TradeLinkSupervisor::ResubscribeQuotes() {
-    window_.ResubscribeVisibleQuotes();
+    quotes_->ResubscribeVisibleQuotes();
+}
+
+void TradeLinkSupervisor::AddPushAccount(const QString& entry) {
+    pushAccounts_ << entry;
+}
+
+void TradeLinkSupervisor::AddOwnPushAccount() {
+    AddPushAccount(QString::fromStdString(FixedText::readTrimmed(session_.UserInfo().fundAccount)) +
+                   QLatin1Char(';') +
+                   QString::fromStdString(session_.OperatorText(OperatorField::BranchNo)));
+}
+
+void TradeLinkSupervisor::ClearPushAccounts() {
+    pushAccounts_.clear();
 }
 
 std::vector<std::string> TradeLinkSupervisor::PushAccounts() const {
-    return window_.PushAccounts();
+    std::vector<std::string> accounts;
+    for (const QString& entry : pushAccounts_)
+        accounts.push_back(entry.toStdString());
+    return accounts;
+}
+
+void TradeLinkSupervisor::tmrReconnTimer() {
+    QTimer& timer = timers_.tmrReconn();
+    timer.stop();
+    try {
+        TRCThreadManager* manager = ThreadManager();
+        if (manager && ReconnectTimerWork::Tick(*manager, *this, login_->SiteList(),
+                                                login_->GetSwitchSiteIndex()))
+            timer.start();
+    } catch (...) {
+        // A failed tick waits for the next drop report.
+    }
+    QCoreApplication::processEvents();
+}
+
+void TradeLinkSupervisor::ShowLinkState(int link) {
+    const bool up = IsLinkUp(link);
+    const bool trade = link == TradeLink;
+    const QString text = trade ? (up ? QStringLiteral("交易站点[%1]通讯正常！")
+                                     : QStringLiteral("交易站点[%1]通讯断开！"))
+                               : (up ? QStringLiteral("主推站点[%1]通讯正常！")
+                                     : QStringLiteral("主推站点[%1]通讯断开！"));
+    MessageBoxService::current().show(
+        &window_, text.arg(SiteName(link)),
+        trade ? QStringLiteral("通讯状态信息") : QStringLiteral("通讯状态"), MessageButtons::Ok,
+        up ? MessageIcon::Information : MessageIcon::Error);
 }
 
 void TradeLinkSupervisor::ApplyQuote(const THqData& record) {
-    window_.ApplyQuote(record);
+    quotes_->QuoteArrived(record);
+    libraries_->ForwardQuote(record);
 }
 
 void TradeLinkSupervisor::ApplyArbitQuote(const TArbitHqData& record) {
-    window_.ApplyArbitQuote(record);
+    window_.ForwardCombinationQuote(quotes_->ArbitQuoteArrived(record));
 }
 
 void TradeLinkSupervisor::ApplyEntrustBack(const TEntrustBackData& record, const QString& time) {
-    window_.ApplyEntrustBack(record, time);
+    orders_->ApplyEntrustBack(record, time);
+    libraries_->ReturnProcessed();
 }
 
 void TradeLinkSupervisor::ApplyTradeBack(const TTradeBackData& record, const QString& time) {
-    window_.ApplyTradeBack(record, time);
+    orders_->ApplyTradeBack(record, time);
+    libraries_->ReturnProcessed();
 }
 
 void TradeLinkSupervisor::ApplyConditionPush(const TConditionPushData& record) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "ILinkRestoreHost.h"
 #include "ILinkServers.h"
@@ -25,12 +26,13 @@
 #include "OrderFateWatch.h"
 
 class AccountSession;
-class IMessageLines;
 class IOutsideLibraries;
 class IOutsideReceiver;
 class MainAccountServices;
 class MainLoginHost;
 class MainOrderRoad;
+class MainQuotePages;
+class MessageLines;
 class MainWindowTimers;
 class SessionAnswers;
 class TRCThreadManager;
@@ -71,13 +73,15 @@ public:
     TradeLinkSupervisor& operator=(const TradeLinkSupervisor&) = delete;
 
     // The parts built after the supervisor: the message lines, the login sites and proxy,
-    // the order road, where the login, start-up and margin answers land, and the outside
-    // libraries, which take the links' pushes and answers for them (`outside`) and their
-    // states (`libraries`).
+    // the order road and the quote pages, which take the returns and the quotes the
+    // workers hand over, where the login, start-up and margin answers land, and the
+    // outside libraries, which take the links' pushes and answers for them (`outside`) and
+    // their states (`libraries`).
     struct Parts {
-        IMessageLines& lines;
+        MessageLines& lines;
         MainLoginHost& login;
         MainOrderRoad& orders;
+        MainQuotePages& quotes;
         SessionAnswers& answers;
         MainAccountServices& account;
         IOutsideReceiver& outside;
@@ -111,6 +115,18 @@ public:
     // What the links and the answer handlers are handed, each role from its owner.
     LinkSide Side();
     AnswerSide Answers() { return Side().answers; }
+
+    // "account;branch" of the accounts whose returns the push link receives: the login's
+    // own, and those an entrust plug-in adds.
+    void AddPushAccount(const QString& entry);
+    void AddOwnPushAccount();
+    void ClearPushAccounts();
+
+    // The reconnect timer's tick: the reconnect or the switch to another site goes on while
+    // a link is down.
+    void tmrReconnTimer();
+    // The box of a link icon's double-click: the link's site and whether it is up.
+    void ShowLinkState(int link);
 
     // The orders whose answer is overdue now are told to the user as of unknown state;
     // how long an answer may take. UI thread.
@@ -182,7 +198,7 @@ public:
     void SetSiteCaption(const QString& siteName) override;
     void WriteLoginServerIndex(int siteIndex) override;
 
-    // ILinkRestoreHost (btnRefreshClick is the window's)
+    // ILinkRestoreHost
     void btnRefreshClick() override;
     void SetTradeLinkState(int state) override { tradeLinkState_ = state; }
     void RefreshConnectPopup() override;
@@ -213,9 +229,10 @@ private:
     const MainWidgets& widgets_;
     AccountSession& session_;
     MainWindowTimers& timers_;
-    IMessageLines* lines_ = nullptr;
+    MessageLines* lines_ = nullptr;
     MainLoginHost* login_ = nullptr;
     MainOrderRoad* orders_ = nullptr;
+    MainQuotePages* quotes_ = nullptr;
     SessionAnswers* answers_ = nullptr;
     MainAccountServices* account_ = nullptr;
     IOutsideReceiver* outside_ = nullptr;
@@ -226,6 +243,7 @@ private:
     std::mutex linkIconLock_;       // guards the two link icons and link marks
     std::atomic<int> tradeMark_{0}; // 0 up, 1 down; written under linkIconLock_
     std::atomic<int> pushMark_{1};
+    QStringList pushAccounts_;
     QString tradeSiteName_;
     QString pushSiteName_;
     QString lastLoginError_;                // guarded by lastLoginErrorLock_

@@ -18,6 +18,7 @@
 #include "MessageBoxService.h"
 #include "OrderInput.h"
 #include "QueryInput.h"
+#include "RefreshThreadBase.h"
 #include "ServerFunctions.h"
 #include "ShownTabs.h"
 #include "StringGrid.h"
@@ -249,6 +250,30 @@ void TradeQueryPages::ShowReverseButtons(bool shown) {
         for (const char* name : {"btnQuickDropOpen", "btnDropOpen"})
             if (auto* button = findChild<QPushButton*>(QLatin1String(name) + suffix))
                 button->setVisible(shown);
+}
+
+void TradeQueryPages::SetRefreshThreads(std::unique_ptr<IRefreshThread> positions,
+                                        std::unique_ptr<IRefreshThread> entrusts) {
+    positionRefresh_ = std::move(positions);
+    entrustRefresh_ = std::move(entrusts);
+}
+
+void TradeQueryPages::TriggerPositionRefresh() {
+    if (auto* refresh = dynamic_cast<RefreshThreadBase*>(positionRefresh_.get()))
+        refresh->TriggerRefresh();
+}
+
+void TradeQueryPages::TriggerEntrustRefresh() {
+    if (auto* refresh = dynamic_cast<RefreshThreadBase*>(entrustRefresh_.get()))
+        refresh->TriggerRefresh();
+}
+
+void TradeQueryPages::StopRefreshThreads() {
+    for (std::unique_ptr<IRefreshThread>* refresh : {&positionRefresh_, &entrustRefresh_}) {
+        if (*refresh)
+            (*refresh)->Stop();
+        refresh->reset();
+    }
 }
 
 void TradeQueryPages::ShowControl(const QString& name, bool shown) {

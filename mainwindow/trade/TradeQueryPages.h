@@ -22,6 +22,7 @@
 #include "IPositionMenuHost.h"
 #include "IQueryGridAnswerHost.h"
 #include "IRefreshHost.h"
+#include "IRefreshThread.h"
 #include "ITradeGridHost.h"
 #include "ITradeGridOrders.h"
 #include "ITradePageGrids.h"
@@ -151,6 +152,14 @@ public:
     void mniNRefreshClick();
     // One tick of the refresh timer; every kRefreshTicks-th refreshes.
     void tmrRefreshTimer();
+    // The threads that query the positions and funds, and the orders, again when a return
+    // asks for it; either may be missing. They run on the pages until stopped.
+    void SetRefreshThreads(std::unique_ptr<IRefreshThread> positions,
+                           std::unique_ptr<IRefreshThread> entrusts);
+    void TriggerPositionRefresh();
+    void TriggerEntrustRefresh();
+    // At program end, before the pages go.
+    void StopRefreshThreads();
     int RefreshTimerCount() const { return refreshTimerCount_; }
     // The page shortcuts by the item's Tag (0 F3 ... 6 F9, 7 the bill page, 8 Esc). The
     // order, deal and position pages hand the keys to their grid.
@@ -287,4 +296,7 @@ private:
     QueryEntrustPage* queryEntrust_ = nullptr;
     BusinessPage* business_ = nullptr;
     PreEntrustPage* preEntrust_ = nullptr;
+    // Declared last: they refresh the pages until they go.
+    std::unique_ptr<IRefreshThread> positionRefresh_;
+    std::unique_ptr<IRefreshThread> entrustRefresh_;
 };

@@ -125,29 +125,34 @@ void TfrmMain::BuildParts() {
     // Every part below sends on the links; the parts their answers reach are attached last.
     links_ = std::make_unique<TradeLinkSupervisor>(*this, widgets_, *session_, *timers_);
     lines_ = std::make_unique<MessageLines>(*this, widgets_, *links_);
-    login_ = std::make_unique<MainLoginHost>(*this, widgets_, *session_, *links_);
     orders_ = std::make_unique<MainOrderRoad>(*this, widgets_, *lines_, *session_, *links_, *this);
     positionDialogs_ = std::make_unique<PositionDialogs>(*this, *links_, *orders_, *session_);
     orders_->AttachPositionDialogs(*positionDialogs_);
     outside_ = std::make_unique<OutsideLibraryHost>(*this, widgets_, *lines_, *session_, *links_,
                                                     *orders_, *shortcuts_);
-    quotes_ = std::make_unique<MainQuotePages>(*this, widgets_, *lines_, *session_, *links_,
-                                               *orders_, *outside_, outside_->TradeCard());
+    quotes_ =
+        std::make_unique<MainQuotePages>(*this, widgets_, *lines_, *session_, *links_, *orders_,
+                                         *outside_, outside_->TradeCard(), *timers_);
+    outside_->AttachQuotes(*quotes_);
     positionMenu_ = std::make_unique<PositionMenu>(*session_, *outside_, outside_->TradeCard());
     parkedOrders_ = std::make_unique<ParkedOrders>(*this, widgets_, *session_, *links_, *orders_);
-    gridOrders_ = std::make_unique<TradeGridOrders>(*this, widgets_, *session_, *outside_);
+    gridOrders_ =
+        std::make_unique<TradeGridOrders>(*this, widgets_, *session_, *outside_, *orders_);
     account_ =
         std::make_unique<MainAccountServices>(*this, widgets_, *session_, *links_, *outside_);
     bank_ =
         std::make_unique<MainBankServices>(*this, widgets_, *lines_, *session_, *links_, *account_);
     proxyClients_ = std::make_unique<ProxyClientList>(*this, *lines_, *this, *session_, *links_);
     history_ = std::make_unique<HistoryQueries>(*this, widgets_, *session_, *links_);
+    login_ =
+        std::make_unique<MainLoginHost>(*this, widgets_, *session_, *links_, *history_, *bank_);
     answers_ = std::make_unique<SessionAnswers>(*this, widgets_, *session_, *account_, *bank_,
-                                                *proxyClients_);
-    frame_ = std::make_unique<MainFrameServices>(*this, *session_, *links_, *account_);
+                                                *proxyClients_, *links_);
+    frame_ = std::make_unique<MainFrameServices>(*this, *session_, *links_, *account_, *lines_);
     links_->AttachParts({.lines = *lines_,
                          .login = *login_,
                          .orders = *orders_,
+                         .quotes = *quotes_,
                          .answers = *answers_,
                          .account = *account_,
                          .outside = *outside_,
@@ -165,6 +170,7 @@ TfrmMain::~TfrmMain() {
     // The panels call the window while they go (a focused edit loses its focus): they go
     // while it is still whole. The frame is owned here, not by its panel.
     widgets_.orderPanel->SetLevelPriceFrame(nullptr);
+    widgets_.levelFrame = nullptr;
     levelPriceFrame_.reset();
     delete takeCentralWidget();
 }
@@ -203,8 +209,6 @@ void TfrmMain::InitializeMainWindow() {
         [this](const QString& message) { ApplicationExceptionHandler(message); });
     // 8. Own version and program folder.
     session_->SetProgramFolder(QDir(AppPaths::programFolder()).absolutePath() + QLatin1Char('/'));
-    ownVersion_ =
-        QString::fromStdString(TToolKit::GetFileVersion(QCoreApplication::applicationFilePath()));
     // 9. The log folder; without it nothing further is built.
     EnsureFolder(session_->ProgramFolder() + QStringLiteral("Log"));
     // 10. Workers and the application log.
@@ -218,10 +222,12 @@ void TfrmMain::InitializeMainWindow() {
     }
     WriteLog(0, QStringLiteral("程序启动"));
     // 11. Refresh threads.
-    if (parts_.positionRefresh)
-        positionRefresh_ = parts_.positionRefresh(*widgets_.tradePages);
-    if (parts_.entrustRefresh)
-        entrustRefresh_ = parts_.entrustRefresh(*widgets_.tradePages);
+    TradeQueryPages& tradePages = *widgets_.tradePages;
+    std::unique_ptr<IRefreshThread> positionRefresh =
+        parts_.positionRefresh ? parts_.positionRefresh(tradePages) : nullptr;
+    std::unique_ptr<IRefreshThread> entrustRefresh =
+        parts_.entrustRefresh ? parts_.entrustRefresh(tradePages) : nullptr;
+    tradePages.SetRefreshThreads(std::move(positionRefresh), std::move(entrustRefresh));
     // 13. Selection markers of the trade grids: no row.
     gridSelections_.fill(-1);
     // 14. Link icons: the trade link shows "up", the push link "down".
@@ -234,8 +240,8 @@ void TfrmMain::InitializeMainWindow() {
                 QDir::toNativeSeparators(session_->ClientIniPath()).toStdString());
     }
     // 16. Login sites, proxy settings and the site choice.
-    LoadSiteList();
-    connect(&timers_->tmrReconn(), &QTimer::timeout, this, &TfrmMain::tmrReconnTimer);
+    login_->LoadSiteList();
+    connect(&timers_->tmrReconn(), &QTimer::timeout, this, [this] { links_->tmrReconnTimer(); });
     connect(&timers_->tmrRefresh(), &QTimer::timeout, widgets_.tradePages,
             &TradeQueryPages::tmrRefreshTimer);
     // 17. The start-up step list.
@@ -249,6 +255,7 @@ void TfrmMain::InitializeMainWindow() {
             levelPriceFrame_->Initialize();
             widgets_.orderPanel->SetLevelPriceFrame(levelPriceFrame_.get());
             levelPriceFrame_->SetHost(widgets_.orderPanel);
+            widgets_.levelFrame = levelPriceFrame_.get();
         }
     }
     // 20. Start values.
@@ -265,11 +272,11 @@ void TfrmMain::InitializeMainWindow() {
     // 25. The quote-grid object.
     if (parts_.priceGrid)
         priceGrid_ = parts_.priceGrid();
-    CreateQuotePages();
+    quotes_->Create(quoteCache_.get(), priceGrid_.get());
     // 26. Managers of the outside plug-in libraries, none bound yet, in the system's order.
     outside_->CreateManagers(parts_.outsidePlugin, [this] {
         if (parts_.soundManager)
-            soundManager_ = parts_.soundManager(*this);
+            lines_->SetSoundManager(parts_.soundManager(*this));
     });
     if (parts_.alarmManager)
         alarmManager_ = parts_.alarmManager(*this);
@@ -283,7 +290,7 @@ void TfrmMain::InitializeMainWindow() {
     // Menus, tool bars, the tray's handling, the message hook, sounds and view options.
     BuildFrame();
     // The quote grids' pop-up ends with the window's own "总在最前", made with the menus.
-    if (QuotePages* pages = Quotes())
+    if (QuotePages* pages = quotes_->Pages())
         if (QAction* onTop = widgets_.menus->item(QStringLiteral("NOnTop")))
             pages->PopupMenu()->addAction(onTop);
     // 29. The order channel code.
@@ -301,7 +308,7 @@ void TfrmMain::CreateStatusIcons() {
         icon->setContextMenuPolicy(Qt::CustomContextMenu);
         icon->installEventFilter(this);
         connect(icon, &QWidget::customContextMenuRequested, this, [this, icon](const QPoint& at) {
-            pmConnectPopup(icon);
+            login_->pmConnectPopup(icon);
             widgets_.connectPopup->popup(icon->mapToGlobal(at));
         });
     }
@@ -313,6 +320,10 @@ void TfrmMain::CreateStatusIcons() {
 
 void TfrmMain::WriteLog(int kind, const QString& text) {
     lines_->WriteLog(kind, text);
+}
+
+QuotePages* TfrmMain::Quotes() const {
+    return quotes_->Pages();
 }
 
 TradeLinkSupervisor& TfrmMain::Links() const {
@@ -328,8 +339,8 @@ void TfrmMain::ApplicationExceptionHandler(const QString& message) {
 }
 
 void TfrmMain::UpdateCaption(const QString& clientName) {
-    QString caption = ParamCaption() + QStringLiteral("-- V") + ownVersion_ + QStringLiteral("--") +
-                      TransText(QStringLiteral("『"), '0') + accountLabel_;
+    QString caption = ParamCaption() + QStringLiteral("-- V") + login_->OwnVersion() +
+                      QStringLiteral("--") + TransText(QStringLiteral("『"), '0') + accountLabel_;
     if (showNameOnTask_)
         caption += QStringLiteral("-") + clientName;
     caption += TransText(QStringLiteral("』"), '0');
@@ -431,7 +442,7 @@ void TfrmMain::FormClose() {
     links_->SetTradeLinkState(LinkDown);
     // The entrust plug-ins are told with the plug-in host.
     if (links_->IsLinkUp(1) && links_->PushComm()) {
-        UnsubscribeAllQuotes();
+        quotes_->UnsubscribeAllQuotes();
         LetMessagesRun();
         links_->PushComm()->ClosePush();
     }
@@ -545,12 +556,7 @@ void TfrmMain::ShutdownCleanup() {
         if (orders_->FollowUps())
             orders_->FollowUps()->Clear();
         contractList_.clear();
-        if (positionRefresh_)
-            positionRefresh_->Stop();
-        positionRefresh_.reset();
-        if (entrustRefresh_)
-            entrustRefresh_->Stop();
-        entrustRefresh_.reset();
+        widgets_.tradePages->StopRefreshThreads();
         shortcuts_->Clear();
         WriteLog(0, QStringLiteral("程序退出"));
     });

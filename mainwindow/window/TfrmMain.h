@@ -36,7 +36,6 @@ class IShortcutListHost;
 class ITradeLink;
 class FollowUpOrders;
 class HistoryQueries;
-class TfrmModiPrice;
 class TfrmHoldDone;
 class TfrmLockHold;
 class AccountSession;
@@ -134,7 +133,6 @@ public:
 
     // State that the later steps and the tests read.
     bool IsInitialized() const { return initialized_; }
-    QString OwnVersion() const { return ownVersion_; }
     bool ExitConfirmation() const { return exitConfirmation_; }
     void SetExitConfirmation(bool on) { exitConfirmation_ = on; }
     void SetUnifiedLogin(bool used) { unifiedLogin_ = used; }
@@ -146,7 +144,6 @@ public:
     TrayIcon* Tray() const { return tray_.get(); }
     QLabel* TradeLinkIcon() const { return widgets_.tradeLinkIcon; }
     QLabel* PushLinkIcon() const { return widgets_.pushLinkIcon; }
-    ISoundManager* SoundManager() const { return soundManager_.get(); }
     IAlarmManager* AlarmManager() const { return alarmManager_.get(); }
     ILevelPriceFrame* LevelPriceFrame() const { return levelPriceFrame_.get(); }
     // The trade link exists from the connect of the login on (built with the links).
@@ -159,28 +156,10 @@ public:
         startupStepHandler_ = std::move(handler);
     }
 
-    // Link supervision (TfrmMainLinks.cpp).
-    void LoginAfterConnect();
-    int GetSiteIndex() const;
-    int GetSwitchSiteIndex() const;
-    void SwitchToSite(int siteNumber, bool ticked);
-    void tmrReconnTimer();
-    void pmConnectPopup(QLabel* icon);
-    void imgNetDblClick();
-    void imgInfoNetDblClick();
+    // The site panel's double-click: the program starts again for another site
+    // (TfrmMainLinks.cpp).
     void pnlChangeSiteDblClick();
-    void mniCommConfigClick();
-    void mniTestSpeedClick();
-    // "是否切换到站点:" and the switch on Yes.
-    void AskAndSwitchToSite(int siteNumber);
     QMenu* ConnectPopup() const { return widgets_.connectPopup; }
-    bool AutoFast() const { return autoFast_; }
-    // The visible quote rows subscribed anew after the push link came back.
-    void ResubscribeVisibleQuotes();
-    // For the server-log sender, on any thread: the site of [LoginServer] index and who
-    // reports.
-    std::optional<ServerLogSite> ServerLogSiteNow() const;
-    ServerLogIdentity ServerLogIdentityNow() const;
 
     // Start-up steps (TfrmMainStartup.cpp).
     void RunStartupStep();
@@ -200,29 +179,16 @@ public:
     // One grid's style, a quote grid's with the line under its header.
     void LoadGridStyle(StringGrid* grid);
     QWidget* TopLineOf(const StringGrid* grid) const;
-    void LoadClientParams();
 
-    // Window work of the quote and return workers (TfrmMainWorkers.cpp).
-    void QuoteArrived(const THqData& record);
-    void TriggerPositionRefresh();
-    // The five-level frame is on screen and has room.
-    bool LevelPriceFrameShowing() const;
-    void TriggerEntrustRefresh();
     void ShowEntrustHint(int kind, const QString& text);
     QString EntrustHintText() const;
     // Tests wait less for an order's answer than real use does.
     void SetOrderAnswerTimeout(std::uint32_t ms);
 
-    // Quote pages (TfrmMainQuotes.cpp); each does nothing without them.
+    // The quote pages, null without them, and their owner, the subscriptions' and the
+    // quotes' part.
     QuotePages* Quotes() const;
-    // The quote pages' owner and host.
     MainQuotePages& QuoteHost() const { return *quotes_; }
-    void LoadOwnQuoteList(int kind);
-    void LoadExchangePages();
-    void SubscribeVisibleQuotes();
-    // Kind 1 contracts, 2 combinations.
-    void SubscribeQuotes(const QString& code, int kind);
-    void SubscribeQuoteList(const QStringList& codes, int kind);
 
     // Parts of the window.
     OrderPanel* EntrustPanel() const { return widgets_.orderPanel; }
@@ -238,13 +204,9 @@ public:
     // The plug-ins and the outside libraries are handed the list by address: they read it
     // for as long as they are bound.
     const QStringList& ContractList() const { return contractList_; }
-    // "account;branch" of an account whose returns the push link is to receive.
-    void AddPushAccount(const QString& entry) { pushAccounts_ << entry; }
 
-    // The login dialog's sites and records; the dialog drives the link through Links().
+    // The login sites, records and settings; the dialog drives the link through Links().
     MainLoginHost& Login() const { return *login_; }
-    // The sites and the proxy of Client.ini again, and the connect menu's site items.
-    void LoadSiteList();
 
     // ILoginWindow: the window around the login dialog
     void SetCaptionText(const QString& caption) override;
@@ -254,10 +216,6 @@ public:
     void CloseWaitingWindow() override;
     void EndProgram() override;
 
-    // What the links' supervisor hands to the window.
-    void WriteLoginServerIndex(int siteIndex);
-    // "account;branch" of the accounts whose returns the push link receives.
-    std::vector<std::string> PushAccounts() const;
     // The answers and the pushes of the links (TfrmMainComm.cpp).
     // IWindowMessages: posted messages, any thread; the message line is the lines'.
     void PostWindowMessage(std::int64_t window, unsigned message, std::intptr_t first,
@@ -272,20 +230,13 @@ public:
     void SetContractList(const QStringList& lines);
     // The unified-access library takes the start-up over with these types.
     void StartUnionAccess(const QStringList& types);
-    // "F5刷新": the trade pages' queries again while the trade link is up.
-    void btnRefreshClick();
     // "代理客户设置": the agent client list and its groups.
     ProxyClientList& ProxyClients() const { return *proxyClients_; }
 
     ReceiveModes Modes() const;
-    int FundAccountNumber() const;
-    void QueryFund();
 
-    // The workers' window work (TfrmMainWorkers.cpp).
-    void ApplyQuote(const THqData& record);
-    void ApplyArbitQuote(const TArbitHqData& record);
-    void ApplyEntrustBack(const TEntrustBackData& record, const QString& time);
-    void ApplyTradeBack(const TTradeBackData& record, const QString& time);
+    // A combination quote the quote worker handed over, for the agent window.
+    void ForwardCombinationQuote(const TArbitHqData& record);
 
     // IOrderPanelWindow: the window's half of the order panel's host (the order road
     // answers the checks and options of an order)
@@ -322,24 +273,9 @@ public:
     bool btnPreEntrustClick();
     QPushButton* ParkButton() const { return btnPreEntrust_; }
 
-    // Cancels and cancel and reprice (TfrmMainWithdraw.cpp).
-    void SendWithdraw(const QString& entrustNo);
-    void AdvGridEntrustDblClickCell(StringGrid* grid, int row);
-    // Cancels the selection of the active entrust page.
-    void WithdrawSelected();
-    void mniNWithDrawAllClick();
-    void NModiEntrustPriceClick();
-    // The modify-price dialog's step: field 4 of the contract's line of the contract
-    // list; 0 when it is not listed.
-    double GetPriceStep(const QString& code) const;
-    void AddRefillFollowUp(StringGrid* grid, const QString& entrustNo);
-    // A successful entrust-query answer: numbering and processing of the follow-ups.
-    void EntrustAnswerToFollowUps(TBizUnpacker& reader);
     FollowUpOrders& FollowUps() const;
     // The sender, the follow-ups and the order answers.
     MainOrderRoad& Orders() const { return *orders_; }
-    // The modify-price dialog while it shows; nullptr otherwise.
-    TfrmModiPrice* ModifyPriceDialog() const { return modiPrice_; }
     TfrmMiniEntrust* ShowingMiniEntrust() const;
 
     // Position operations (TfrmMainPositions.cpp) on the current row of the page's
@@ -378,14 +314,6 @@ public:
     // 1503 for the lock dialog: one contract of the logged-in account.
     // The lock dialog and the confirmation form while a position operation runs.
     PositionDialogs& PositionOperations() const { return *positionDialogs_; }
-
-    // What the order road asks of the window (the follow-ups and the sender too).
-    OrderInput InitOrderInput() const;
-    bool WithdrawOnlyPrice() const;
-    std::uint32_t TickCount() const;
-
-    // The language in force is English.
-    bool English() const;
 
     // The outside libraries (TfrmMainOutside.cpp): bound after login in the system's
     // order, with the English start-up layout after them.
@@ -495,10 +423,6 @@ public:
     void FillInitParam();
     void AfterPluginsUnloaded();
     void UnionAccessDone(const QByteArray& authId);
-    void ToggleLevelPricePanel();
-    // "行情盘口": the level panel 175 wide or folded; on the contract pages the frame
-    // takes the current row again.
-    void chkShowLevelPriceClick();
     QCheckBox* LevelPriceBox() const { return widgets_.levelBox; }
     WindowTransparency* Transparency() const { return transparency_; }
     // The entries and buttons that the client's rights and the login site's flags hide.
@@ -509,7 +433,6 @@ public:
     // (horizontal: [EntrustOrder] Style 0, never while an entrust plug-in holds the place).
     void SetEntrustPanelStyle();
     void PlaceEntrustPanel(bool horizontal);
-    static constexpr int kLevelPanelWidth = 175;
     // The order-panel area's width with the general entrust window in it.
     static constexpr int kPluginPanelWidth = 210;
     // The English interface (TfrmMainEnglish.cpp): the order panel's information fields,
@@ -534,7 +457,6 @@ public:
     QWidget* MiniAgentWindow() const;
     void OpenEntrustLog();
     void OpenSystemMessages(int kind);
-    bool SpeakerOption() const;
     void ResizeEntrustPlugin();
     // [Param] Caption of Client.ini, else the operator's.
     QString ParamCaption() const;
@@ -569,11 +491,6 @@ private:
     void BuildParkButton();
     void CreatePluginHost();
 
-    void CreateQuotePages();
-    void ApplyQuoteSettings();
-    // Every quote push of the link cancelled, at program end.
-    void UnsubscribeAllQuotes();
-
     void ShutdownCleanup();
     // Minimising with MiniToTray leaves only the tray icon; maximising keeps the place
     // the window leaves (TfrmMainWindowState.cpp).
@@ -597,7 +514,6 @@ private:
     std::unique_ptr<MessageLines> lines_;
     std::unique_ptr<SessionAnswers> answers_;
 
-    QString ownVersion_;
     QString accountLabel_;
     QString appTitle_;
     bool initialized_ = false;
@@ -609,7 +525,6 @@ private:
     int pendingPriceHeight_ = 0;
     bool showNameOnTask_ = true;
     bool entrustShowHold_ = false;
-    bool newVersionTip_ = false; // Client.ini [Param] LastTipVer was older than this program
     int holdFHeight_ = 145;
 
     // Declared so that, should the clean-up not have run, members go in a safe order too:
@@ -622,7 +537,6 @@ private:
     // The outside libraries: unbound at program end but kept until the links are gone,
     // since the kit's thread forwards to them.
     std::unique_ptr<OutsideLibraryHost> outside_;
-    std::unique_ptr<ISoundManager> soundManager_;
     std::unique_ptr<IAlarmManager> alarmManager_;
     TfrmAlarmQuery* alarmQuery_ = nullptr;
     std::unique_ptr<IPriceGrid> priceGrid_;
@@ -633,11 +547,8 @@ private:
     // The links, their workers and the orders they report on; the workers go after what
     // is declared below.
     std::unique_ptr<TradeLinkSupervisor> links_;
-    std::unique_ptr<IRefreshThread> positionRefresh_;
-    std::unique_ptr<IRefreshThread> entrustRefresh_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<MainOrderRoad> orders_;
-    TfrmModiPrice* modiPrice_ = nullptr; // the modify-price dialog while it runs
     std::unique_ptr<PositionDialogs> positionDialogs_;
     std::unique_ptr<PositionMenu> positionMenu_;  // the trade pages' position popup items
     std::unique_ptr<ParkedOrders> parkedOrders_;  // the parked-order page's road
@@ -652,10 +563,8 @@ private:
     std::unique_ptr<MainWindowTimers> timers_;
     std::unique_ptr<StartupStepList> startupSteps_;
     std::unique_ptr<MainLoginHost> login_;
-    bool autoFast_ = false;
     // The unified-authentication types the unified-access library is handed.
     QStringList unionAuthTypes_;
-    QStringList pushAccounts_; // "account;branch" whose returns the push link receives
     QStringList contractList_;
     std::unique_ptr<ShortcutLists> shortcuts_;
     QStringList moduleList_;

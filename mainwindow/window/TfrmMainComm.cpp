@@ -11,6 +11,7 @@
 #include "GbkText.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
+#include "MainQuotePages.h"
 #include "OperatorRecord.h"
 #include "OutsideLibraryHost.h"
 #include "PluginHost.h"
@@ -47,7 +48,7 @@ void TfrmMain::SetContractList(const QStringList& lines) {
     if (queryWindows_->marginRatesShowing())
         queryWindows_->fillMarginRates();
     else
-        LoadExchangePages();
+        quotes_->LoadExchangePages();
     outside_->MarginsArrived();
 }
 
@@ -59,20 +60,4 @@ void TfrmMain::StartUnionAccess(const QStringList& types) {
         !pluginHost_->LoadPluginModule(QLatin1String(kUnionAccessFile),
                                        QLatin1String(kModuleUnionAccessLogin), this))
         EndProgram();
-}
-
-void TfrmMain::btnRefreshClick() {
-    if (links_->IsLinkUp(0))
-        widgets_.tradePages->mnuFlashClick(false);
-}
-
-int TfrmMain::FundAccountNumber() const {
-    bool ok = false;
-    const int number =
-        QString::fromStdString(FixedText::readTrimmed(session_->UserInfo().fundAccount)).toInt(&ok);
-    return ok ? number : 0;
-}
-
-void TfrmMain::QueryFund() {
-    UiThread::post(this, [this] { widgets_.tradePages->QueryFund(); });
 }

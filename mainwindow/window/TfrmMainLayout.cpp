@@ -17,6 +17,7 @@
 #include "MainFrameServices.h"
 #include "MainMenus.h"
 #include "MainOrderRoad.h"
+#include "MainQuotePages.h"
 #include "MessageLines.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
@@ -57,7 +58,8 @@ void TfrmMain::BuildLayout() {
     widgets_.levelBox = new QCheckBox(QStringLiteral("行情盘口"), widgets_.pricePages);
     widgets_.levelBox->setObjectName(QStringLiteral("chkShowLevelPrice"));
     widgets_.pricePages->setCornerWidget(widgets_.levelBox, Qt::TopRightCorner);
-    connect(widgets_.levelBox, &QCheckBox::clicked, this, [this] { chkShowLevelPriceClick(); });
+    connect(widgets_.levelBox, &QCheckBox::clicked, this,
+            [this] { quotes_->chkShowLevelPriceClick(); });
 
     auto* entrustSide = new QWidget(lower);
     entrustSide->setObjectName(QStringLiteral("pnlEntrust"));
@@ -103,7 +105,7 @@ void TfrmMain::BuildLayout() {
     btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
     btnRefresh->setText(QStringLiteral("F5刷新"));
     widgets_.tradePages->setCornerWidget(btnRefresh, Qt::TopRightCorner);
-    connect(btnRefresh, &QToolButton::clicked, this, [this] { btnRefreshClick(); });
+    connect(btnRefresh, &QToolButton::clicked, this, [this] { links_->btnRefreshClick(); });
     tradeColumnLayout->addWidget(widgets_.tradePages, 1);
     lowerLayout->addWidget(tradeColumn, 1);
 
@@ -172,7 +174,7 @@ void TfrmMain::LayoutOrderPanelForPage(int page) {
         widgets_.levelPanel->hide();
     } else {
         const bool levels = widgets_.levelBox->isChecked();
-        widgets_.levelPanel->setFixedWidth(levels ? kLevelPanelWidth : 0);
+        widgets_.levelPanel->setFixedWidth(levels ? MainQuotePages::kLevelPanelWidth : 0);
         widgets_.levelPanel->setVisible(levels);
     }
 }

@@ -199,10 +199,6 @@ TrayIconHandler* TfrmMain::TrayHandler() const {
     return frame_->TrayHandler();
 }
 
-bool TfrmMain::SpeakerOption() const {
-    return soundManager_ && soundManager_->PCSpeaker();
-}
-
 bool TfrmMain::AgentModeOn() const {
     const QAction* item =
         widgets_.menus ? widgets_.menus->item(QStringLiteral("mniNCombineTrade")) : nullptr;

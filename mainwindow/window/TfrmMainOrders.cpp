@@ -16,6 +16,7 @@
 #include "GbkText.h"
 #include "IniFile.h"
 #include "MainOrderRoad.h"
+#include "MainQuotePages.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "OrderPanelValidator.h"
@@ -83,10 +84,16 @@ QString TfrmMain::FindContractEntry(const QString& code) const {
     return contractLine(widgets_.tradePages->ContractList(), code);
 }
 
-double TfrmMain::GetPriceStep(const QString& code) const {
-    bool numeric = false;
-    const double step = FindContractEntry(code).section(QLatin1Char(','), 4, 4).toDouble(&numeric);
-    return numeric ? std::round(step * 10000) / 10000 : 0;
+void TfrmMain::SubscribeQuotes(const QString& code) {
+    quotes_->SubscribeQuotes(code, QuotePages::AskSingle);
+}
+
+void TfrmMain::SelectQuoteRow(const QString& code) {
+    quotes_->SelectQuoteRow(code);
+}
+
+const StringGrid* TfrmMain::QuickFillGrid() const {
+    return quotes_->QuickFillGrid();
 }
 
 int TfrmMain::TradePageIndex() const {

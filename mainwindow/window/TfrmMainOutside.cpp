@@ -1,10 +1,11 @@
+#include "MainLoginHost.h"
 #include "OutsideLibraryHost.h"
 #include "PluginHost.h"
 #include "TfrmMain.h"
 #include "uTranslation.h"
 
 void TfrmMain::StartOutsidePlugins() {
-    outside_->BindAll(newVersionTip_);
+    outside_->BindAll(login_->NewVersionTip());
     if (EnglishChosen())
         ApplyEnglishStartupLayout();
 }

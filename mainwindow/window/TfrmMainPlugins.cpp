@@ -15,9 +15,11 @@
 #include "FixedText.h"
 #include "GbkText.h"
 #include "IniFile.h"
+#include "MainLoginHost.h"
 #include "MainMenus.h"
 #include "MainOrderRoad.h"
 #include "MainPluginServices.h"
+#include "MainQuotePages.h"
 #include "MessageBoxService.h"
 #include "MessageLines.h"
 #include "MessageTitles.h"
@@ -68,8 +70,8 @@ int NumberOrZero(const QString& text) {
 } // namespace
 
 void TfrmMain::CreatePluginHost() {
-    pluginServices_ = std::make_unique<MainPluginServices>(*this, widgets_, *lines_, *session_,
-                                                           *links_, *orders_, *shortcuts_);
+    pluginServices_ = std::make_unique<MainPluginServices>(
+        *this, widgets_, *lines_, *session_, *links_, *orders_, *shortcuts_, *quotes_);
     MainPluginServices& services = *pluginServices_;
     pluginHost_ = std::make_unique<PluginHost>(
         PluginHostRoles{services, services, services, services, services, services},
@@ -85,7 +87,7 @@ void TfrmMain::FillInitParam() {
     initParam_.MonthBillQueryType = session_->Operator().record().MonthBillQueryType;
     FixedText::write(initParam_.check_field, session_->CheckValue());
     IniFile clientIni(session_->ClientIniPath());
-    const ClientParams params = ClientParams::load(clientIni, ownVersion_);
+    const ClientParams params = ClientParams::load(clientIni, login_->OwnVersion());
     for (std::size_t i = 0; i < params.commFiledFlags.size(); ++i)
         initParam_.CommFiledFlags[i] = params.commFiledFlags[i] ? 1 : 0;
     initParam_.BillDate = NumberOrZero(session_->Operator().text(offsetof(TROperator, last_date)));
@@ -124,6 +126,12 @@ bool TfrmMain::OpenGeneralEntrustForParked() {
     if (!GeneralEntrustLoaded())
         mniNCommEntrustClick();
     return pluginHost_ && pluginHost_->HasModule();
+}
+
+void TfrmMain::ForwardCombinationQuote(const TArbitHqData& record) {
+    // Of the entrust plug-ins only the agent window takes combination quotes.
+    if (agentMode_.load() && pluginHost_)
+        pluginHost_->ForwardLevelPrice(&record, sizeof record);
 }
 
 void TfrmMain::ClearPluginEntry() {
@@ -193,7 +201,7 @@ void TfrmMain::mniNCombineTradeClick() {
     agentMode_.store(loaded);
     ShowProfitPanelForMode();
     // The level frame follows the box into the agent window too.
-    chkShowLevelPriceClick();
+    quotes_->chkShowLevelPriceClick();
 }
 
 void TfrmMain::NNormalEntrustClick() {
@@ -202,7 +210,7 @@ void TfrmMain::NNormalEntrustClick() {
     pluginHost_->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
     widgets_.tradePages->setCurrentIndex(TradeQueryPages::PageEntrust);
     widgets_.tradePages->mniNRefreshClick();
-    if (English())
+    if (EnglishChosen())
         ApplyEnglishLayout();
     // The panel comes back with the settings as they stand in the file.
     if (!session_->AccountFolder().isEmpty() && QFile::exists(session_->TradeIni().path()))
@@ -227,7 +235,7 @@ void TfrmMain::ShowProfitPanelForMode() {
     }
     if (panel)
         panel->show();
-    QueryFund();
+    links_->QueryFund();
     realPL->SendToPlugin(nullptr, 0, 1, 0);
 }
 
@@ -252,11 +260,8 @@ void TfrmMain::AfterPluginsUnloaded() {
         slot->hide();
     widgets_.orderPanel->show();
     SetEntrustPanelStyle();
-    pushAccounts_.clear();
-    pushAccounts_ << QString::fromStdString(
-                         FixedText::readTrimmed(session_->UserInfo().fundAccount)) +
-                         QLatin1Char(';') +
-                         QString::fromStdString(session_->OperatorText(OperatorField::BranchNo));
+    links_->ClearPushAccounts();
+    links_->AddOwnPushAccount();
 }
 
 void TfrmMain::UnionAccessDone(const QByteArray& authId) {
@@ -264,10 +269,6 @@ void TfrmMain::UnionAccessDone(const QByteArray& authId) {
         std::string(authId.constData(), static_cast<std::size_t>(authId.size())));
     unifiedLogin_ = true;
     PostToMainWindow(MsgLoginStep, MessageTag(), 0);
-}
-
-void TfrmMain::ToggleLevelPricePanel() {
-    widgets_.levelBox->click();
 }
 
 void TfrmMain::NPriceLinkClick() {

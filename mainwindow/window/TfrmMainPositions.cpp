@@ -18,6 +18,7 @@
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "OperatorRecord.h"
+#include "OrderCancels.h"
 #include "OrderPanel.h"
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
@@ -222,20 +223,21 @@ void TfrmMain::RepricePendingCloses(TBizUnpacker& pending, const QString& code, 
         const long long open =
             field("entrust_amount").toLongLong() - field("business_amount").toLongLong();
         orders_->FollowUps()->Add(
-            FollowUpOrders::Make(FollowUpReprice, TickCount(), numeric ? entrustNo : -1, code, side,
-                                 field("futures_direction"), price, QString::number(open),
-                                 field("hedge_type"), upLimit, downLimit, field("futures_account")),
+            FollowUpOrders::Make(FollowUpReprice, orders_->TickCount(), numeric ? entrustNo : -1,
+                                 code, side, field("futures_direction"), price,
+                                 QString::number(open), field("hedge_type"), upLimit, downLimit,
+                                 field("futures_account")),
             purpose);
         WriteLog(1, EntrustSender::TimeStamp() +
                         TransText(QStringLiteral("撤单改价，即将进行撤单操作"), '0'));
-        SendWithdraw(number);
+        orders_->Cancels().SendWithdraw(number);
     }
 }
 
 OrderInput TfrmMain::PositionOrder(const PositionRow& position, const QString& side,
                                    const QString& kp, const QString& price, const QString& lots,
                                    const QString& hedge) const {
-    OrderInput order = InitOrderInput();
+    OrderInput order = orders_->InitOrderInput();
     FixedText::write(order.contract_code, position.code.toStdString());
     FixedText::write(order.futures_account, position.tradingCode.toStdString());
     FixedText::write(order.entrust_bs, side.toStdString());
@@ -389,7 +391,7 @@ void TfrmMain::ReversePosition(bool marketReverse) {
             : hedge;
     const auto followUpOf = [&](const OrderInput& order) {
         return FollowUpOrders::Make(
-            marketReverse ? FollowUpMarketReverse : FollowUpReverseOpen, TickCount(), -1,
+            marketReverse ? FollowUpMarketReverse : FollowUpReverseOpen, orders_->TickCount(), -1,
             position.code, side,
             QString::fromStdString(FixedText::readTrimmed(order.futures_direction)), price,
             QString::fromStdString(FixedText::readTrimmed(order.entrust_amount)), openHedge,
@@ -447,7 +449,7 @@ void TfrmMain::FastLockPosition() {
     QString price = snapshotPrice(buy ? quote.sale_low_price : quote.buy_high_price);
     if (price.toDouble() < 0.00001)
         price = snapshotPrice(quote.futu_last_price);
-    OrderInput order = InitOrderInput();
+    OrderInput order = orders_->InitOrderInput();
     FixedText::write(order.contract_code, position.code.toStdString());
     FixedText::write(order.entrust_bs, buy ? "1" : "2");
     FixedText::write(order.futures_direction, "1");
@@ -491,7 +493,7 @@ void TfrmMain::LockPositionByDialog() {
     if (dialog.exec() != TfrmLockHold::ResultOk)
         return;
     const QString side = ControlTag::hint(dialog.edtEntrustBS);
-    OrderInput order = InitOrderInput();
+    OrderInput order = orders_->InitOrderInput();
     FixedText::write(order.contract_code, dialog.edtEntrustCode->text().trimmed().toStdString());
     FixedText::write(order.entrust_bs, side.toStdString());
     FixedText::write(order.futures_direction, ControlTag::hint(dialog.edtEntrustKP).toStdString());

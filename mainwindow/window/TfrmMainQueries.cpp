@@ -9,6 +9,7 @@
 #include "HistoryQueries.h"
 #include "MainAccountServices.h"
 #include "MainMenus.h"
+#include "MainQuotePages.h"
 #include "OperatorRecord.h"
 #include "QueryWindows.h"
 #include "QuotePages.h"
@@ -89,10 +90,10 @@ void TfrmMain::OpenOwnListDialog(int kind) {
     if (queryWindows_->openOwnListDialog(kind, contracts, folder) != 1)
         return;
     if (kind == QuotePages::OwnSingle || kind == QuotePages::OwnArbit)
-        LoadOwnQuoteList(kind);
+        quotes_->LoadOwnQuoteList(kind);
     else
-        LoadExchangePages();
-    SubscribeVisibleQuotes();
+        quotes_->LoadExchangePages();
+    quotes_->SubscribeVisibleQuotes();
 }
 
 void TfrmMain::startupProgressStage(int stage) {

@@ -14,6 +14,8 @@
 #include "MainAccountServices.h"
 #include "MainMenus.h"
 #include "MainOrderRoad.h"
+#include "MainQuotePages.h"
+#include "MessageLines.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "OutsideLibraryHost.h"
@@ -61,8 +63,8 @@ void TfrmMain::NEntrustConfigClick() {
         context.levelPriceShown = session_->Settings()->ShowLevelPrice;
     }
     context.reverseButtonsEnabled = session_->Operator().record().ReversePositionEnabled != 0;
-    context.english = English();
-    context.sounds = soundManager_.get();
+    context.english = EnglishChosen();
+    context.sounds = lines_->SoundManager();
     ConditionSettingsForm conditionSettings(outside_->ConditionClientLibrary(),
                                             outside_->ConditionServerLibrary());
     context.condition = &conditionSettings;
@@ -77,8 +79,8 @@ void TfrmMain::NEntrustConfigClick() {
     outside_->SettingsChanged();
     ApplyEntrustConfig();
     if (session_->Settings() && session_->Settings()->EnableExchCode != hadExchangeCodes) {
-        LoadExchangePages();
-        SubscribeVisibleQuotes();
+        quotes_->LoadExchangePages();
+        quotes_->SubscribeVisibleQuotes();
     }
 }
 
@@ -92,7 +94,7 @@ void TfrmMain::ApplyEntrustConfig() {
     if (!code.isEmpty())
         orders_->QueryContractInfo(code);
     ApplyEntrustOptions();
-    if (English())
+    if (EnglishChosen())
         ApplyEnglishLayout();
 }
 
@@ -155,7 +157,7 @@ void TfrmMain::minNAlarmClick() {
     auto* manager = dynamic_cast<TAlarmMng*>(alarmManager_.get());
     if (manager == nullptr)
         return;
-    TfrmAlarm dialog(*manager, soundManager_.get(), this);
+    TfrmAlarm dialog(*manager, lines_->SoundManager(), this);
     dialog.exec();
 }
 
@@ -175,8 +177,8 @@ void TfrmMain::AlarmFired(const QString& line, int hintType) {
     TfrmAlarmQuery* records = AlarmRecordWindow();
     if (hintType == 1) {
         account_->ShowWindow(records);
-    } else if (soundManager_) {
-        soundManager_->PlaySlot(ISoundManager::AlarmSound);
+    } else if (ISoundManager* sounds = lines_->SoundManager()) {
+        sounds->PlaySlot(ISoundManager::AlarmSound);
     }
     records->FillAlarmRecord(line);
 }

@@ -29,9 +29,12 @@
 #include "IniFile.h"
 #include "MainAccountServices.h"
 #include "MainBankServices.h"
+#include "MainLoginHost.h"
 #include "MainMenus.h"
+#include "MainQuotePages.h"
 #include "MainWindowTimers.h"
 #include "MessageBoxService.h"
+#include "MessageLines.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PluginHost.h"
@@ -167,7 +170,7 @@ void TfrmMain::RunStep(int step) {
 
 void TfrmMain::CheckClientVersion() {
     const QString serverVersion = session_->Operator().text(offsetof(TROperator, ServerVersion));
-    bool outdated = ClientVersionCheck::IsServerVersionNewer(serverVersion, ownVersion_);
+    bool outdated = ClientVersionCheck::IsServerVersionNewer(serverVersion, login_->OwnVersion());
     const QString components = session_->Operator().text(offsetof(TROperator, ComponentVersions));
     for (const QString& entry : components.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         if (outdated)
@@ -246,21 +249,6 @@ bool TfrmMain::PrepareAccountFolder() {
     return true;
 }
 
-void TfrmMain::LoadClientParams() {
-    IniFile clientIni(session_->ClientIniPath());
-    const ClientParams params = ClientParams::load(clientIni, ownVersion_);
-    params.applyTo(session_->Operator());
-    history_->SetCommFiledFlags(params.commFiledFlags);
-    widgets_.tradePages->SetCommFiledFlags(params.commFiledFlags);
-    // The fourth flag: the account proves its fund password before any transfer.
-    if (BankTransferPage* page = bank_->page())
-        page->ShowFundPassCheck(params.commFiledFlags[3]);
-    newVersionTip_ = params.newVersionTip;
-    if (!params.bankNotice.isEmpty())
-        if (BankTransferPage* page = bank_->page())
-            page->SetNotice(params.bankNotice);
-}
-
 void TfrmMain::LoadTradeSettings() {
     const TradeIniFile tradeIni = session_->TradeIni();
     tradeIni.CreateTradeIni();
@@ -280,12 +268,12 @@ void TfrmMain::LoadTradeSettings() {
     widgets_.tradePages->ApplySettings(settings);
     widgets_.tradePages->Colors().ReadStatusColors(IniFile(tradeIni.path()));
     widgets_.orderPanel->SetPriceMode(settings.FlashEntrustPrice);
-    if (soundManager_)
-        soundManager_->LoadSettings();
+    if (ISoundManager* sounds = lines_->SoundManager())
+        sounds->LoadSettings();
     ApplyFrameSettings();
-    ApplyQuoteSettings();
+    quotes_->ApplyQuoteSettings();
     widgets_.levelBox->setChecked(settings.ShowLevelPrice);
-    chkShowLevelPriceClick();
+    quotes_->chkShowLevelPriceClick();
     // The window stays transparent until it is first shown; the saved state waits for that.
     transparency_->SetSaved(settings.AlphaBlend == 1, settings.AlphaBlendValue);
 }
@@ -371,7 +359,7 @@ void TfrmMain::SetUpAfterLogin() {
     startupProgressStage(0);
     LoadTradeSettings();
     LoadPriceLinkSettings();
-    LoadOwnQuoteList(QuotePages::OwnSingle);
+    quotes_->LoadOwnQuoteList(QuotePages::OwnSingle);
     startupProgressStage(1);
     links_->ConnectPushLink();
     startupProgressStage(2);
@@ -391,11 +379,8 @@ void TfrmMain::SetUpAfterLogin() {
     PostNextStep();
     LetMessagesRun();
     // With the push link up now, this also subscribes the own list's rows on screen.
-    LoadOwnQuoteList(QuotePages::OwnArbit);
-    pushAccounts_ << QString::fromStdString(
-                         FixedText::readTrimmed(session_->UserInfo().fundAccount)) +
-                         QLatin1Char(';') +
-                         QString::fromStdString(session_->OperatorText(OperatorField::BranchNo));
+    quotes_->LoadOwnQuoteList(QuotePages::OwnArbit);
+    links_->AddOwnPushAccount();
     timers_->tmrSys().start();
 }
 

@@ -9,6 +9,7 @@
 #include "AccountSession.h"
 #include "ColorText.h"
 #include "IniFile.h"
+#include "MainQuotePages.h"
 #include "QuotePages.h"
 #include "StringGrid.h"
 #include "TRCCommnGrid.h"
@@ -98,7 +99,7 @@ void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
     };
     TfrmGridStyleConfig dialog(&ColorText::ToText, this);
     dialog.setStayOnTop(StayOnTop());
-    dialog.LoadFromGrid(grid, English());
+    dialog.LoadFromGrid(grid, EnglishChosen());
     dialog.SetDemoStyle(
         font("HeaderFont", "HeaderFontSize", "HeaderFontStyle"),
         color("HeaderFontColor", Qt::black),
@@ -142,7 +143,7 @@ void TfrmMain::SetQuoteGridOptions(bool useQuotationNet, bool useHqFlash) {
     session_->Settings()->UseQuotationNet = useQuotationNet;
     session_->Settings()->UseHQFlash = useHqFlash;
     widgets_.tradePages->CommGrid().UseQuotationNet = useQuotationNet;
-    ApplyQuoteSettings();
+    quotes_->ApplyQuoteSettings();
 }
 
 void TfrmMain::LoadStatusColors() {

@@ -82,6 +82,8 @@ public:
         poll_.start(5);
     }
     int Answered() const { return answered_; }
+    // The window is left to the test from now on.
+    void Stop() { poll_.stop(); }
 
 private:
     void Poll() {

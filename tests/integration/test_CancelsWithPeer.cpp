@@ -21,6 +21,7 @@
 #include "MainAccountServices.h"
 #include "MainOrderRoad.h"
 #include "MessageBoxService.h"
+#include "OrderCancels.h"
 #include "OrderPanel.h"
 #include "PeerLoginFixture.h"
 #include "ScopedService.h"
@@ -32,6 +33,7 @@
 #include "TfrmMain.h"
 #include "TfrmModiPrice.h"
 #include "TfrmQueryBill.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 
 namespace {
@@ -61,7 +63,7 @@ protected:
             return {};
         const QString number = QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
         window.TradePages()->setCurrentIndex(TradeQueryPages::PageEntrust);
-        window.btnRefreshClick();
+        window.Links().btnRefreshClick();
         if (!pumpEventsUntil([&] { return RowOf(window, number) > 0; }))
             return {};
         return number;
@@ -143,7 +145,7 @@ TEST_F(CancelsWithPeer, ACancelOfAFilledOrderIsRefusedAndCancelAllSendsOneQuery)
     // The order filled meanwhile at the peer: its cancel is refused there.
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3125));
     ASSERT_EQ(PeerStatus(first), '8');
-    window.SendWithdraw(first);
+    window.Orders().Cancels().SendWithdraw(first);
     ASSERT_TRUE(peer->WaitForRequests(1005, 1, 10s));
     EXPECT_EQ(PeerStatus(first), '8');
 
@@ -162,7 +164,7 @@ TEST_F(CancelsWithPeer, ACancelOfAFilledOrderIsRefusedAndCancelAllSendsOneQuery)
     }
     ASSERT_TRUE(live.count(second.toStdString()));
     ASSERT_FALSE(live.count(first.toStdString()));
-    window.mniNWithDrawAllClick();
+    window.Orders().Cancels().mniNWithDrawAllClick();
     ASSERT_TRUE(peer->WaitForRequests(1005, 1 + live.size(), 10s));
     std::set<std::string> cancelled;
     const std::vector<TestPeer::Request> sent = OrderRequests();
@@ -190,7 +192,7 @@ TEST_F(CancelsWithPeer, CancelAndRepriceSendsTheNewOrderOnlyAfterTheCancel) {
     // One lot fills: the order stands partly filled, two lots open.
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3121));
     ASSERT_EQ(PeerStatus(number), '7');
-    window.btnRefreshClick();
+    window.Links().btnRefreshClick();
     ASSERT_TRUE(pumpEventsUntil([&] { return StatusOf(window, number) == QStringLiteral("部成"); }))
         << StatusOf(window, number).toStdString();
     ClickRow(window, RowOf(window, number));
@@ -203,7 +205,7 @@ TEST_F(CancelsWithPeer, CancelAndRepriceSendsTheNewOrderOnlyAfterTheCancel) {
         QTest::keyClicks(dialog.edtEntrustPrice, QStringLiteral("3125"));
         QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
     });
-    window.NModiEntrustPriceClick();
+    window.Orders().Cancels().NModiEntrustPriceClick();
     EXPECT_EQ(answerer.Answered(), 1);
     EXPECT_EQ(shownLots, QStringLiteral("2"));
 
@@ -244,7 +246,7 @@ TEST_F(CancelsWithPeer, CancelAndRepriceOffersTheOpenLotsWhileTheDealReturnLags)
     // From here the queries of orders are refused, so that only the returns change the
     // row; once the refusal of a refresh shows, every answer sent before it is in.
     peer->SetReaction(1504, {TestPeer::BusinessRefusal, "-61", "查询暂停"});
-    window.btnRefreshClick();
+    window.Links().btnRefreshClick();
     ASSERT_TRUE(pumpEventsUntil([&] {
         return RefusalShown(window, QStringLiteral("『查委托』失败"));
     })) << Diagnosis();
@@ -263,7 +265,7 @@ TEST_F(CancelsWithPeer, CancelAndRepriceOffersTheOpenLotsWhileTheDealReturnLags)
         shownLots = dialog.edtEntrustAmount->text();
         QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
     });
-    window.NModiEntrustPriceClick();
+    window.Orders().Cancels().NModiEntrustPriceClick();
     EXPECT_EQ(answerer.Answered(), 1);
     EXPECT_EQ(shownLots, QStringLiteral("2"));
 
@@ -322,7 +324,7 @@ TEST_F(CancelsWithPeer, ARepriceWhoseCancelNeverReturnsTimesOutAndSendsNothing) 
         QTest::keyClicks(dialog.edtEntrustPrice, QStringLiteral("3125"));
         QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
     });
-    window.NModiEntrustPriceClick();
+    window.Orders().Cancels().NModiEntrustPriceClick();
     ASSERT_TRUE(peer->WaitForRequests(1005, 1, 10s));
     ASSERT_FALSE(window.FollowUps().Empty());
     ASSERT_TRUE(pumpEventsUntil([&] { return window.FollowUps().Empty(); }, 15000));
@@ -483,7 +485,7 @@ TEST_F(CancelsWithPeer, TheNewOrderOfARepriceOfTheDaysOrderIsWatched) {
     window.show();
     ASSERT_TRUE(CloseLoginBill(*boxes));
     window.TradePages()->setCurrentIndex(TradeQueryPages::PageEntrust);
-    window.btnRefreshClick();
+    window.Links().btnRefreshClick();
     ASSERT_TRUE(pumpEventsUntil([&] { return RowOf(window, QStringLiteral("1002")) > 0; }));
     ASSERT_EQ(PeerStatus(QStringLiteral("1002")), '2');
     QApplication::setActiveWindow(&window);

@@ -40,6 +40,7 @@
 #include "TfrmEntrustConfig.h"
 #include "TfrmGridStyleConfig.h"
 #include "TfrmMain.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 
 // The service dialogs as the logged-in user opens them from the main window.
@@ -78,7 +79,7 @@ protected:
             return -1;
         const QString number = QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
         window.TradePages()->setCurrentIndex(TradeQueryPages::PageEntrust);
-        window.btnRefreshClick();
+        window.Links().btnRefreshClick();
         return RowWith(window, "AdvGridEntrust", "EntrustNo", number);
     }
     // The row of a grid whose column reads the text, once it shows; -1 when it does not.
@@ -293,7 +294,7 @@ TEST_F(DialogsWithPeer, EveryDialogOfTheMainWindowFollowsStayOnTop) {
         {"frmHoldDone",
          [&] {
              window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryHold);
-             window.btnRefreshClick();
+             window.Links().btnRefreshClick();
              const int row = RowWith(window, "AdvGridQueryHold", "ContractCode", "m2501");
              ASSERT_GT(row, 0);
              ClickRow(Grid(window, "AdvGridQueryHold"), row);

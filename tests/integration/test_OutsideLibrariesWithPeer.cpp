@@ -43,6 +43,7 @@
 #include "LoginSiteList.h"
 #include "MainAccountServices.h"
 #include "MainMenus.h"
+#include "MainOrderRoad.h"
 #include "MainWindowParts.h"
 #include "MessageBoxService.h"
 #include "OrderInput.h"
@@ -728,7 +729,7 @@ TEST_F(OutsideLibrariesWithPeer, TradeCardCloseAlsoClosesTheLotsOfItsCancelledCl
     QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmTradeCard"));
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(MarginsArrived(window));
-    OrderInput resting = window.InitOrderInput();
+    OrderInput resting = window.Orders().InitOrderInput();
     FixedText::write(resting.contract_code, "m2501");
     FixedText::write(resting.entrust_bs, "2");
     FixedText::write(resting.futures_direction, "2");

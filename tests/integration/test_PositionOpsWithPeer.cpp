@@ -29,6 +29,7 @@
 #include "TfrmLockHold.h"
 #include "TfrmMain.h"
 #include "TfrmQueryBill.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 
 namespace {
@@ -63,7 +64,7 @@ protected:
     // does not show. A total of lots to wait for, when given.
     int PositionRow(TfrmMain& window, const QString& code, const QString& total = {}) {
         window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryHold);
-        window.btnRefreshClick();
+        window.Links().btnRefreshClick();
         StringGrid* grid = HoldGrid(window);
         int found = -1;
         if (!pumpEventsUntil([&] {
@@ -197,7 +198,7 @@ TEST_F(PositionOpsWithPeer, AFastCloseFreesThePendingCloseAndClosesEverythingAtT
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     window.show();
     // A close of 4 lots rests far above the market and ties those lots up.
-    OrderInput pending = window.InitOrderInput();
+    OrderInput pending = window.Orders().InitOrderInput();
     FixedText::write(pending.contract_code, "m2501");
     FixedText::write(pending.entrust_bs, "2");
     FixedText::write(pending.futures_direction, "2");

@@ -35,6 +35,7 @@
 #include "ManualClock.h"
 #include "MenuClicks.h"
 #include "MessageBoxService.h"
+#include "MessageLines.h"
 #include "OrderPanel.h"
 #include "RecordingShellService.h"
 #include "ScopedService.h"
@@ -407,7 +408,7 @@ TEST_F(MainWindowSettingsMenus, EntrustSettingsOkShowsTheChosenButtonsAndSwitche
     window->ApplyEntrustOptions();
     EXPECT_FALSE(parkButton->isVisibleTo(window.get()));
     EXPECT_FALSE(panel->btnCancel->isVisibleTo(window.get()));
-    EXPECT_FALSE(window->SpeakerOption());
+    EXPECT_FALSE(window->Lines().SoundManager()->PCSpeaker());
     const auto tick = [](QCheckBox* box) {
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     };
@@ -424,7 +425,7 @@ TEST_F(MainWindowSettingsMenus, EntrustSettingsOkShowsTheChosenButtonsAndSwitche
     EXPECT_TRUE(parkButton->isVisibleTo(window.get()));
     EXPECT_TRUE(window->TradePages()->isTabVisible(TradeQueryPages::PagePreEntrust));
     EXPECT_TRUE(panel->btnCancel->isVisibleTo(window.get()));
-    EXPECT_TRUE(window->SpeakerOption());
+    EXPECT_TRUE(window->Lines().SoundManager()->PCSpeaker());
     EXPECT_EQ(IniFile(account + QStringLiteral("Sound.ini"))
                   .readString(QStringLiteral("Common"), QStringLiteral("PCSpeaker")),
               QStringLiteral("1"));

@@ -695,7 +695,7 @@ TEST_F(TfrmMainTest, CaptionCarriesTheClientNameOnlyWhenAsked) {
                      QStringLiteral("期货交易"));
     TfrmMain window(recordingParts());
     window.SetAccountLabelText(QStringLiteral("交易帐号：88001234"));
-    const QString prefix = QStringLiteral("期货交易-- V") + window.OwnVersion() +
+    const QString prefix = QStringLiteral("期货交易-- V") + window.Login().OwnVersion() +
                            QStringLiteral("--『交易帐号：88001234");
     window.SetShowNameOnTask(false);
     window.UpdateCaption(QStringLiteral("张三"));
@@ -763,20 +763,20 @@ TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndSwitchesToTheChosenSit
     QTimer& timer = window.Timers().tmrReconn();
 
     window.Links().SetLinkMark(1, true);
-    window.tmrReconnTimer();
+    window.Links().tmrReconnTimer();
     EXPECT_FALSE(timer.isActive()) << "both links up: not re-armed";
-    window.SwitchToSite(2, true);
+    window.Login().SwitchToSite(2, true);
     EXPECT_FALSE(switcher->IsBusy()) << "the ticked site while both links are up";
 
     window.Links().SetLinkMark(1, false);
     window.Links().ThreadManager()->PushReconnector()->attempts = 2;
-    window.tmrReconnTimer();
+    window.Links().tmrReconnTimer();
     EXPECT_TRUE(timer.isActive());
     ASSERT_TRUE(switcher->IsBusy()) << "AutoIndex, copied from index, names the site";
 
     // A site chosen in the popup while the switch runs is refused with a message.
     ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
-    window.SwitchToSite(1, false);
+    window.Login().SwitchToSite(1, false);
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_EQ(boxes->shown()[0].text, QStringLiteral("服务器正在切换中，请稍后再试！"));
     EXPECT_EQ(IniFile(inProgram(QStringLiteral("Client.ini")))
@@ -1066,7 +1066,7 @@ TEST_F(TfrmMainTest, AnOlderLastTipVerOpensTheVersionFeaturesOnceAndTheBankNotic
         SCOPED_TRACE(start);
         TfrmMain window(recordingParts());
         if (start == 1) {
-            QStringList own = window.OwnVersion().split(QLatin1Char('.'));
+            QStringList own = window.Login().OwnVersion().split(QLatin1Char('.'));
             ASSERT_EQ(own.size(), 4);
             own[3] = QString::number(own[3].toInt() - 1);
             IniFile ini(clientIni);
@@ -1075,7 +1075,7 @@ TEST_F(TfrmMainTest, AnOlderLastTipVerOpensTheVersionFeaturesOnceAndTheBankNotic
             ini.writeString(QStringLiteral("Param"), QStringLiteral("转帐提示信息"),
                             QStringLiteral(" 转帐时间：9:00-15:00^节假日暂停 "));
         }
-        window.LoadClientParams();
+        window.Login().LoadClientParams();
         window.StartOutsidePlugins();
         if (start == 1) {
             auto* notice = window.findChild<QPlainTextEdit*>(QStringLiteral("mmoBankNotice"));
@@ -1314,11 +1314,11 @@ TEST_F(TfrmMainTest, ConnectPopupListsTheSitesOnlyForADownLink) {
                 shown << item->text() + (item->isChecked() ? QStringLiteral("*") : QString());
         return shown;
     };
-    window.pmConnectPopup(window.TradeLinkIcon());
+    window.Login().pmConnectPopup(window.TradeLinkIcon());
     EXPECT_TRUE(visibleSites().isEmpty()) << "the trade link is up";
-    window.pmConnectPopup(window.PushLinkIcon());
+    window.Login().pmConnectPopup(window.PushLinkIcon());
     EXPECT_EQ(visibleSites(), (QStringList{QStringLiteral("一"), QStringLiteral("二*")}));
-    window.pmConnectPopup(nullptr);
+    window.Login().pmConnectPopup(nullptr);
     EXPECT_TRUE(visibleSites().isEmpty());
 }
 

@@ -10,6 +10,7 @@
 #include "IMessageLines.h"
 #include "IShortcutListHost.h"
 #include "MainMenus.h"
+#include "MainQuotePages.h"
 #include "MainWidgets.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
@@ -229,12 +230,12 @@ void MainOutsideHost::ShowEntrustHint(int kind, const QString& text) {
 }
 
 void MainOutsideHost::SelectQuoteRow(const QString& code) {
-    window_.SelectQuoteRow(code);
+    quotes_->SelectQuoteRow(code);
 }
 
 void MainOutsideHost::SubscribeContract(const QString& code) {
     if (links_.IsLinkUp(1))
-        window_.SubscribeQuotes(code, QuotePages::AskSingle);
+        quotes_->SubscribeQuotes(code, QuotePages::AskSingle);
 }
 
 void MainOutsideHost::SetStayOnTopMark(bool marked) {
@@ -275,7 +276,7 @@ MainOutsideHost::ForwardConditionRequest(const void* data, int length, int funct
 }
 
 void MainOutsideHost::QueryFund() {
-    window_.QueryFund();
+    links_.QueryFund();
 }
 
 void MainOutsideHost::PluginMessage(int flag, const QString& text) {
@@ -293,7 +294,7 @@ void MainOutsideHost::RefreshTradePage() {
 
 void MainOutsideHost::SubscribeContracts(const QStringList& codes) {
     if (!codes.isEmpty() && links_.IsLinkUp(1))
-        window_.SubscribeQuoteList(codes, QuotePages::AskSingle);
+        quotes_->SubscribeQuoteList(codes, QuotePages::AskSingle);
 }
 
 std::optional<IOutsideLink::Answer> MainOutsideHost::ForwardPluginRequest(const void* data,

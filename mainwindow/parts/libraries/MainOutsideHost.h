@@ -17,6 +17,7 @@
 class AccountSession;
 class IMessageLines;
 class IShortcutListHost;
+class MainQuotePages;
 class TfrmMain;
 class TradeLinkSupervisor;
 struct MainWidgets;
@@ -86,6 +87,8 @@ public:
     void ShowHoldProfits(const RealPLProfitList& profits) override;
     void ShowFundLine(const QString& line) override;
 
+    // The quote pages, built after the libraries: the libraries' subscriptions and rows.
+    void AttachQuotes(MainQuotePages& quotes) { quotes_ = &quotes; }
     // A panel made for the libraries by its name; null before it is made or once gone.
     QWidget* MadePanel(const QString& name) const;
 
@@ -96,6 +99,7 @@ private:
     AccountSession& session_;
     TradeLinkSupervisor& links_;
     IShortcutListHost& shortcuts_;
+    MainQuotePages* quotes_ = nullptr;
     // The entrust-status colours in the order the batch library reads them.
     std::array<std::int32_t, 17> statusColours_{};
     std::map<QString, QPointer<QWidget>> panels_;

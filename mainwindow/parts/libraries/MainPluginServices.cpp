@@ -9,9 +9,11 @@
 #include "AccountSession.h"
 #include "ContractQuoteRecord.h"
 #include "FixedText.h"
+#include "ILevelPriceFrame.h"
 #include "IMessageLines.h"
 #include "IPanelOrderChecks.h"
 #include "IShortcutListHost.h"
+#include "MainQuotePages.h"
 #include "MainWidgets.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
@@ -76,7 +78,7 @@ bool MainPluginServices::CheckContractText(const QString& code, ContractQuoteRec
 }
 
 void MainPluginServices::FillPriceLinkQuote(PriceLinkQuote& quote) {
-    const QuotePages* pages = window_.Quotes();
+    const QuotePages* pages = quotes_.Pages();
     if (pages == nullptr)
         return;
     const int page = pages->ActivePage();
@@ -127,7 +129,7 @@ void MainPluginServices::ShowCombinationQuotes() {
 }
 
 void MainPluginServices::SubscribeQuoteList(const QStringList& codes) {
-    window_.SubscribeQuoteList(codes, QuotePages::AskSingle);
+    quotes_.SubscribeQuoteList(codes, QuotePages::AskSingle);
 }
 
 void MainPluginServices::BillConfirmed() {
@@ -139,13 +141,13 @@ bool MainPluginServices::LevelPriceBoxTicked() const {
 }
 
 void MainPluginServices::ClickLevelPriceBox() {
-    window_.ToggleLevelPricePanel();
+    widgets_.levelBox->click();
 }
 
 void MainPluginServices::ShowContract(const QString& code) {
-    window_.SelectQuoteRow(code);
+    quotes_.SelectQuoteRow(code);
     if (window_.GeneralEntrustLoaded())
-        if (ILevelPriceFrame* frame = window_.LevelPriceFrame())
+        if (ILevelPriceFrame* frame = widgets_.levelFrame)
             frame->SetCode(code);
 }
 
@@ -154,7 +156,7 @@ void MainPluginServices::PlayEventSound(char status) {
 }
 
 void MainPluginServices::Resubscribe() {
-    window_.SubscribeVisibleQuotes();
+    quotes_.SubscribeVisibleQuotes();
     if (TFuturesZ4Comm* push = links_.PushComm()) {
         push->UnsubscribeContract("*", 17);
         links_.SubscribeAccountPushes();
@@ -162,12 +164,12 @@ void MainPluginServices::Resubscribe() {
 }
 
 void MainPluginServices::AddPushAccount(const QString& entry) {
-    window_.AddPushAccount(entry);
+    links_.AddPushAccount(entry);
 }
 
 void MainPluginServices::SubscribePushAccounts() {
     if (TFuturesZ4Comm* push = links_.PushComm())
-        push->SubscribeAccountsTradeReturns(window_.PushAccounts());
+        push->SubscribeAccountsTradeReturns(links_.PushAccounts());
 }
 
 void MainPluginServices::PluginMessage(int flag, const QString& text) {

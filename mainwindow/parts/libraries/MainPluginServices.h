@@ -11,6 +11,7 @@ class AccountSession;
 class IMessageLines;
 class IPanelOrderChecks;
 class IShortcutListHost;
+class MainQuotePages;
 class TfrmMain;
 class TradeLinkSupervisor;
 struct MainWidgets;
@@ -27,9 +28,10 @@ class MainPluginServices final : public IPluginLoadHost,
 public:
     MainPluginServices(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
                        AccountSession& session, TradeLinkSupervisor& links,
-                       IPanelOrderChecks& checks, IShortcutListHost& shortcuts)
+                       IPanelOrderChecks& checks, IShortcutListHost& shortcuts,
+                       MainQuotePages& quotes)
         : window_(window), widgets_(widgets), lines_(lines), session_(session), links_(links),
-          checks_(checks), shortcuts_(shortcuts) {}
+          checks_(checks), shortcuts_(shortcuts), quotes_(quotes) {}
 
     // IPluginLoadHost
     void ClearOrderPanelPrices() override;
@@ -81,4 +83,5 @@ private:
     TradeLinkSupervisor& links_;
     IPanelOrderChecks& checks_;
     IShortcutListHost& shortcuts_;
+    MainQuotePages& quotes_;
 };

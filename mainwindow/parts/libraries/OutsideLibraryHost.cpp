@@ -84,6 +84,10 @@ OutsideLibraryHost::OutsideLibraryHost(TfrmMain& window, const MainWidgets& widg
 
 OutsideLibraryHost::~OutsideLibraryHost() = default;
 
+void OutsideLibraryHost::AttachQuotes(MainQuotePages& quotes) {
+    host_->AttachQuotes(quotes);
+}
+
 void OutsideLibraryHost::CreateManagers(const ManagerFactory& make,
                                         const std::function<void()>& afterFirst) {
     const OutsideLibraryRoles roles{*host_, *host_, *host_, *host_, *host_, *host_, *this, *card_};
@@ -237,7 +241,7 @@ void OutsideLibraryHost::ReturnProcessed() {
     TRealPL* realPL = RealPLLibrary();
     if (!OutsideBound(realPL))
         return;
-    window_.TriggerPositionRefresh();
+    widgets_.tradePages->TriggerPositionRefresh();
     realPL->SendToPlugin(nullptr, 0, 1, 0);
 }
 

@@ -20,6 +20,7 @@ class IOutsidePluginManager;
 class ITradeCard;
 class MainOrderRoad;
 class MainOutsideHost;
+class MainQuotePages;
 class MainTradeCard;
 class QWidget;
 class ShortcutLists;
@@ -57,6 +58,8 @@ public:
     // first and the second, where the system makes its sound manager. An empty factory
     // leaves every library out.
     void CreateManagers(const ManagerFactory& make, const std::function<void()>& afterFirst);
+    // The quote pages, built after the libraries: their subscriptions and rows.
+    void AttachQuotes(MainQuotePages& quotes);
     // After login; `versionHelp` shows the new version's features once they are bound.
     void BindAll(bool versionHelp);
     // At program end; the managers are kept until the links are gone, since the kit's

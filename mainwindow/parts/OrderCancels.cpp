@@ -1,3 +1,5 @@
+#include "OrderCancels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -14,17 +16,19 @@
 #include "EntrustSender.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
+#include "IMessageLines.h"
 #include "MainOrderAnswers.h"
 #include "MainOrderRoad.h"
+#include "MainWidgets.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
 #include "TFuturesZ4Comm.h"
 #include "TRCCommnGrid.h"
-#include "TfrmMain.h"
 #include "TfrmModiPrice.h"
 #include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
@@ -81,27 +85,21 @@ std::string utf8(const QString& text) {
 
 } // namespace
 
-OrderInput TfrmMain::InitOrderInput() const {
-    OrderInput record;
-    std::memset(&record, 0, sizeof record);
-    session_->FillOrderHead(record.fund_account, record.password, record.op_station);
-    return record;
-}
-
-void TfrmMain::SendWithdraw(const QString& entrustNo) {
-    OrderInput record = InitOrderInput();
+void OrderCancels::SendWithdraw(const QString& entrustNo) {
+    OrderInput record = road_.InitOrderInput();
     bool numeric = false;
     const int number = entrustNo.trimmed().toInt(&numeric);
     record.entrust_no = numeric ? number : -1;
-    if (links_->TradeComm())
-        links_->TradeComm()->WithdrawEntrust(record);
-    orders_->AfterRequestHook(ServerFunction::WithdrawEntrust);
-    WriteLog(1, EntrustSender::TimeStamp() +
-                    ComposedText::Labelled(TransText(QStringLiteral("委托撤单，委托号"), '0'),
-                                           entrustNo, QStringLiteral("：")));
+    if (links_.TradeComm())
+        links_.TradeComm()->WithdrawEntrust(record);
+    road_.AfterRequestHook(ServerFunction::WithdrawEntrust);
+    lines_.WriteLog(1,
+                    EntrustSender::TimeStamp() +
+                        ComposedText::Labelled(TransText(QStringLiteral("委托撤单，委托号"), '0'),
+                                               entrustNo, QStringLiteral("：")));
 }
 
-void TfrmMain::AdvGridEntrustDblClickCell(StringGrid* grid, int row) {
+void OrderCancels::AdvGridEntrustDblClickCell(StringGrid* grid, int row) {
     if (!grid || row < 1)
         return;
     const QString status = cellOf(*grid, "Status", row).trimmed();
@@ -109,47 +107,49 @@ void TfrmMain::AdvGridEntrustDblClickCell(StringGrid* grid, int row) {
         return;
     if (!cancellable(status)) {
         MessageBoxService::inform(
-            this, withdrawMessage("委托状态为%s时不可撤单！").replace(QStringLiteral("%s"), status),
+            &window_,
+            withdrawMessage("委托状态为%s时不可撤单！").replace(QStringLiteral("%s"), status),
             MessageTitles::operationHint(), MessageIcon::Warning);
         return;
     }
-    if (!links_->IsLinkUp(0)) {
-        linkDownBox(this);
+    if (!links_.IsLinkUp(0)) {
+        linkDownBox(&window_);
         return;
     }
     const QString number = cellOf(*grid, "EntrustNo", row).trimmed();
     bool numeric = false;
     if (number.toInt(&numeric) <= 0 || !numeric)
         return;
-    if (session_->Settings() && session_->Settings()->DlClickWithDrawShowMessageBox &&
-        !askYesNo(this, withdrawMessage("真的要撤消委托号为[%s]的委托单吗？")
-                            .replace(QStringLiteral("%s"), number)))
+    if (session_.Settings() && session_.Settings()->DlClickWithDrawShowMessageBox &&
+        !askYesNo(&window_, withdrawMessage("真的要撤消委托号为[%s]的委托单吗？")
+                                .replace(QStringLiteral("%s"), number)))
         return;
     SendWithdraw(number);
-    if (FillEntrustSet())
+    if (road_.FillEntrustSet())
         AddRefillFollowUp(grid, number);
 }
 
-void TfrmMain::WithdrawSelected() {
-    if (!links_->IsLinkUp(0)) {
-        linkDownBox(this);
+void OrderCancels::WithdrawSelected() {
+    TradeQueryPages& pages = *widgets_.tradePages;
+    if (!links_.IsLinkUp(0)) {
+        linkDownBox(&window_);
         return;
     }
-    const bool queryPage = tradePages_->currentIndex() == TradeQueryPages::PageQueryEntrust;
-    StringGrid* grid = tradePages_->TradeGrid(queryPage ? QStringLiteral("AdvGridQueryEntrust")
-                                                        : QStringLiteral("AdvGridEntrust"));
+    const bool queryPage = pages.currentIndex() == TradeQueryPages::PageQueryEntrust;
+    StringGrid* grid = pages.TradeGrid(queryPage ? QStringLiteral("AdvGridQueryEntrust")
+                                                 : QStringLiteral("AdvGridEntrust"));
     if (!grid)
         return;
-    QStringList& selection = queryPage ? tradePages_->Interaction().SelectedQueryEntrusts
-                                       : tradePages_->Interaction().SelectedEntrusts;
+    QStringList& selection = queryPage ? pages.Interaction().SelectedQueryEntrusts
+                                       : pages.Interaction().SelectedEntrusts;
     selection.erase(
         std::remove_if(selection.begin(), selection.end(),
                        [grid](const QString& number) { return rowOfEntrust(*grid, number) < 0; }),
         selection.end());
     if (selection.isEmpty())
         return;
-    if (session_->Settings() && session_->Settings()->DlClickWithDrawShowMessageBox &&
-        !askYesNo(this, withdrawMessage("真的要撤消所选委托吗？")))
+    if (session_.Settings() && session_.Settings()->DlClickWithDrawShowMessageBox &&
+        !askYesNo(&window_, withdrawMessage("真的要撤消所选委托吗？")))
         return;
     const QStringList numbers = selection;
     for (const QString& number : numbers) {
@@ -158,75 +158,76 @@ void TfrmMain::WithdrawSelected() {
         if (status.isEmpty() || !cancellable(status))
             continue;
         SendWithdraw(number.trimmed());
-        if (numbers.size() == 1 && FillEntrustSet())
+        if (numbers.size() == 1 && road_.FillEntrustSet())
             AddRefillFollowUp(grid, number.trimmed());
     }
 }
 
-void TfrmMain::mniNWithDrawAllClick() {
-    if (!links_->IsLinkUp(0)) {
-        linkDownBox(this);
+void OrderCancels::mniNWithDrawAllClick() {
+    TradeQueryPages& pages = *widgets_.tradePages;
+    if (!links_.IsLinkUp(0)) {
+        linkDownBox(&window_);
         return;
     }
-    const int type = session_->Settings() ? session_->Settings()->WithDrawAllType : 0;
+    const int type = session_.Settings() ? session_.Settings()->WithDrawAllType : 0;
     if (type == 2) {
         WithdrawSelected();
         return;
     }
-    if (session_->Settings() && session_->Settings()->DlClickWithDrawShowMessageBox) {
+    if (session_.Settings() && session_.Settings()->DlClickWithDrawShowMessageBox) {
         const char* question = type == 1 ? "真的撤销委托界面最后一次发出的可撤委托吗？"
                                : type == 3 ? "真的要撤销全部可撤委托吗？"
                                            : "真的要撤消当前全部可见委托单吗？";
-        if (!askYesNo(this, withdrawMessage(question)))
+        if (!askYesNo(&window_, withdrawMessage(question)))
             return;
     }
-    StringGrid* grid = tradePages_->TradeMenuGrid();
+    StringGrid* grid = pages.TradeMenuGrid();
     if (!grid || (grid->objectName() != QLatin1String("AdvGridEntrust") &&
                   grid->objectName() != QLatin1String("AdvGridQueryEntrust")))
-        grid = tradePages_->TradeGrid(QStringLiteral("AdvGridEntrust"));
+        grid = pages.TradeGrid(QStringLiteral("AdvGridEntrust"));
     QStringList numbers;
-    const QString highest = tradePages_->CommGrid().CollectCancelable(grid, numbers);
+    const QString highest = pages.CommGrid().CollectCancelable(grid, numbers);
     if (type == 0) {
         for (const QString& number : numbers) {
-            orders_->Answers()->SetWithdrawAllTag(1);
+            road_.Answers()->SetWithdrawAllTag(1);
             SendWithdraw(number);
         }
-        tradePages_->QueryEntrusts(QStringLiteral("99999999"));
-        if (tradePages_->ShowHoldsTicked())
-            tradePages_->QueryHolds(QString());
+        pages.QueryEntrusts(QStringLiteral("99999999"));
+        if (pages.ShowHoldsTicked())
+            pages.QueryHolds(QString());
     } else if (type == 1) {
-        orders_->Answers()->SetWithdrawAllTag(0);
+        road_.Answers()->SetWithdrawAllTag(0);
         if (!numbers.isEmpty() && highest != QLatin1String("-1"))
             SendWithdraw(highest);
-    } else if (type == 3 && links_->TradeComm()) {
-        links_->TradeComm()->WithdrawAllEntrusts();
+    } else if (type == 3 && links_.TradeComm()) {
+        links_.TradeComm()->WithdrawAllEntrusts();
     }
-    const bool queryPage = tradePages_->currentIndex() == TradeQueryPages::PageQueryEntrust;
-    (queryPage ? tradePages_->Interaction().SelectedQueryEntrusts
-               : tradePages_->Interaction().SelectedEntrusts)
+    const bool queryPage = pages.currentIndex() == TradeQueryPages::PageQueryEntrust;
+    (queryPage ? pages.Interaction().SelectedQueryEntrusts : pages.Interaction().SelectedEntrusts)
         .clear();
-    if (StringGrid* shown = tradePages_->TradeGrid(queryPage ? QStringLiteral("AdvGridQueryEntrust")
-                                                             : QStringLiteral("AdvGridEntrust")))
+    if (StringGrid* shown = pages.TradeGrid(queryPage ? QStringLiteral("AdvGridQueryEntrust")
+                                                      : QStringLiteral("AdvGridEntrust")))
         shown->viewport()->update();
 }
 
-void TfrmMain::NModiEntrustPriceClick() {
-    const int page = tradePages_->currentIndex();
+void OrderCancels::NModiEntrustPriceClick() {
+    TradeQueryPages& pages = *widgets_.tradePages;
+    const int page = pages.currentIndex();
     if (page != TradeQueryPages::PageEntrust && page != TradeQueryPages::PageQueryEntrust)
         return;
     const bool queryPage = page == TradeQueryPages::PageQueryEntrust;
-    StringGrid* grid = tradePages_->TradeGrid(queryPage ? QStringLiteral("AdvGridQueryEntrust")
-                                                        : QStringLiteral("AdvGridEntrust"));
+    StringGrid* grid = pages.TradeGrid(queryPage ? QStringLiteral("AdvGridQueryEntrust")
+                                                 : QStringLiteral("AdvGridEntrust"));
     if (!grid)
         return;
-    QStringList& selection = queryPage ? tradePages_->Interaction().SelectedQueryEntrusts
-                                       : tradePages_->Interaction().SelectedEntrusts;
+    QStringList& selection = queryPage ? pages.Interaction().SelectedQueryEntrusts
+                                       : pages.Interaction().SelectedEntrusts;
     selection.erase(
         std::remove_if(selection.begin(), selection.end(),
                        [grid](const QString& number) { return rowOfEntrust(*grid, number) < 0; }),
         selection.end());
     if (selection.size() > 1) {
-        MessageBoxService::inform(this, withdrawMessage("每次只能对单笔委托撤单改价！"),
+        MessageBoxService::inform(&window_, withdrawMessage("每次只能对单笔委托撤单改价！"),
                                   MessageTitles::operationHint(), MessageIcon::Warning);
         return;
     }
@@ -235,14 +236,15 @@ void TfrmMain::NModiEntrustPriceClick() {
     const int row = rowOfEntrust(*grid, selection.first());
     if (row < 0)
         return;
-    if (!links_->IsLinkUp(0)) {
-        linkDownBox(this);
+    if (!links_.IsLinkUp(0)) {
+        linkDownBox(&window_);
         return;
     }
     const QString status = cellOf(*grid, "Status", row).trimmed();
     if (!status.isEmpty() && !cancellable(status)) {
         MessageBoxService::inform(
-            this, withdrawMessage("委托状态为%s时不可撤单！").replace(QStringLiteral("%s"), status),
+            &window_,
+            withdrawMessage("委托状态为%s时不可撤单！").replace(QStringLiteral("%s"), status),
             MessageTitles::operationHint(), MessageIcon::Error);
         return;
     }
@@ -251,7 +253,7 @@ void TfrmMain::NModiEntrustPriceClick() {
     if ((weave != withdrawWord("基本订单") && weave != QStringLiteral("基本订单")) ||
         (property != withdrawWord("限价单") && property != QStringLiteral("限价单"))) {
         MessageBoxService::inform(
-            this,
+            &window_,
             withdrawMessage("暂不支持对类型为[%s:%s]的委托进行撤单改价！")
                 .replace(QStringLiteral("[%s:%s]"),
                          QLatin1Char('[') + weave + QLatin1Char(':') + property + QLatin1Char(']')),
@@ -262,7 +264,7 @@ void TfrmMain::NModiEntrustPriceClick() {
     const QString code = cellOf(*grid, "ContractCode", row).trimmed();
     const long long lots = cellOf(*grid, "EntrustAmount", row).trimmed().toLongLong() -
                            cellOf(*grid, "RealAmount", row).trimmed().toLongLong();
-    TfrmModiPrice dialog(this);
+    TfrmModiPrice dialog(&window_);
     dialog.edtEntrustNo->setText(number);
     dialog.edtEntrustCode->setText(code);
     dialog.edtFutuAccount->setText(cellOf(*grid, "FutuAccount", row).trimmed());
@@ -271,18 +273,18 @@ void TfrmMain::NModiEntrustPriceClick() {
     dialog.edtEntrustPrice->setText(cellOf(*grid, "EntrustPrice", row).trimmed());
     dialog.edtEntrustAmount->setText(QString::number(lots));
     ControlTag::setHint(dialog.chkHedge, cellOf(*grid, "Hedge", row).trimmed());
-    dialog.edtEntrustAmount->setEnabled(!WithdrawOnlyPrice());
+    dialog.edtEntrustAmount->setEnabled(!road_.WithdrawOnlyPrice());
     // The listed step checks the price until the contract's answer brings its own.
     dialog.SetContractValues(0, 0, std::llround(GetPriceStep(code) * 10000));
-    dialog.setStayOnTop(StayOnTop());
+    dialog.setStayOnTop(session_.Operator().record().StayOnTop != 0);
     modiPrice_ = &dialog;
-    orders_->QueryContractInfo(code);
+    road_.QueryContractInfo(code);
     const int result = dialog.exec();
     modiPrice_ = nullptr;
     if (result != TfrmModiPrice::ResultOk)
         return;
-    if (!links_->IsLinkUp(0)) {
-        linkDownBox(this);
+    if (!links_.IsLinkUp(0)) {
+        linkDownBox(&window_);
         return;
     }
     const QString bs =
@@ -291,61 +293,33 @@ void TfrmMain::NModiEntrustPriceClick() {
         QString::fromStdString(TBusinessToolKit::KpCode(utf8(dialog.edtEntrustKP->text())));
     bool numeric = false;
     const int entrustNo = number.toInt(&numeric);
-    orders_->FollowUps()->Add(FollowUpOrders::Make(
-        FollowUpReprice, TickCount(), numeric ? entrustNo : -1, code, bs, kp,
+    road_.FollowUps()->Add(FollowUpOrders::Make(
+        FollowUpReprice, road_.TickCount(), numeric ? entrustNo : -1, code, bs, kp,
         dialog.edtEntrustPrice->text().trimmed(), dialog.edtEntrustAmount->text().trimmed(),
         dialog.chkHedge->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
         dialog.UpLimitText(), dialog.DownLimitText(), dialog.edtFutuAccount->text().trimmed()));
-    WriteLog(1, EntrustSender::TimeStamp() +
-                    TransText(QStringLiteral("撤单改价，即将进行撤单操作"), '0'));
+    lines_.WriteLog(1, EntrustSender::TimeStamp() +
+                           TransText(QStringLiteral("撤单改价，即将进行撤单操作"), '0'));
     SendWithdraw(number);
 }
 
-void TfrmMain::AddRefillFollowUp(StringGrid* grid, const QString& entrustNo) {
+void OrderCancels::AddRefillFollowUp(StringGrid* grid, const QString& entrustNo) {
     const int row = grid ? rowOfEntrust(*grid, entrustNo) : -1;
     if (row < 0)
         return;
     bool numeric = false;
     const int number = entrustNo.trimmed().toInt(&numeric);
-    orders_->FollowUps()->Add(FollowUpOrders::Make(
-        FollowUpRefill, TickCount(), numeric ? number : 0, cellOf(*grid, "ContractCode", row),
+    road_.FollowUps()->Add(FollowUpOrders::Make(
+        FollowUpRefill, road_.TickCount(), numeric ? number : 0, cellOf(*grid, "ContractCode", row),
         QString::fromStdString(TBusinessToolKit::BsCode(utf8(cellOf(*grid, "EntrustBS", row)))),
         QString::fromStdString(TBusinessToolKit::KpCode(utf8(cellOf(*grid, "EntrustKP", row)))),
         QString(), cellOf(*grid, "EntrustAmount", row), QString(), QString(), QString(),
         cellOf(*grid, "FutuAccount", row)));
 }
 
-void TfrmMain::EntrustAnswerToFollowUps(TBizUnpacker& reader) {
-    if (orders_->FollowUps()->Empty())
-        return;
-    const auto field = [&reader](const char* name) {
-        TBizField* value = reader.GetField(name);
-        return value ? QString::fromStdString(value->AsString()).trimmed() : QString();
-    };
-    std::vector<FollowUpOrders::EntrustRow> rows;
-    for (reader.First(); !reader.Eof(); reader.Next()) {
-        FollowUpOrders::EntrustRow row;
-        row.entrustNo = field("entrust_no").toInt();
-        row.contractCode = field("contract_code");
-        row.futuresAccount = field("futures_account");
-        row.entrustBs = field("entrust_bs");
-        row.futuresDirection = field("futures_direction");
-        row.price = field("futu_entrust_price").toDouble();
-        row.entrustAmount = field("entrust_amount").toDouble();
-        row.businessAmount = field("business_amount").toDouble();
-        row.hedgeType = field("hedge_type");
-        row.exchType = field("futu_exch_type");
-        row.status = field("entrust_status");
-        rows.push_back(row);
-    }
-    reader.First();
-    orders_->FollowUps()->EntrustAnswer(rows);
-}
-
-bool TfrmMain::WithdrawOnlyPrice() const {
-    return session_->Settings() && session_->Settings()->WithdrawOnlyPrice;
-}
-
-std::uint32_t TfrmMain::TickCount() const {
-    return ClockService::current().tickCount();
+double OrderCancels::GetPriceStep(const QString& code) const {
+    bool numeric = false;
+    const double step =
+        road_.FindContractEntry(code).section(QLatin1Char(','), 4, 4).toDouble(&numeric);
+    return numeric ? std::round(step * 10000) / 10000 : 0;
 }

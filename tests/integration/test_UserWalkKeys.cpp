@@ -1,0 +1,368 @@
+// The user's working day by the keyboard alone, in each interface language, on the
+// laptop screen the widget tests run on: the login typed into the login dialog, every menu
+// opened from the bar, orders typed and sent, one cancelled, the screen locked and opened
+// again. Each step is a key as X delivers it to the control that has the keys; after it
+// the keys must be where the user expects them, on a control the user sees whole and that
+// shows it has them. At the end the peer's book holds what was typed.
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QImage>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "PeerLoginFixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// One thing the user does: a key pressed, then a text typed, each into the control that has
+// the keys at the time; and where the keys are once the program has done what it does.
+struct KeyStep {
+    const char* what;
+    // A button the user must click where no key reaches it yet, before the key.
+    const char* clicked = "";
+    Qt::Key key = Qt::Key_unknown; // none
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    const char* typed = "";
+    // The control with the keys after it, or in an open menu its highlighted item; "" when
+    // the step looks only at what the program did.
+    const char* lands = "";
+    // What the program has done once the step is over; the keys are looked at after it.
+    std::function<bool()> until = {};
+};
+
+std::string NameOf(const QObject* object) {
+    return object ? object->objectName().toStdString() : std::string("nothing");
+}
+
+// A window that takes the keys: where X sends them, a window manager hands them on to the
+// window left in front when one closes; offscreen there is none, so the walk does.
+QWidget* KeysWindow(QWidget& main) {
+    QWidget* active = QApplication::activeWindow();
+    if (active != nullptr && active->isVisible())
+        return active;
+    QWidget* next = QApplication::activeModalWidget();
+    if (next == nullptr) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != &main && top->isVisible() && top->isWindow() &&
+                top->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+                next = top;
+    }
+    if (next == nullptr)
+        next = &main;
+    if (!next->isVisible())
+        return nullptr;
+    QApplication::setActiveWindow(next);
+    QCoreApplication::processEvents();
+    return next;
+}
+
+// Where the next key goes: the open menu, else the focused control of the window in front.
+QWidget* KeyTarget(QWidget& main) {
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup;
+    QWidget* window = KeysWindow(main);
+    QWidget* focused = QApplication::focusWidget();
+    return focused != nullptr ? focused : window;
+}
+
+// What the user looks at for the keys: the highlighted item of an open menu, else the
+// focused control.
+std::string KeysAt() {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+        return NameOf(menu->activeAction());
+    return NameOf(QApplication::focusWidget());
+}
+
+// The control's rectangle whole inside every widget it lies in, and its window on the screen.
+::testing::AssertionResult WholeInSight(const QWidget& widget) {
+    if (!widget.isVisible())
+        return ::testing::AssertionFailure() << NameOf(&widget) << " is hidden";
+    for (const QWidget* outer = widget.isWindow() ? nullptr : widget.parentWidget();
+         outer != nullptr; outer = outer->parentWidget()) {
+        const QRect inOuter(widget.mapTo(outer, QPoint(0, 0)), widget.size());
+        if (!outer->rect().contains(inOuter))
+            return ::testing::AssertionFailure()
+                   << NameOf(&widget) << " is cut by " << NameOf(outer) << " ("
+                   << outer->metaObject()->className() << ")";
+        if (outer->isWindow())
+            break;
+    }
+    const QRect onScreen(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+    const QScreen* screen = widget.screen();
+    if (screen == nullptr || !screen->geometry().contains(onScreen))
+        return ::testing::AssertionFailure() << NameOf(&widget) << " is off the screen";
+    return ::testing::AssertionSuccess();
+}
+
+QImage Look(QWidget& widget) {
+    return widget.grab().toImage();
+}
+
+// Runs the steps one after the other from timers, so that a step that opens a window which
+// runs modally goes on inside that window's loop, as the user's next key does.
+class KeyWalk {
+public:
+    KeyWalk(QWidget& main, std::vector<KeyStep> steps) : main_(main), steps_(std::move(steps)) {}
+
+    // `begin` starts what the first step looks at; true once every step was done, each
+    // failure reported with its step.
+    bool Run(const std::function<void()>& begin) {
+        Schedule();
+        begin();
+        // Each step has its own limit; this one only keeps a broken walk from hanging.
+        const bool ended =
+            pumpEventsUntil([&] { return ended_ && QApplication::activeModalWidget() == nullptr; },
+                            static_cast<int>(steps_.size() + 1) * 2 * kPumpLimitMs);
+        EXPECT_TRUE(ended) << "the walk hangs at " << Current();
+        return ended && !broken_;
+    }
+
+private:
+    std::string Current() const {
+        return next_ > 0 ? std::string(steps_[next_ - 1].what) : std::string("its start");
+    }
+    void Schedule() {
+        QTimer::singleShot(5, &main_, [this] { Tick(); });
+    }
+
+    void Tick() {
+        if (ended_) {
+            CloseWhatIsLeft();
+            return;
+        }
+        if (pending_ && !Arrived())
+            return;
+        pending_ = false;
+        if (next_ == steps_.size()) {
+            ended_ = true;
+            Schedule();
+            return;
+        }
+        pending_ = true;
+        Press(steps_[next_++]);
+    }
+
+    // Whether the step pressed last is over, checked once it is; a step whose keys landed
+    // elsewhere is reported and the walk goes on, one the program did not do ends it.
+    bool Arrived() {
+        const KeyStep& step = steps_[next_ - 1];
+        const auto waited = std::chrono::steady_clock::now() - pressedAt_;
+        if (QApplication::activePopupWidget() == nullptr)
+            KeysWindow(main_);
+        const bool done = !step.until || step.until();
+        const bool landed = *step.lands == 0 || KeysAt() == step.lands;
+        if (done && (landed || waited > kSettle)) {
+            EXPECT_TRUE(landed) << "step \"" << step.what << "\": the keys are at " << KeysAt()
+                                << ", not " << step.lands;
+            Check(step);
+            return true;
+        }
+        if (!done && waited > std::chrono::milliseconds(kPumpLimitMs)) {
+            ADD_FAILURE() << "step \"" << step.what << "\": the program did not do it; keys at "
+                          << KeysAt();
+            broken_ = true;
+            ended_ = true;
+        }
+        Schedule();
+        return false;
+    }
+
+    // The keys are where the user sees them: a menu's item inside its open menu on the screen,
+    // or a control whole in sight that looks otherwise than before it had the keys.
+    void Check(const KeyStep& step) {
+        SCOPED_TRACE(step.what);
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            EXPECT_TRUE(WholeInSight(*menu));
+            if (QAction* item = menu->activeAction()) {
+                EXPECT_TRUE(menu->rect().contains(menu->actionGeometry(item))) << NameOf(item);
+            }
+            return;
+        }
+        QWidget* focused = QApplication::focusWidget();
+        if (focused == nullptr) {
+            ADD_FAILURE() << "no control has the keys";
+            return;
+        }
+        EXPECT_TRUE(WholeInSight(*focused));
+        if (before_ && before_ == focused) {
+            QCoreApplication::processEvents();
+            EXPECT_NE(Look(*focused), beforeLook_) << NameOf(focused) << " shows no cursor";
+        }
+    }
+
+    void Press(const KeyStep& step) {
+        // How the control the keys go to looks before it has them.
+        before_ = nullptr;
+        if (*step.lands != 0 && QApplication::activePopupWidget() == nullptr) {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                QWidget* named = top->objectName() == QLatin1String(step.lands)
+                                     ? top
+                                     : top->findChild<QWidget*>(QLatin1String(step.lands));
+                if (named && named->isVisible() && !named->hasFocus()) {
+                    before_ = named;
+                    beforeLook_ = Look(*named);
+                }
+            }
+        }
+        pressedAt_ = std::chrono::steady_clock::now();
+        Schedule();
+        if (*step.clicked != 0) {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* button = top->findChild<QWidget*>(QLatin1String(step.clicked));
+                if (top->isVisible() && button != nullptr && button->isVisible()) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    break;
+                }
+            }
+        }
+        if (step.key != Qt::Key_unknown) {
+            if (QWidget* target = KeyTarget(main_)) {
+                QTest::keyClick(target, step.key, step.modifiers);
+            }
+        }
+        if (*step.typed != 0) {
+            if (QWidget* target = KeyTarget(main_))
+                QTest::keyClicks(target, QString::fromUtf8(step.typed));
+        }
+    }
+
+    // A broken walk leaves no menu or modal window open behind it.
+    void CloseWhatIsLeft() {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            modal->reject();
+        if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
+            Schedule();
+    }
+
+    static constexpr auto kSettle = 5s;
+    QWidget& main_;
+    std::vector<KeyStep> steps_;
+    std::size_t next_ = 0;
+    bool pending_ = false;
+    bool ended_ = false;
+    bool broken_ = false;
+    std::chrono::steady_clock::time_point pressedAt_ = std::chrono::steady_clock::now();
+    QPointer<QWidget> before_;
+    QImage beforeLook_;
+};
+
+class UserWalkKeys : public PeerLanguageTest {
+protected:
+    void SetUp() override {
+        PeerLanguageTest::SetUp();
+        // The certificate's password is typed by the walk.
+        certificate.Stop();
+        boxes->setDefaultAnswer(MessageResult::Yes);
+    }
+
+    bool Shown(const char* name) const {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String(name) && top->isVisible())
+                return true;
+        return false;
+    }
+    std::size_t Booked(const char* account) const {
+        return peer->Orders().Entrusts(account).size();
+    }
+};
+
+TEST_P(UserWalkKeys, TheDayByKeysAlone) {
+    TfrmMain window;
+    const std::size_t bookedBefore = Booked("80001");
+    const std::vector<KeyStep> steps = {
+        // The login: the account, the password, the certificate's password.
+        {.what = "the login dialog", .lands = "edtFundAccount"},
+        {.what = "the account", .typed = "80001", .lands = "edtFundAccount"},
+        {.what = "on to the password", .key = Qt::Key_Return, .lands = "edtClientKey"},
+        {.what = "the password", .typed = "111111", .lands = "edtClientKey"},
+        {.what = "log in", .key = Qt::Key_Return, .lands = "edtPass"},
+        {.what = "the certificate's password", .typed = "123456", .lands = "edtPass"},
+        {.what = "the certificate opened",
+         .key = Qt::Key_Return,
+         .until = [&] { return Shown("frmQueryBill"); }},
+        // The day's bill, read and confirmed.
+        // Tab stays in the bill's text, and no key reaches its confirm button.
+        {.what = "the bill confirmed",
+         .clicked = "btnConfirm",
+         .lands = "cbbEntrustCode",
+         .until = [&] { return !Shown("frmQueryBill") && window.StartupSteps().isEmpty(); }},
+        // Every menu of the bar, from F10 on.
+        {.what = "F10", .key = Qt::Key_F10, .lands = "NNormalEntrust"},
+        {.what = "the queries", .key = Qt::Key_Right, .lands = "NShowCodeBailInfo"},
+        {.what = "the settings", .key = Qt::Key_Right, .lands = "NLockScreen"},
+        {.what = "the view", .key = Qt::Key_Right, .lands = "NShowPrice"},
+        {.what = "the services", .key = Qt::Key_Right, .lands = "mniNSetIdentityInfo"},
+        {.what = "the help", .key = Qt::Key_Right, .lands = "NUpdate"},
+        {.what = "the help closed", .key = Qt::Key_Escape, .lands = "tbtnHelpMenu"},
+        {.what = "the bar left", .key = Qt::Key_Escape, .lands = "cbbEntrustCode"},
+        // A limit order from the panel, resting below the market.
+        {.what = "the contract", .typed = "m2501", .lands = "cbbEntrustCode"},
+        {.what = "its trading code",
+         .key = Qt::Key_Tab,
+         .lands = "cbbEntrustBS",
+         .until =
+             [&] { return window.EntrustPanel()->cbbFutuAccount->currentText() == u"DL80001"; }},
+        {.what = "buy", .typed = "1", .lands = "cbbEntrustBS"},
+        {.what = "to open/close", .key = Qt::Key_Tab, .lands = "cbbEntrustKP"},
+        {.what = "open", .typed = "1", .lands = "cbbEntrustKP"},
+        {.what = "to the price", .key = Qt::Key_Tab, .lands = "edtEntrustPrice"},
+        {.what = "the price",
+         .key = Qt::Key_A,
+         .modifiers = Qt::ControlModifier,
+         .typed = "2950",
+         .lands = "edtEntrustPrice"},
+        {.what = "to the lots", .key = Qt::Key_Tab, .lands = "edtEntrustAmount"},
+        {.what = "the lots",
+         .key = Qt::Key_A,
+         .modifiers = Qt::ControlModifier,
+         .typed = "2",
+         .lands = "edtEntrustAmount"},
+        {.what = "to the order button", .key = Qt::Key_Return, .lands = "btnEntrust"},
+        {.what = "the limit order sent",
+         .key = Qt::Key_Return,
+         .lands = "cbbEntrustCode",
+         .until = [&] { return Booked("80001") == bookedBefore + 1; }},
+        // The screen locked and opened with the trading password.
+        {.what = "lock",
+         .key = Qt::Key_L,
+         .modifiers = Qt::ControlModifier,
+         .lands = "edtPassword"},
+        {.what = "the password", .typed = "111111", .lands = "edtPassword"},
+        {.what = "unlocked",
+         .key = Qt::Key_Return,
+         .lands = "cbbEntrustCode",
+         .until = [&] { return !Shown("frmLock"); }},
+    };
+    KeyWalk walk(window, steps);
+    EXPECT_TRUE(walk.Run([&] { window.Start(); })) << Diagnosis();
+
+    const auto booked = peer->Orders().Entrusts("80001");
+    ASSERT_EQ(booked.size(), bookedBefore + 1);
+    const auto& limit = booked.back();
+    EXPECT_EQ(limit.code, "m2501");
+    EXPECT_EQ(limit.bs, "1");
+    EXPECT_EQ(limit.kp, "1");
+    EXPECT_DOUBLE_EQ(limit.price, 2950);
+    EXPECT_EQ(limit.lots, 2);
+    EXPECT_EQ(limit.property, '0');
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UserWalkKeys,
+                         ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
+
+} // namespace
