@@ -6,6 +6,7 @@
 #include "TBusinessToolKit.h"
 #include "TFuturesZ4Comm.h"
 #include "TPreParePack.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -29,12 +30,25 @@ OrderMatchKey KeyOf(const std::string& fundAccount, const std::string& code, con
 std::string TFuturesZ4Comm::OrderSummary(const std::string& code, const std::string& bs,
                                          const std::string& direction, const std::string& price,
                                          const std::string& amount, const std::string& purpose) {
+    // In the interface language, with the words and colons of the order's line in the log
+    // ("合约:m2501", "Contract: m2501"); Chinese writes side and open/close as one word.
+    const QString colon = TransText(QStringLiteral(":"), '0');
+    const auto labelled = [&](const char* word, const QString& value) {
+        return TransText(QString::fromUtf8(word), '2') + colon + value;
+    };
     // The side's and open/close's names of a sell and a close begin with a blank.
-    return (purpose.empty() ? std::string() : purpose + " ") + "合约:" + code + " " +
-           FixedText::trim(TBusinessToolKit::BsName(bs)) +
-           FixedText::trim(TBusinessToolKit::KpName(direction)) +
-           " 价格:" + PriceText::Plain(QString::fromStdString(price)).toStdString() +
-           " 数量:" + amount;
+    const auto name = [](const std::string& text) {
+        return TransText(QString::fromStdString(FixedText::trim(text)), '2');
+    };
+    const QString action = name(TBusinessToolKit::BsName(bs)) +
+                           (EnglishChosen() ? QStringLiteral(" ") : QString()) +
+                           name(TBusinessToolKit::KpName(direction));
+    const QString text =
+        QStringList{labelled("合约", QString::fromStdString(code)), action,
+                    labelled("价格", PriceText::Plain(QString::fromStdString(price))),
+                    labelled("数量", QString::fromStdString(amount))}
+            .join(QLatin1Char(' '));
+    return (purpose.empty() ? std::string() : purpose + " ") + text.toStdString();
 }
 
 bool TFuturesZ4Comm::CheckContract(const OrderInput& input) {

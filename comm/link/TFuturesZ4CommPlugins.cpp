@@ -6,6 +6,7 @@
 #include "LinkSide.h"
 #include "ServerFunctions.h"
 #include "TFuturesZ4Comm.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -39,7 +40,9 @@ PluginOrderSummary(const void* data, int length, int functionNo, const std::stri
                 std::move(key)};
     } catch (const EBizPacketError&) {
         return {(purpose.empty() ? std::string() : purpose + " ") +
-                    "功能号:" + std::to_string(functionNo),
+                    (TransText(QStringLiteral("功能号"), '2') +
+                     TransText(QStringLiteral(":"), '0') + QString::number(functionNo))
+                        .toStdString(),
                 {}};
     }
 }

@@ -173,3 +173,7 @@ QueryInput AccountSession::NewQuery() const {
     FillOrderHead(input.fundAccount, input.password, input.opStation);
     return input;
 }
+
+bool AccountSession::StayOnTop() const {
+    return operator_.record().StayOnTop != 0;
+}

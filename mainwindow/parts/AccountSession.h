@@ -36,6 +36,8 @@ public:
     // OperatorText and OperatorFlagSet.
     OperatorRecord& Operator() { return operator_; }
     const OperatorRecord& Operator() const { return operator_; }
+    // The operator's "总在最前": the window and its dialogs stay on top.
+    bool StayOnTop() const;
 
     // ISessionRecord
     std::string OperatorText(OperatorField field) const override;

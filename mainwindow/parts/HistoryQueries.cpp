@@ -9,7 +9,6 @@
 #include "StatusColors.h"
 #include "TFuturesZ4Comm.h"
 #include "TRCCommnGrid.h"
-#include "TfrmMain.h"
 #include "TradeGridColumnMaps.h"
 #include "TradeLinkSupervisor.h"
 #include "TradeQueryGuard.h"

@@ -5,7 +5,6 @@
 #include "IHistoryQueryHost.h"
 
 class AccountSession;
-class TfrmMain;
 class TradeLinkSupervisor;
 struct MainWidgets;
 struct QueryInput;
@@ -14,9 +13,9 @@ struct QueryInput;
 // rate, colours and export, and Client.ini's [Param] CommFiled flags.
 class HistoryQueries final : public IHistoryQueryHost {
 public:
-    HistoryQueries(TfrmMain& window, const MainWidgets& widgets, const AccountSession& session,
+    HistoryQueries(const MainWidgets& widgets, const AccountSession& session,
                    TradeLinkSupervisor& links)
-        : window_(window), widgets_(widgets), session_(session), links_(links) {}
+        : widgets_(widgets), session_(session), links_(links) {}
 
     void SetCommFiledFlags(const std::array<bool, 4>& flags) { commFiledFlags_ = flags; }
 
@@ -35,7 +34,6 @@ private:
     // The request head, the date range and the position text of a history query.
     QueryInput historyQueryInput(int start, int end, const QString& position) const;
 
-    TfrmMain& window_;
     const MainWidgets& widgets_;
     const AccountSession& session_;
     TradeLinkSupervisor& links_;

@@ -25,6 +25,7 @@
 #include "MainWidgets.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "MiniWindows.h"
 #include "OperatorRecord.h"
 #include "PasswordChangeInput.h"
 #include "QueryInput.h"
@@ -48,8 +49,9 @@
 
 MainAccountServices::MainAccountServices(TfrmMain& main, const MainWidgets& widgets,
                                          AccountSession& session, TradeLinkSupervisor& links,
-                                         IOutsideLibraries& libraries)
-    : main_(main), widgets_(widgets), session_(session), links_(links), libraries_(libraries) {}
+                                         IOutsideLibraries& libraries, MiniWindows& minis)
+    : main_(main), minis_(minis), widgets_(widgets), session_(session), links_(links),
+      libraries_(libraries) {}
 
 MainAccountServices::~MainAccountServices() = default;
 
@@ -58,7 +60,7 @@ bool MainAccountServices::IsLinkUp(int link) const {
 }
 
 bool MainAccountServices::StayOnTop() const {
-    return session_.Operator().record().StayOnTop != 0;
+    return session_.StayOnTop();
 }
 
 // Margins and combinations ---------------------------------------------------------
@@ -138,8 +140,8 @@ void MainAccountServices::HideWindowsForLock() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window == lock_ || !window->isVisible())
             continue;
-        if (window == &main_ || window == main_.MiniEntrustWindow() ||
-            window == main_.MiniAgentWindow()) {
+        if (window == &main_ || window == minis_.MiniEntrustWindow() ||
+            window == minis_.MiniAgentWindow()) {
             window->hide();
             continue;
         }
@@ -175,9 +177,9 @@ void MainAccountServices::NLockScreenClick() {
                 window->show();
         // The mini window in use comes back in place of the main window, which keeps no
         // menu keys while a mini window stands in for it.
-        QWidget* window = main_.MiniEntrustWindow();
+        QWidget* window = minis_.MiniEntrustWindow();
         if (window == nullptr)
-            window = main_.MiniAgentWindow();
+            window = minis_.MiniAgentWindow();
         if (window == nullptr) {
             if (MainMenus* menus = widgets_.menus)
                 menus->LoadMenuHotKeys(session_.AccountFolder());

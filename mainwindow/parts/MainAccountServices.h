@@ -22,6 +22,7 @@
 
 class AccountSession;
 class IOutsideLibraries;
+class MiniWindows;
 class TfrmMain;
 class TradeLinkSupervisor;
 struct MainWidgets;
@@ -41,7 +42,8 @@ public:
     // The session's requests go on the supervisor's trade link; a changed trading
     // password is told to `libraries`.
     MainAccountServices(TfrmMain& main, const MainWidgets& widgets, AccountSession& session,
-                        TradeLinkSupervisor& links, IOutsideLibraries& libraries);
+                        TradeLinkSupervisor& links, IOutsideLibraries& libraries,
+                        MiniWindows& minis);
     ~MainAccountServices() override;
 
     // The bill page's controls fill the trade page "结算单查询".
@@ -111,6 +113,7 @@ private:
     void HideWindowsForLock();
 
     TfrmMain& main_;
+    MiniWindows& minis_;
     const MainWidgets& widgets_;
     AccountSession& session_;
     TradeLinkSupervisor& links_;

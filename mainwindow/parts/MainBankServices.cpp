@@ -23,7 +23,6 @@
 #include "TRCCommnGrid.h"
 #include "TRCDoneForCA.h"
 #include "TToolKit.h"
-#include "TfrmMain.h"
 #include "TfrmPreService.h"
 #include "TradeGridColumnMaps.h"
 #include "TradeLinkSupervisor.h"
@@ -41,7 +40,7 @@ QString BankGridName() {
 
 } // namespace
 
-MainBankServices::MainBankServices(TfrmMain& main, const MainWidgets& widgets, IMessageLines& lines,
+MainBankServices::MainBankServices(QWidget& main, const MainWidgets& widgets, IMessageLines& lines,
                                    AccountSession& session, TradeLinkSupervisor& links,
                                    MainAccountServices& account)
     : main_(main), widgets_(widgets), lines_(lines), session_(session), links_(links),

@@ -16,7 +16,7 @@
 class AccountSession;
 class IMessageLines;
 class MainAccountServices;
-class TfrmMain;
+class QWidget;
 class TradeLinkSupervisor;
 struct MainWidgets;
 
@@ -32,7 +32,7 @@ class MainBankServices : public ITransferAnswerHost,
 public:
     // The session's transfers go on the supervisor's trade link; a silent certificate
     // check takes the key password `account` keeps.
-    MainBankServices(TfrmMain& main, const MainWidgets& widgets, IMessageLines& lines,
+    MainBankServices(QWidget& main, const MainWidgets& widgets, IMessageLines& lines,
                      AccountSession& session, TradeLinkSupervisor& links,
                      MainAccountServices& account);
     ~MainBankServices() override;
@@ -102,7 +102,7 @@ private:
     // Account and station of the logged-in operator.
     void fillFundPasswordHead(FundPasswordInput& input) const;
 
-    TfrmMain& main_;
+    QWidget& main_;
     const MainWidgets& widgets_;
     IMessageLines& lines_;
     AccountSession& session_;

@@ -8,6 +8,7 @@
 #include "MainAccountServices.h"
 #include "MessageHook.h"
 #include "MessageLines.h"
+#include "MiniWindows.h"
 #include "OperatorRecord.h"
 #include "StatusSounds.h"
 #include "TfrmMain.h"
@@ -19,8 +20,9 @@
 
 MainFrameServices::MainFrameServices(TfrmMain& window, AccountSession& session,
                                      TradeLinkSupervisor& links, MainAccountServices& account,
-                                     MessageLines& lines)
-    : window_(window), session_(session), links_(links), account_(account), lines_(lines) {}
+                                     MessageLines& lines, MiniWindows& minis)
+    : window_(window), session_(session), links_(links), account_(account), lines_(lines),
+      minis_(minis) {}
 
 MainFrameServices::~MainFrameServices() = default;
 
@@ -48,11 +50,11 @@ bool MainFrameServices::IsScreenLocked() const {
 }
 
 QWidget* MainFrameServices::MiniEntrustWindow() const {
-    return window_.MiniEntrustWindow();
+    return minis_.MiniEntrustWindow();
 }
 
 QWidget* MainFrameServices::MiniAgentWindow() const {
-    return window_.MiniAgentWindow();
+    return minis_.MiniAgentWindow();
 }
 
 QWidget* MainFrameServices::ApplicationWindow() const {

@@ -15,6 +15,7 @@ class MainAccountServices;
 class MessageHook;
 class MessageLines;
 class StatusSounds;
+class MiniWindows;
 class TfrmMain;
 class TradeLinkSupervisor;
 class TrayIconHandler;
@@ -34,7 +35,7 @@ class MainFrameServices : public IMainMenusHost,
 public:
     // The status line shows the supervisor's links; the lock is the account services'.
     MainFrameServices(TfrmMain& window, AccountSession& session, TradeLinkSupervisor& links,
-                      MainAccountServices& account, MessageLines& lines);
+                      MainAccountServices& account, MessageLines& lines, MiniWindows& minis);
     ~MainFrameServices() override;
     MainFrameServices(const MainFrameServices&) = delete;
     MainFrameServices& operator=(const MainFrameServices&) = delete;
@@ -90,6 +91,7 @@ private:
     TradeLinkSupervisor& links_;
     MainAccountServices& account_;
     MessageLines& lines_;
+    MiniWindows& minis_;
     // Children of the window.
     TrayIconHandler* trayHandler_ = nullptr;
     MessageHook* hook_ = nullptr;

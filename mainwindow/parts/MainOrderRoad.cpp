@@ -15,6 +15,7 @@
 #include "IPanelContracts.h"
 #include "MainOrderAnswers.h"
 #include "MainWidgets.h"
+#include "MiniWindows.h"
 #include "OperatorRecord.h"
 #include "OrderCancels.h"
 #include "OrderPanel.h"
@@ -268,7 +269,7 @@ TradeQueryPages* MainOrderRoad::TradePages() const {
 }
 
 TfrmMiniEntrust* MainOrderRoad::ShowingMiniEntrust() const {
-    return window_.ShowingMiniEntrust();
+    return minis_ ? minis_->ShowingMiniEntrust() : nullptr;
 }
 
 bool MainOrderRoad::ModifyPriceShowing() const {

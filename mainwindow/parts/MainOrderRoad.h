@@ -21,6 +21,7 @@ class FollowUpOrders;
 class IMessageLines;
 class IPanelContracts;
 class MainOrderAnswers;
+class MiniWindows;
 class OrderCancels;
 class OrderPanel;
 class PositionDialogs;
@@ -58,6 +59,8 @@ public:
     void AttachPanel(OrderPanel& panel);
     // Once the position dialogs exist: contract answers go to the one waiting for one.
     void AttachPositionDialogs(PositionDialogs& dialogs) { positionDialogs_ = &dialogs; }
+    // Once the mini windows exist: the order answers fill the mini order window too.
+    void AttachMiniWindows(MiniWindows& minis) { minis_ = &minis; }
     EntrustSender* Sender() const { return sender_.get(); }
     FollowUpOrders* FollowUps() const { return followUps_.get(); }
     MainOrderAnswers* Answers() const { return answers_.get(); }
@@ -159,6 +162,7 @@ private:
     TradeLinkSupervisor& links_;
     const IPanelContracts& contracts_;
     PositionDialogs* positionDialogs_ = nullptr;
+    MiniWindows* minis_ = nullptr;
     std::unique_ptr<EntrustSender> sender_;
     std::unique_ptr<MainOrderAnswers> answers_;
     std::unique_ptr<FollowUpOrders> followUps_;

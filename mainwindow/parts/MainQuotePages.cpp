@@ -9,6 +9,8 @@
 #include <QTimer>
 
 #include "AccountSession.h"
+#include "EntrustPlugins.h"
+#include "GridStyles.h"
 #include "ILevelPriceFrame.h"
 #include "IMessageLines.h"
 #include "IOutsideLibraries.h"
@@ -16,6 +18,7 @@
 #include "ITradeCard.h"
 #include "MainWidgets.h"
 #include "MainWindowTimers.h"
+#include "MiniWindows.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PluginHost.h"
@@ -35,9 +38,11 @@
 MainQuotePages::MainQuotePages(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
                                const AccountSession& session, TradeLinkSupervisor& links,
                                const IPanelOrderOptions& options, IOutsideLibraries& libraries,
-                               ITradeCard& card, MainWindowTimers& timers)
+                               ITradeCard& card, MainWindowTimers& timers, EntrustPlugins& plugins,
+                               MiniWindows& minis)
     : window_(window), widgets_(widgets), lines_(lines), session_(session), links_(links),
-      options_(options), libraries_(libraries), card_(card), timers_(timers) {}
+      options_(options), libraries_(libraries), card_(card), timers_(timers), plugins_(plugins),
+      minis_(minis) {}
 
 MainQuotePages::~MainQuotePages() = default;
 
@@ -78,7 +83,7 @@ void MainQuotePages::QuoteArrived(const THqData& record) {
         cache->PutQuote(record);
     OrderPanel& panel = *widgets_.orderPanel;
     panel.ApplyQuoteToOrderPanel(record);
-    if (TfrmMiniEntrust* mini = window_.ShowingMiniEntrust())
+    if (TfrmMiniEntrust* mini = minis_.ShowingMiniEntrust())
         mini->Panel().ApplyQuoteToOrderPanel(record);
     if (LevelFrameShowing())
         widgets_.levelFrame->ShowQuote(record);
@@ -246,11 +251,11 @@ void MainQuotePages::PriceLinkFromQuote(const QuotePriceLink& link) {
     // Condition and batch pages take the link first, then the entrust plug-ins.
     if (libraries_.QuoteText(link.Text()))
         return;
-    if (PluginHost* plugins = window_.Plugins(); plugins && plugins->HasModule()) {
-        if (session_.Operator().record().AutoCommToNormal && window_.GeneralEntrustLoaded()) {
+    if (plugins_.HasModule()) {
+        if (session_.Operator().record().AutoCommToNormal && plugins_.GeneralEntrustLoaded()) {
             window_.NNormalEntrustClick();
         } else {
-            window_.SendQuoteTextToPlugin(link.Text());
+            plugins_.SendQuoteText(link.Text());
             return;
         }
     }
@@ -285,22 +290,22 @@ void MainQuotePages::PriceLinkFromQuote(const QuotePriceLink& link) {
 
 void MainQuotePages::PriceLinkFromArbit(const ArbitPriceLink& link) {
     // Combinations are ordered in the general entrust window, opened first when needed.
-    if (!window_.GeneralEntrustLoaded()) {
+    if (!plugins_.GeneralEntrustLoaded()) {
         TradeQueryPages& trades = *widgets_.tradePages;
         if (trades.currentIndex() > 5)
             trades.setCurrentIndex(0);
         window_.mniNCommEntrustClick();
     }
-    PluginHost* plugins = window_.Plugins();
-    if (!link.firstCode.isEmpty() && plugins && plugins->HasModule())
-        window_.SendQuoteTextToPlugin(link.Text());
+    if (!link.firstCode.isEmpty() && plugins_.HasModule())
+        plugins_.SendQuoteText(link.Text());
 }
 
 void MainQuotePages::QuoteMenuCommand(const QString& itemName, int page) {
     if (itemName == u"NPriceConfig")
         window_.OpenOwnListDialog(QuotePages::OwnListKindOfPage(page));
-    else if (itemName == u"NStyleConfig" && pages_ && page >= 0 && page < QuotePages::PageCount)
-        window_.OpenGridStyleDialog(&pages_->Grid(page));
+    else if (itemName == u"NStyleConfig" && pages_ && styles_ && page >= 0 &&
+             page < QuotePages::PageCount)
+        styles_->OpenGridStyleDialog(&pages_->Grid(page));
     else if (itemName == u"mniAddToCard_P" && pages_ && page >= 0 && page < QuotePages::PageCount) {
         const StringGrid& grid = pages_->Grid(page);
         const int row = grid.currentRow();

@@ -13,6 +13,8 @@
 #include "PushRecords.h"
 
 class AccountSession;
+class EntrustPlugins;
+class GridStyles;
 class IPriceGrid;
 class IQuoteCache;
 class IMessageLines;
@@ -22,6 +24,7 @@ class ITradeCard;
 class QTabWidget;
 class QuotePages;
 class MainWindowTimers;
+class MiniWindows;
 class StringGrid;
 class TfrmMain;
 class TradeLinkSupervisor;
@@ -42,7 +45,8 @@ public:
     MainQuotePages(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
                    const AccountSession& session, TradeLinkSupervisor& links,
                    const IPanelOrderOptions& options, IOutsideLibraries& libraries,
-                   ITradeCard& card, MainWindowTimers& timers);
+                   ITradeCard& card, MainWindowTimers& timers, EntrustPlugins& plugins,
+                   MiniWindows& minis);
     ~MainQuotePages() override;
     MainQuotePages(const MainQuotePages&) = delete;
     MainQuotePages& operator=(const MainQuotePages&) = delete;
@@ -51,6 +55,8 @@ public:
     // object are the program's own, and reach them until Drop. The cache, with or without
     // the pages, keeps the quotes that arrive.
     void Create(IQuoteCache* cache, IPriceGrid* prices);
+    // The grid styles, built after the pages: "外观自定义" of the quote grids' menu.
+    void AttachGridStyles(GridStyles& styles) { styles_ = &styles; }
     // Null before Create and after Drop.
     QuotePages* Pages() const { return pages_.get(); }
     // At program end, before the cache goes.
@@ -120,6 +126,9 @@ private:
     IOutsideLibraries& libraries_;
     ITradeCard& card_;
     MainWindowTimers& timers_;
+    EntrustPlugins& plugins_;
+    MiniWindows& minis_;
+    GridStyles* styles_ = nullptr;
     IQuoteCache* cache_ = nullptr;
     std::unique_ptr<QuotePages> pages_;
 };

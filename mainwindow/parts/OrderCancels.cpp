@@ -22,7 +22,6 @@
 #include "MainWidgets.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
-#include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "ServerFunctions.h"
 #include "StringGrid.h"
@@ -276,7 +275,7 @@ void OrderCancels::NModiEntrustPriceClick() {
     dialog.edtEntrustAmount->setEnabled(!road_.WithdrawOnlyPrice());
     // The listed step checks the price until the contract's answer brings its own.
     dialog.SetContractValues(0, 0, std::llround(GetPriceStep(code) * 10000));
-    dialog.setStayOnTop(session_.Operator().record().StayOnTop != 0);
+    dialog.setStayOnTop(session_.StayOnTop());
     modiPrice_ = &dialog;
     road_.QueryContractInfo(code);
     const int result = dialog.exec();

@@ -8,6 +8,7 @@
 #include "AccountSession.h"
 #include "ArbitOrderInput.h"
 #include "ControlTag.h"
+#include "EntrustPlugins.h"
 #include "EntrustSender.h"
 #include "FixedText.h"
 #include "MainOrderRoad.h"
@@ -110,5 +111,5 @@ bool ParkedOrders::OpenGeneralEntrust() {
 }
 
 void ParkedOrders::PluginCommand(int command, const QString& text) {
-    window_.SendPluginText(command, text);
+    plugins_.SendPluginText(command, text);
 }

@@ -4,6 +4,7 @@
 
 class AccountSession;
 class MainOrderRoad;
+class EntrustPlugins;
 class TfrmMain;
 class TradeLinkSupervisor;
 struct MainWidgets;
@@ -13,8 +14,9 @@ struct MainWidgets;
 class ParkedOrders final : public IParkedOrderRoad {
 public:
     ParkedOrders(TfrmMain& window, const MainWidgets& widgets, const AccountSession& session,
-                 TradeLinkSupervisor& links, MainOrderRoad& orders)
-        : window_(window), widgets_(widgets), session_(session), links_(links), orders_(orders) {}
+                 TradeLinkSupervisor& links, MainOrderRoad& orders, EntrustPlugins& plugins)
+        : window_(window), widgets_(widgets), session_(session), links_(links), orders_(orders),
+          plugins_(plugins) {}
 
     bool BillUnconfirmed() const override;
     bool SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
@@ -30,4 +32,5 @@ private:
     const AccountSession& session_;
     TradeLinkSupervisor& links_;
     MainOrderRoad& orders_;
+    EntrustPlugins& plugins_;
 };

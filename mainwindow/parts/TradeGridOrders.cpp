@@ -9,7 +9,7 @@
 #include "OperatorRecord.h"
 #include "OrderCancels.h"
 #include "OrderPanel.h"
-#include "TfrmMain.h"
+#include "PositionOperations.h"
 
 void TradeGridOrders::WithdrawSelected() {
     orders_.Cancels().WithdrawSelected();
@@ -20,7 +20,7 @@ void TradeGridOrders::EntrustDoubleClick(StringGrid* grid, int row) {
 }
 
 void TradeGridOrders::HoldDoubleClick(StringGrid* grid, int column, int row) {
-    window_.AdvGridQueryHoldDblClickCell(grid, column, row);
+    positions_.AdvGridQueryHoldDblClickCell(grid, column, row);
 }
 
 void TradeGridOrders::TradeMenuCommand(const QString& item) {
@@ -32,13 +32,13 @@ void TradeGridOrders::TradeMenuCommand(const QString& item) {
     else if (item == QLatin1String("mniNWithDrawAll"))
         orders_.Cancels().mniNWithDrawAllClick();
     else if (item == QLatin1String("mniNQuickDrop"))
-        window_.btnQuickDropClick();
+        positions_.btnQuickDropClick();
     else if (item == QLatin1String("mniNQuickDropOpen") && reverse)
-        window_.ReversePosition(true);
+        positions_.ReversePosition(true);
     else if (item == QLatin1String("mniNDropOpen") && reverse)
-        window_.ReversePosition(false);
+        positions_.ReversePosition(false);
     else if (item == QLatin1String("mniNLockHold"))
-        window_.mniNLockHoldClick();
+        positions_.mniNLockHoldClick();
     else if (item == QLatin1String("mniNStopHold"))
         libraries_.StopHoldClick();
 }

@@ -5,20 +5,21 @@
 class AccountSession;
 class IOutsideLibraries;
 class MainOrderRoad;
-class TfrmMain;
+class PositionOperations;
 struct MainWidgets;
 
-// The trade grids' order work, carried out on the window's order panel, cancels,
-// position operations and follow-up orders.
+// The trade grids' order work: the clicks and pop-up items of the order and position
+// grids handed to the parts that carry them out.
 class TradeGridOrders final : public ITradeGridOrders {
 public:
-    // "止损/盈" goes to the outside libraries.
-    // The reverse items act with the session's right only.
-    // The cancels and the follow-ups go to the order road.
-    TradeGridOrders(TfrmMain& window, const MainWidgets& widgets, const AccountSession& session,
-                    IOutsideLibraries& libraries, MainOrderRoad& orders)
-        : window_(window), widgets_(widgets), session_(session), libraries_(libraries),
-          orders_(orders) {}
+    // The cancels and the follow-ups go to the order road, the position operations to
+    // their part and "止损/盈" to the outside libraries; the reverse items act with the
+    // session's right only.
+    TradeGridOrders(const MainWidgets& widgets, const AccountSession& session,
+                    IOutsideLibraries& libraries, MainOrderRoad& orders,
+                    PositionOperations& positions)
+        : widgets_(widgets), session_(session), libraries_(libraries), orders_(orders),
+          positions_(positions) {}
 
     void WithdrawSelected() override;
     void EntrustDoubleClick(StringGrid* grid, int row) override;
@@ -28,9 +29,9 @@ public:
     void EntrustAnswerArrived(TBizUnpacker& reader) override;
 
 private:
-    TfrmMain& window_;
     const MainWidgets& widgets_;
     const AccountSession& session_;
     IOutsideLibraries& libraries_;
     MainOrderRoad& orders_;
+    PositionOperations& positions_;
 };

@@ -12,6 +12,7 @@
 #include "AccountSession.h"
 #include "ClockService.h"
 #include "ControlTag.h"
+#include "EntrustPlugins.h"
 #include "FixedText.h"
 #include "IMessageLines.h"
 #include "IOutsideLibraries.h"
@@ -39,13 +40,9 @@
 #include "TFuturesZ4Comm.h"
 #include "TProcessRecvData.h"
 #include "TRCThreadManager.h"
-#include "TfrmMain.h"
 #include "TradeQueryPages.h"
 #include "UiThread.h"
 #include "uTranslation.h"
-
-static_assert(TradeLinkSupervisor::LinkUsable == TfrmMain::LinkUsable);
-static_assert(TradeLinkSupervisor::LinkDown == TfrmMain::LinkDown);
 
 namespace {
 
@@ -79,15 +76,17 @@ void TellUnknown(IMessageLines& lines, const std::vector<OrderFateWatch::Order>&
 
 } // namespace
 
-TradeLinkSupervisor::TradeLinkSupervisor(TfrmMain& window, const MainWidgets& widgets,
-                                         AccountSession& session, MainWindowTimers& timers)
-    : window_(window), widgets_(widgets), session_(session), timers_(timers) {}
+TradeLinkSupervisor::TradeLinkSupervisor(QWidget& window, IWindowMessages& messages,
+                                         const MainWidgets& widgets, AccountSession& session,
+                                         MainWindowTimers& timers)
+    : window_(window), messages_(messages), widgets_(widgets), session_(session), timers_(timers) {}
 
 void TradeLinkSupervisor::AttachParts(const Parts& parts) {
     lines_ = &parts.lines;
     login_ = &parts.login;
     orders_ = &parts.orders;
     quotes_ = &parts.quotes;
+    plugins_ = &parts.plugins;
     answers_ = &parts.answers;
     account_ = &parts.account;
     outside_ = &parts.outside;
@@ -101,7 +100,7 @@ TradeLinkSupervisor::~TradeLinkSupervisor() = default;
 // the message line; the answer handlers run on the UI thread or the requesting thread.
 LinkSide TradeLinkSupervisor::Side() {
     const AnswerSide answers{.session = &session_,
-                             .messages = &window_,
+                             .messages = &messages_,
                              .login = answers_,
                              .refusal = this,
                              .startup = answers_,
@@ -464,7 +463,15 @@ void TradeLinkSupervisor::btnRefreshClick() {
 }
 
 ReceiveModes TradeLinkSupervisor::Modes() const {
-    return window_.Modes();
+    ReceiveModes modes;
+    if (plugins_) {
+        modes.entrustPluginLoaded = plugins_->HasModule();
+        modes.generalMode = plugins_->GeneralMode();
+        modes.agentMode = plugins_->AgentMode();
+    }
+    if (outside_)
+        outside_->AddReceiveModes(modes);
+    return modes;
 }
 
 int TradeLinkSupervisor::FundAccountNumber() const {
@@ -475,12 +482,12 @@ int TradeLinkSupervisor::FundAccountNumber() const {
 }
 
 void TradeLinkSupervisor::ForwardToEntrustPlugin(const void* data, int length, int code, int flag) {
-    if (PluginHost* plugins = window_.Plugins())
+    if (PluginHost* plugins = plugins_ ? plugins_->Host() : nullptr)
         plugins->SendCommand(const_cast<void*>(data), length, code, flag);
 }
 
 void TradeLinkSupervisor::NotifyPluginOfLink(bool tradeLink, bool up) {
-    if (PluginHost* plugins = window_.Plugins())
+    if (PluginHost* plugins = plugins_ ? plugins_->Host() : nullptr)
         plugins->SendCommand(
             nullptr, 0, tradeLink ? PluginCommand::TradeLinkState : PluginCommand::PushLinkState,
             up ? 1 : 0);
@@ -583,7 +590,7 @@ void TradeLinkSupervisor::ApplyQuote(const THqData& record) {
 }
 
 void TradeLinkSupervisor::ApplyArbitQuote(const TArbitHqData& record) {
-    window_.ForwardCombinationQuote(quotes_->ArbitQuoteArrived(record));
+    plugins_->ForwardCombinationQuote(quotes_->ArbitQuoteArrived(record));
 }
 
 void TradeLinkSupervisor::ApplyEntrustBack(const TEntrustBackData& record, const QString& time) {

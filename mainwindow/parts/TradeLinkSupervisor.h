@@ -32,11 +32,13 @@ class MainAccountServices;
 class MainLoginHost;
 class MainOrderRoad;
 class MainQuotePages;
+class EntrustPlugins;
 class MessageLines;
 class MainWindowTimers;
 class SessionAnswers;
 class TRCThreadManager;
-class TfrmMain;
+class IWindowMessages;
+class QWidget;
 struct MainWidgets;
 
 // The two links of the main window and what hangs on them: the link objects, their
@@ -66,8 +68,10 @@ public:
     static constexpr int LinkUsable = 1;
     static constexpr int LinkDown = 3;
 
-    TradeLinkSupervisor(TfrmMain& window, const MainWidgets& widgets, AccountSession& session,
-                        MainWindowTimers& timers);
+    // `window` carries the posts to the UI thread and is the parent of the link's boxes;
+    // `messages` takes the answers' window messages.
+    TradeLinkSupervisor(QWidget& window, IWindowMessages& messages, const MainWidgets& widgets,
+                        AccountSession& session, MainWindowTimers& timers);
     ~TradeLinkSupervisor() override;
     TradeLinkSupervisor(const TradeLinkSupervisor&) = delete;
     TradeLinkSupervisor& operator=(const TradeLinkSupervisor&) = delete;
@@ -82,6 +86,7 @@ public:
         MainLoginHost& login;
         MainOrderRoad& orders;
         MainQuotePages& quotes;
+        EntrustPlugins& plugins;
         SessionAnswers& answers;
         MainAccountServices& account;
         IOutsideReceiver& outside;
@@ -225,7 +230,8 @@ private:
     // -2023 (trade link) or -2024 (push link) to the first plug-in module; any thread.
     void NotifyPluginOfLink(bool tradeLink, bool up);
 
-    TfrmMain& window_;
+    QWidget& window_;
+    IWindowMessages& messages_;
     const MainWidgets& widgets_;
     AccountSession& session_;
     MainWindowTimers& timers_;
@@ -233,6 +239,7 @@ private:
     MainLoginHost* login_ = nullptr;
     MainOrderRoad* orders_ = nullptr;
     MainQuotePages* quotes_ = nullptr;
+    EntrustPlugins* plugins_ = nullptr;
     SessionAnswers* answers_ = nullptr;
     MainAccountServices* account_ = nullptr;
     IOutsideReceiver* outside_ = nullptr;

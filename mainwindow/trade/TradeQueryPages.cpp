@@ -276,6 +276,11 @@ void TradeQueryPages::StopRefreshThreads() {
     }
 }
 
+StringGrid* TradeQueryPages::CurrentPositionGrid() const {
+    return TradeGrid(currentIndex() == PageEntrust ? QStringLiteral("AdvGridQueryHoldF")
+                                                   : QStringLiteral("AdvGridQueryHold"));
+}
+
 void TradeQueryPages::ShowControl(const QString& name, bool shown) {
     if (auto* control = findChild<QWidget*>(name))
         control->setVisible(shown);

@@ -176,6 +176,8 @@ public:
     QAction* TradeMenuItem(const QString& name) const;
     // The grid on which the popup menu was last opened.
     StringGrid* TradeMenuGrid() const { return menuGrid_; }
+    // The order page's position grid on page 0, else the position page's.
+    StringGrid* CurrentPositionGrid() const;
     void GridEnter(StringGrid* grid);
     void GridExit(StringGrid* grid);
 

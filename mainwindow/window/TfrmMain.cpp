@@ -24,9 +24,11 @@
 #include "ClockService.h"
 #include "CodecSettings.h"
 #include "ControlTag.h"
+#include "EntrustPlugins.h"
 #include "EntrustWaySetting.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
+#include "GridStyles.h"
 #include "HistoryQueries.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
@@ -41,6 +43,7 @@
 #include "MainWindowTimers.h"
 #include "MessageBoxService.h"
 #include "MessageLines.h"
+#include "MiniWindows.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "OutsideLibraryHost.h"
@@ -48,6 +51,7 @@
 #include "PluginHost.h"
 #include "PositionDialogs.h"
 #include "PositionMenu.h"
+#include "PositionOperations.h"
 #include "ProxyClientList.h"
 #include "QueryWindows.h"
 #include "QuotePages.h"
@@ -119,40 +123,52 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
 // declared in the order they go at the end.
 void TfrmMain::BuildParts() {
     session_ = std::make_unique<AccountSession>();
+    plugins_ = std::make_unique<EntrustPlugins>();
     timers_ = std::make_unique<MainWindowTimers>();
     startupSteps_ = std::make_unique<StartupStepList>();
     shortcuts_ = std::make_unique<ShortcutLists>(*session_, *this);
     // Every part below sends on the links; the parts their answers reach are attached last.
-    links_ = std::make_unique<TradeLinkSupervisor>(*this, widgets_, *session_, *timers_);
+    links_ = std::make_unique<TradeLinkSupervisor>(*this, *this, widgets_, *session_, *timers_);
     lines_ = std::make_unique<MessageLines>(*this, widgets_, *links_);
     orders_ = std::make_unique<MainOrderRoad>(*this, widgets_, *lines_, *session_, *links_, *this);
     positionDialogs_ = std::make_unique<PositionDialogs>(*this, *links_, *orders_, *session_);
     orders_->AttachPositionDialogs(*positionDialogs_);
+    minis_ = std::make_unique<MiniWindows>(*this, *this, *this, widgets_, *session_, *orders_,
+                                           *plugins_, [this] { ArrangeEntrustPanel(); });
+    orders_->AttachMiniWindows(*minis_);
+    positions_ = std::make_unique<PositionOperations>(*this, widgets_, *lines_, *session_, *links_,
+                                                      *orders_, *positionDialogs_, *plugins_);
     outside_ = std::make_unique<OutsideLibraryHost>(*this, widgets_, *lines_, *session_, *links_,
-                                                    *orders_, *shortcuts_);
-    quotes_ =
-        std::make_unique<MainQuotePages>(*this, widgets_, *lines_, *session_, *links_, *orders_,
-                                         *outside_, outside_->TradeCard(), *timers_);
+                                                    *orders_, *shortcuts_, *plugins_, *positions_);
+    quotes_ = std::make_unique<MainQuotePages>(*this, widgets_, *lines_, *session_, *links_,
+                                               *orders_, *outside_, outside_->TradeCard(), *timers_,
+                                               *plugins_, *minis_);
     outside_->AttachQuotes(*quotes_);
+    styles_ = std::make_unique<GridStyles>(*this, widgets_, *session_, *quotes_);
+    quotes_->AttachGridStyles(*styles_);
+    positions_->AttachQuotes(*quotes_);
     positionMenu_ = std::make_unique<PositionMenu>(*session_, *outside_, outside_->TradeCard());
-    parkedOrders_ = std::make_unique<ParkedOrders>(*this, widgets_, *session_, *links_, *orders_);
+    parkedOrders_ =
+        std::make_unique<ParkedOrders>(*this, widgets_, *session_, *links_, *orders_, *plugins_);
     gridOrders_ =
-        std::make_unique<TradeGridOrders>(*this, widgets_, *session_, *outside_, *orders_);
-    account_ =
-        std::make_unique<MainAccountServices>(*this, widgets_, *session_, *links_, *outside_);
+        std::make_unique<TradeGridOrders>(widgets_, *session_, *outside_, *orders_, *positions_);
+    account_ = std::make_unique<MainAccountServices>(*this, widgets_, *session_, *links_, *outside_,
+                                                     *minis_);
     bank_ =
         std::make_unique<MainBankServices>(*this, widgets_, *lines_, *session_, *links_, *account_);
     proxyClients_ = std::make_unique<ProxyClientList>(*this, *lines_, *this, *session_, *links_);
-    history_ = std::make_unique<HistoryQueries>(*this, widgets_, *session_, *links_);
+    history_ = std::make_unique<HistoryQueries>(widgets_, *session_, *links_);
     login_ =
         std::make_unique<MainLoginHost>(*this, widgets_, *session_, *links_, *history_, *bank_);
     answers_ = std::make_unique<SessionAnswers>(*this, widgets_, *session_, *account_, *bank_,
                                                 *proxyClients_, *links_);
-    frame_ = std::make_unique<MainFrameServices>(*this, *session_, *links_, *account_, *lines_);
+    frame_ =
+        std::make_unique<MainFrameServices>(*this, *session_, *links_, *account_, *lines_, *minis_);
     links_->AttachParts({.lines = *lines_,
                          .login = *login_,
                          .orders = *orders_,
                          .quotes = *quotes_,
+                         .plugins = *plugins_,
                          .answers = *answers_,
                          .account = *account_,
                          .outside = *outside_,
@@ -166,7 +182,7 @@ const QStringList& TfrmMain::StartupSteps() const {
 TfrmMain::~TfrmMain() {
     FormDestroy();
     // A plug-in's window lives in a panel: the plug-in frees it before the panels go.
-    pluginHost_.reset();
+    plugins_->DropHost();
     // The panels call the window while they go (a focused edit loses its focus): they go
     // while it is still whole. The frame is owned here, not by its panel.
     widgets_.orderPanel->SetLevelPriceFrame(nullptr);
@@ -259,7 +275,7 @@ void TfrmMain::InitializeMainWindow() {
         }
     }
     // 20. Start values.
-    links_->SetTradeLinkState(LinkDown);
+    links_->SetTradeLinkState(TradeLinkSupervisor::LinkDown);
     session_->SetLoggedIn(false);
     session_->Operator().record().CreatedMark = 1;
     // 21. The adapter address as the local station.
@@ -439,7 +455,7 @@ bool TfrmMain::FormCloseQuery() {
 }
 
 void TfrmMain::FormClose() {
-    links_->SetTradeLinkState(LinkDown);
+    links_->SetTradeLinkState(TradeLinkSupervisor::LinkDown);
     // The entrust plug-ins are told with the plug-in host.
     if (links_->IsLinkUp(1) && links_->PushComm()) {
         quotes_->UnsubscribeAllQuotes();
@@ -448,8 +464,8 @@ void TfrmMain::FormClose() {
     }
     links_->ClearPushLinkFlag();
     moduleList_.clear();
-    if (pluginHost_)
-        pluginHost_->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
+    if (plugins_->Host())
+        plugins_->Host()->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
@@ -532,7 +548,7 @@ void TfrmMain::ShutdownCleanup() {
     dropErrors([&] {
         if (!session_->AccountFolder().isEmpty()) {
             if (widgets_.tradePages && !widgets_.tradePages->CommGrid().AccountFolder.isEmpty())
-                SaveGridStyles();
+                styles_->SaveGridStyles();
             WindowLayout::Saved layout;
             layout.maximised = isMaximized();
             layout.top = geometry().top();

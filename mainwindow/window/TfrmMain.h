@@ -30,11 +30,13 @@ class TfrmAlarmQuery;
 class CoolBar;
 class QCheckBox;
 class WindowTransparency;
+class EntrustPlugins;
 class EntrustSender;
 class IOrderRoad;
 class IShortcutListHost;
 class ITradeLink;
 class FollowUpOrders;
+class GridStyles;
 class HistoryQueries;
 class TfrmHoldDone;
 class TfrmLockHold;
@@ -50,11 +52,13 @@ class MainQuotePages;
 class MainOrderAnswers;
 class MainOrderRoad;
 class MainWindowTimers;
+class MiniWindows;
 class OutsideLibraryHost;
 class OrderPanel;
 class PluginHost;
 class PositionDialogs;
 class PositionMenu;
+class PositionOperations;
 class ProxyClientList;
 class ParkedOrders;
 class TradeGridOrders;
@@ -92,10 +96,6 @@ struct TradeQueryPagesServices;
 // The main window: the only window created at start. Creating it builds its parts in
 // a fixed order; its first showing runs the login dialog; destroying it cleans up in
 // a fixed order, once. The life-cycle steps are methods that tests call directly.
-// The texts of the entrust hint line for order-status and fill returns.
-QString EntrustBackText(const TEntrustBackData& record, const QString& time);
-QString TradeBackText(const TTradeBackData& record, const QString& time, const QString& price);
-
 class TfrmMain : public QMainWindow,
                  public IOrderPanelWindow,
                  public IHostWindow,
@@ -104,10 +104,6 @@ class TfrmMain : public QMainWindow,
                  public IWindowMessages {
     Q_OBJECT
 public:
-    // Trade-link states.
-    static constexpr int LinkUsable = 1;
-    static constexpr int LinkDown = 3;
-
     explicit TfrmMain(MainWindowParts parts = MainWindowParts::standard(),
                       QWidget* parent = nullptr);
     ~TfrmMain() override;
@@ -172,13 +168,10 @@ public:
     // The saved quote panel height, given once the window is shown and within the screen.
     void ApplyPendingQuotePanelHeight();
     void KeepOnScreen(const QRect& area);
-    // Grid styles of the account (TfrmMainStyles.cpp): numbers 0-13, nullptr otherwise.
-    StringGrid* GridByIndex(int index) const;
-    void ApplyGridStyles();
-    void SaveGridStyles();
-    // One grid's style, a quote grid's with the line under its header.
-    void LoadGridStyle(StringGrid* grid);
-    QWidget* TopLineOf(const StringGrid* grid) const;
+    // The entries and buttons that the client's rights and the login site's flags hide.
+    void ApplyEntryRights();
+    // The looks of the styled grids.
+    GridStyles& Styles() const { return *styles_; }
 
     void ShowEntrustHint(int kind, const QString& text);
     QString EntrustHintText() const;
@@ -201,6 +194,7 @@ public:
     // The two links, their workers and the orders waiting for an answer.
     TradeLinkSupervisor& Links() const;
     QWidget* LevelPricePanel() const { return widgets_.levelPanel; }
+    QCheckBox* LevelPriceBox() const { return widgets_.levelBox; }
     // The plug-ins and the outside libraries are handed the list by address: they read it
     // for as long as they are bound.
     const QStringList& ContractList() const { return contractList_; }
@@ -232,11 +226,6 @@ public:
     void StartUnionAccess(const QStringList& types);
     // "代理客户设置": the agent client list and its groups.
     ProxyClientList& ProxyClients() const { return *proxyClients_; }
-
-    ReceiveModes Modes() const;
-
-    // A combination quote the quote worker handed over, for the agent window.
-    void ForwardCombinationQuote(const TArbitHqData& record);
 
     // IOrderPanelWindow: the window's half of the order panel's host (the order road
     // answers the checks and options of an order)
@@ -271,64 +260,21 @@ public:
     static int DefaultFocusFieldOf(const QString& fieldOrder);
     // "预埋": the order panel's order, validated, into the parked orders.
     bool btnPreEntrustClick();
-    QPushButton* ParkButton() const { return btnPreEntrust_; }
 
     FollowUpOrders& FollowUps() const;
     // The sender, the follow-ups and the order answers.
     MainOrderRoad& Orders() const { return *orders_; }
-    TfrmMiniEntrust* ShowingMiniEntrust() const;
 
-    // Position operations (TfrmMainPositions.cpp) on the current row of the page's
-    // position grid.
-    struct PositionRow {
-        QString code; // empty for a subtotal or empty row
-        bool longSide = false;
-        QString exchange;
-        QString hedgeWord;
-        QString tradingCode;
-        long long todayOpen = 0;
-        long long hisOpen = 0;
-        long long totalEnable = 0;
-        long long totalHold = 0;
-    };
-    PositionRow CurrentPositionRow() const;
-    PositionRow PositionRowAt(const StringGrid* grid, int row) const;
-    // The order page's position grid on trade page 0, else the position page's.
-    StringGrid* CurrentPositionGrid() const;
-    // A double-click on a position row: fill the panel, hand the row to the general
-    // entrust plug-in, or close at once (DbFastClose).
-    void AdvGridQueryHoldDblClickCell(StringGrid* grid, int column, int row);
-    // Closes the row at the opposite best price; pending closes of the row are cancelled
-    // and sent again at that price.
-    void FastClosePosition(StringGrid* grid, int row);
-    OrderInput PositionOrder(const PositionRow& position, const QString& side, const QString& kp,
-                             const QString& price, const QString& lots, const QString& hedge) const;
-    // "快捷平仓".
-    void btnQuickDropClick();
-    // "市价反手" (true) and "反向开仓" (false).
-    void ReversePosition(bool marketReverse);
-    // "锁仓".
-    void mniNLockHoldClick();
-    void FastLockPosition();
-    void LockPositionByDialog();
-    // 1503 for the lock dialog: one contract of the logged-in account.
-    // The lock dialog and the confirmation form while a position operation runs.
-    PositionDialogs& PositionOperations() const { return *positionDialogs_; }
+    // The mini order windows.
+    MiniWindows& Minis() const { return *minis_; }
+    // The position operations and the pending closes.
+    PositionOperations& Positions() const { return *positions_; }
 
     // The outside libraries (TfrmMainOutside.cpp): bound after login in the system's
     // order, with the English start-up layout after them.
     void StartOutsidePlugins();
     // Their owner: the managers, the trade card and the automatic-code panel.
     OutsideLibraryHost& OutsideLibraries() const { return *outside_; }
-    // The account's orders that may still hold lots of a position (statuses "027D"),
-    // fetched synchronously; none when the list cannot be had.
-    std::unique_ptr<TBizUnpacker> FetchPendingCloses();
-    // Each pending close of the contract on the closing side is cancelled; its open lots
-    // follow at `price` once the cancel is confirmed, so that no lot is left behind. They
-    // go as `purpose` says (a fast close's, a trade card's).
-    void RepricePendingCloses(TBizUnpacker& pending, const QString& code, const QString& side,
-                              const QString& price, const QString& upLimit,
-                              const QString& downLimit, OrderPurpose purpose);
     // The account's money and security services (TfrmMainAccount.cpp): the bank
     // and bill pages, the booking window, the lock, the password change, the identity
     // text, the message window and the certificate.
@@ -366,22 +312,22 @@ public:
     IShortcutListHost& Shortcuts() const;
 
     // The order-entry plug-ins (TfrmMainPlugins.cpp).
-    static constexpr const char* kGeneralEntrustFile = "c_mervit.so";
-    static constexpr const char* kUnionAccessFile = "c_wendlor.so";
-    static constexpr const char* kAgentEntrustFile = "c_sorbane.so";
-    PluginHost* Plugins() const { return pluginHost_.get(); }
+    PluginHost* Plugins() const;
+    // The plug-ins' host and which of them holds the order entry.
+    EntrustPlugins& EntrustModules() const { return *plugins_; }
     TDLLInitParam& InitParam() { return initParam_; }
-    bool IsPluginLoaded(const QString& fileName) const;
     // "通用委托", "代理委托" and "普通委托".
     void mniNCommEntrustClick();
     void mniNCombineTradeClick();
     void NNormalEntrustClick();
-    // A host command with its text, in the plug-ins' code page, to the first module.
-    void SendPluginText(int command, const QString& text);
     // A parked combination goes to the general entrust window; true when a module is loaded.
     bool OpenGeneralEntrustForParked();
     // "行情关联下单": the price-link defaults; after OK the settings are read again.
     void NPriceLinkClick();
+    // Start-up step 100: the settings block cleared and its login fields filled.
+    void FillInitParam();
+    void AfterPluginsUnloaded();
+    void UnionAccessDone(const QByteArray& authId);
 
     // Menu commands of the settings and service dialogs (TfrmMainSettings.cpp); each
     // acts only while the window shows, except the alarms and the help.
@@ -399,17 +345,6 @@ public:
     void minNAlarmClick();
     void mniAlarmQueryClick();
     void NHelpClick();
-    // "外观自定义" of the quote and trade pop-up menus for one of the window's styled
-    // grids; after OK the grid takes its style file again.
-    void OpenGridStyleDialog(StringGrid* grid) override;
-    void SetQuoteGridOptions(bool useQuotationNet, bool useHqFlash);
-    void LoadStatusColors();
-    // "迷你委托": the mini order window, or the agent's when the agent window is loaded.
-    void mniMiniEntrustClick();
-    // "迷你委托" while the agent window is loaded: its order panel in the mini agent window.
-    void ShowAgentMiniWindow();
-    // The mini order window while it exists, else null.
-    TfrmMiniEntrust* MiniEntrust() const;
     // A running process's executable named so, with or without its folder, any case.
     static bool IsProcessRunning(const QString& programFile);
     // A fired fund alarm: its record into the record window, shown (hint type 1) or
@@ -419,14 +354,11 @@ public:
     TfrmAlarmQuery* AlarmRecordWindow();
     // The fund values of a successful fund answer checked by the fund alarms.
     void CheckFundAlarms(TBizUnpacker& reader) override;
-    // Start-up step 100: the settings block cleared and its login fields filled.
-    void FillInitParam();
-    void AfterPluginsUnloaded();
-    void UnionAccessDone(const QByteArray& authId);
-    QCheckBox* LevelPriceBox() const { return widgets_.levelBox; }
-    WindowTransparency* Transparency() const { return transparency_; }
-    // The entries and buttons that the client's rights and the login site's flags hide.
-    void ApplyEntryRights();
+
+    // "外观自定义" of the trade pages' pop-up menu (TfrmMainSettings.cpp).
+    void OpenGridStyleDialog(StringGrid* grid) override;
+
+    // The order panel's place (TfrmMainLayout.cpp).
     // The order panel and the level panel by the trade page shown.
     void LayoutOrderPanelForPage(int page) override;
     // The order panel at the right (vertical) or as the strip above the trade pages
@@ -435,6 +367,7 @@ public:
     void PlaceEntrustPanel(bool horizontal);
     // The order-panel area's width with the general entrust window in it.
     static constexpr int kPluginPanelWidth = 210;
+
     // The English interface (TfrmMainEnglish.cpp): the order panel's information fields,
     // then at start-up the boxes, buttons and columns whose English texts are longer.
     void ApplyEnglishLayout();
@@ -453,8 +386,6 @@ public:
     void MenuCommand(const QString& itemName);
     void ApplyStayOnTop(bool onTop);
     bool IsScreenLocked() const;
-    QWidget* MiniEntrustWindow() const;
-    QWidget* MiniAgentWindow() const;
     void OpenEntrustLog();
     void OpenSystemMessages(int kind);
     void ResizeEntrustPlugin();
@@ -503,9 +434,6 @@ private:
     MainWindowParts parts_;
     // Filled in by the layout; the parts hold it, so it goes after them.
     MainWidgets widgets_;
-    // Until the cancels and the position operations have moved to their parts.
-    OrderPanel*& orderPanel_ = widgets_.orderPanel;
-    TradeQueryPages*& tradePages_ = widgets_.tradePages;
     // Gone last: the frame's objects call it until the window goes.
     std::unique_ptr<MainFrameServices> frame_;
     // Gone after the links that read it.
@@ -532,7 +460,7 @@ private:
     // The plug-in host goes last: the links' threads forward to it until they are gone.
     TDLLInitParam initParam_{};
     std::unique_ptr<MainPluginServices> pluginServices_;
-    std::unique_ptr<PluginHost> pluginHost_;
+    std::unique_ptr<EntrustPlugins> plugins_;
     std::unique_ptr<IQuoteCache> quoteCache_;
     // The outside libraries: unbound at program end but kept until the links are gone,
     // since the kit's thread forwards to them.
@@ -550,6 +478,9 @@ private:
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<MainOrderRoad> orders_;
     std::unique_ptr<PositionDialogs> positionDialogs_;
+    std::unique_ptr<PositionOperations> positions_;
+    std::unique_ptr<MiniWindows> minis_;
+    std::unique_ptr<GridStyles> styles_;
     std::unique_ptr<PositionMenu> positionMenu_;  // the trade pages' position popup items
     std::unique_ptr<ParkedOrders> parkedOrders_;  // the parked-order page's road
     std::unique_ptr<TradeGridOrders> gridOrders_; // the trade grids' order work
@@ -572,8 +503,6 @@ private:
     int defaultFocusField_ = 1;
     std::array<int, 6> gridSelections_{};
 
-    QPointer<TfrmMiniEntrust> miniEntrust_;
-    QPointer<TfrmCombineMini> agentMini_;
     TQnFuMsgHint* msgHint_ = nullptr;
     WindowTransparency* transparency_ = nullptr;
     CoolBar* clbrMain_ = nullptr;
@@ -581,9 +510,6 @@ private:
     QPushButton* btnPreEntrust_ = nullptr;
     std::function<void()> startupStepHandler_;
 
-    // The plug-in modes, read on the kit's thread.
-    std::atomic<bool> generalMode_{false};
-    std::atomic<bool> agentMode_{false};
     bool panelStyleFlag_ = false;
 
     std::unique_ptr<ProxyClientList> proxyClients_;

@@ -7,6 +7,7 @@
 #include "AccountSession.h"
 #include "BizPacket.h"
 #include "CodecSettings.h"
+#include "EntrustPlugins.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "IniFile.h"
@@ -56,8 +57,8 @@ void TfrmMain::StartUnionAccess(const QStringList& types) {
     unionAuthTypes_ = types;
     initParam_.UnionAuthTypes = &unionAuthTypes_;
     // The library posts the next step itself (host service -2019) or ends the program.
-    if (!pluginHost_ ||
-        !pluginHost_->LoadPluginModule(QLatin1String(kUnionAccessFile),
-                                       QLatin1String(kModuleUnionAccessLogin), this))
+    if (!plugins_->Host() ||
+        !plugins_->Host()->LoadPluginModule(QLatin1String(EntrustPlugins::kUnionAccessFile),
+                                            QLatin1String(kModuleUnionAccessLogin), this))
         EndProgram();
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "AccountSession.h"
+#include "EntrustPlugins.h"
 #include "EntrustSender.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
@@ -128,7 +129,7 @@ void TfrmMain::BuildLayout() {
 
 void TfrmMain::SetEntrustPanelStyle() {
     PlaceEntrustPanel(session_->Operator().record().HorizontalEntrustPanel != 0 &&
-                      !generalMode_.load() && !agentMode_.load());
+                      !plugins_->GeneralMode() && !plugins_->AgentMode());
 }
 
 void TfrmMain::PlaceEntrustPanel(bool horizontal) {

@@ -19,6 +19,7 @@
 #include "MainOrderRoad.h"
 #include "MainWindowTimers.h"
 #include "MessageHook.h"
+#include "MiniWindows.h"
 #include "OperatorRecord.h"
 #include "OutsideLibraryHost.h"
 #include "ProxyClientList.h"
@@ -178,7 +179,7 @@ void TfrmMain::MenuCommand(const QString& itemName) {
     else if (itemName == u"NHelp")
         NHelpClick();
     else if (itemName == u"mniMiniEntrust")
-        mniMiniEntrustClick();
+        minis_->mniMiniEntrustClick();
     else if (itemName == u"minNAlarm")
         minNAlarmClick();
     else if (itemName == u"mniAlarmQuery")

@@ -17,6 +17,7 @@
 #include "IniFile.h"
 #include "MainOrderRoad.h"
 #include "MainQuotePages.h"
+#include "MiniWindows.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "OrderPanelValidator.h"
@@ -24,6 +25,7 @@
 #include "ParkedOrders.h"
 #include "PositionDialogs.h"
 #include "PositionMenu.h"
+#include "QuotePages.h"
 #include "ServerFunctions.h"
 #include "ShortcutLists.h"
 #include "StatusColors.h"
@@ -153,6 +155,10 @@ bool TfrmMain::FillEntrustSet() const {
     return orders_->FillEntrustSet();
 }
 
+bool TfrmMain::MiniMarketOrderBusy() const {
+    return minis_->MiniMarketOrderBusy();
+}
+
 IOrderRoad& TfrmMain::OrderRoad() const {
     return *orders_->Sender();
 }
@@ -209,7 +215,7 @@ bool TfrmMain::btnPreEntrustClick() {
 }
 
 bool TfrmMain::StayOnTop() const {
-    return session_->Operator().record().StayOnTop != 0;
+    return session_->StayOnTop();
 }
 
 int TfrmMain::FindDefaultAmount(const QString& code) const {

@@ -12,6 +12,7 @@
 
 #include "AccountSession.h"
 #include "ClientParams.h"
+#include "EntrustPlugins.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "IniFile.h"
@@ -71,11 +72,11 @@ int NumberOrZero(const QString& text) {
 
 void TfrmMain::CreatePluginHost() {
     pluginServices_ = std::make_unique<MainPluginServices>(
-        *this, widgets_, *lines_, *session_, *links_, *orders_, *shortcuts_, *quotes_);
+        *this, widgets_, *lines_, *session_, *links_, *orders_, *shortcuts_, *quotes_, *plugins_);
     MainPluginServices& services = *pluginServices_;
-    pluginHost_ = std::make_unique<PluginHost>(
+    plugins_->SetHost(std::make_unique<PluginHost>(
         PluginHostRoles{services, services, services, services, services, services},
-        session_->UserInfo(), initParam_);
+        session_->UserInfo(), initParam_));
     for (const char* name : {"mniNCommEntrust", "mniNCombineTrade"})
         if (QAction* item = widgets_.menus ? widgets_.menus->item(QLatin1String(name)) : nullptr)
             item->setCheckable(true);
@@ -94,49 +95,34 @@ void TfrmMain::FillInitParam() {
     initParam_.InitDate = NumberOrZero(session_->Operator().text(offsetof(TROperator, init_date)));
 }
 
-bool TfrmMain::IsPluginLoaded(const QString& fileName) const {
-    return pluginHost_ && pluginHost_->IsPluginLoaded(fileName);
+PluginHost* TfrmMain::Plugins() const {
+    return plugins_->Host();
 }
 
 bool TfrmMain::GeneralEntrustLoaded() const {
-    return IsPluginLoaded(QLatin1String(kGeneralEntrustFile));
+    return plugins_->GeneralEntrustLoaded();
 }
 
 bool TfrmMain::GeneralEntrustMode() const {
-    return generalMode_.load();
+    return plugins_->GeneralMode();
 }
 
 void TfrmMain::ResizeEntrustPlugin() {
-    if (pluginHost_)
-        pluginHost_->FormResize();
+    plugins_->Resize();
 }
 
 void TfrmMain::SendQuoteTextToPlugin(const QString& text) {
-    SendPluginText(PluginCommand::FillQuote, text);
-}
-
-void TfrmMain::SendPluginText(int command, const QString& text) {
-    if (!pluginHost_)
-        return;
-    QByteArray bytes = GbkText::fromQString(text);
-    pluginHost_->SendCommand(bytes.data(), bytes.size(), command, 0);
+    plugins_->SendQuoteText(text);
 }
 
 bool TfrmMain::OpenGeneralEntrustForParked() {
     if (!GeneralEntrustLoaded())
         mniNCommEntrustClick();
-    return pluginHost_ && pluginHost_->HasModule();
-}
-
-void TfrmMain::ForwardCombinationQuote(const TArbitHqData& record) {
-    // Of the entrust plug-ins only the agent window takes combination quotes.
-    if (agentMode_.load() && pluginHost_)
-        pluginHost_->ForwardLevelPrice(&record, sizeof record);
+    return plugins_->HasModule();
 }
 
 void TfrmMain::ClearPluginEntry() {
-    if (pluginHost_)
-        pluginHost_->SendCommand(nullptr, 0, PluginCommand::ClearOrRefresh, 0);
+    plugins_->SendCommand(PluginCommand::ClearOrRefresh);
 }
 
 void TfrmMain::mniNCommEntrustClick() {
@@ -146,7 +132,7 @@ void TfrmMain::mniNCommEntrustClick() {
             item->setChecked(GeneralEntrustLoaded());
         return;
     }
-    pluginHost_->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
+    plugins_->Host()->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
     panelStyleFlag_ = false;
     PlaceEntrustPanel(false);
     QWidget* panel = widgets_.orderSide;
@@ -158,11 +144,12 @@ void TfrmMain::mniNCommEntrustClick() {
     // Laid out now, so that the window fits its place from the start.
     panel->layout()->activate();
     // The window asks its first questions while it loads: their answers must find it.
-    generalMode_.store(true);
-    const bool loaded = pluginHost_->LoadPluginModule(QLatin1String(kGeneralEntrustFile),
-                                                      QLatin1String(kModuleCommEntrust), slot);
+    plugins_->SetGeneralMode(true);
+    const bool loaded =
+        plugins_->Host()->LoadPluginModule(QLatin1String(EntrustPlugins::kGeneralEntrustFile),
+                                           QLatin1String(kModuleCommEntrust), slot);
     item->setChecked(loaded);
-    generalMode_.store(loaded);
+    plugins_->SetGeneralMode(loaded);
     if (!loaded) {
         slot->hide();
         widgets_.orderPanel->show();
@@ -170,16 +157,17 @@ void TfrmMain::mniNCommEntrustClick() {
     }
     widgets_.tradePages->setCurrentIndex(TradeQueryPages::PageEntrust);
     if (loaded && !links_->IsLinkUp(0))
-        pluginHost_->SendCommand(nullptr, 0, PluginCommand::TradeLinkState, 0);
+        plugins_->Host()->SendCommand(nullptr, 0, PluginCommand::TradeLinkState, 0);
     ShowProfitPanelForMode();
 }
 
 void TfrmMain::mniNCombineTradeClick() {
     QAction* item = widgets_.menus->item(QStringLiteral("mniNCombineTrade"));
     if (!isVisible() || item == nullptr || !item->isVisible() ||
-        IsPluginLoaded(QLatin1String(kAgentEntrustFile))) {
+        plugins_->IsPluginLoaded(QLatin1String(EntrustPlugins::kAgentEntrustFile))) {
         if (item)
-            item->setChecked(IsPluginLoaded(QLatin1String(kAgentEntrustFile)));
+            item->setChecked(
+                plugins_->IsPluginLoaded(QLatin1String(EntrustPlugins::kAgentEntrustFile)));
         return;
     }
     if (!links_->IsLinkUp(0)) {
@@ -190,15 +178,16 @@ void TfrmMain::mniNCombineTradeClick() {
             MessageIcon::Warning);
         return;
     }
-    pluginHost_->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
+    plugins_->Host()->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
     PlaceEntrustPanel(false);
     QWidget* centre = widgets_.tradeArea;
     // The window asks for its groups while it loads: the answer must find it.
-    agentMode_.store(true);
-    const bool loaded = pluginHost_->LoadPluginModule(QLatin1String(kAgentEntrustFile),
-                                                      QLatin1String(kModuleCombineEntrust), centre);
+    plugins_->SetAgentMode(true);
+    const bool loaded =
+        plugins_->Host()->LoadPluginModule(QLatin1String(EntrustPlugins::kAgentEntrustFile),
+                                           QLatin1String(kModuleCombineEntrust), centre);
     item->setChecked(loaded);
-    agentMode_.store(loaded);
+    plugins_->SetAgentMode(loaded);
     ShowProfitPanelForMode();
     // The level frame follows the box into the agent window too.
     quotes_->chkShowLevelPriceClick();
@@ -207,7 +196,7 @@ void TfrmMain::mniNCombineTradeClick() {
 void TfrmMain::NNormalEntrustClick() {
     if (!isVisible())
         return;
-    pluginHost_->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
+    plugins_->Host()->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
     widgets_.tradePages->setCurrentIndex(TradeQueryPages::PageEntrust);
     widgets_.tradePages->mniNRefreshClick();
     if (EnglishChosen())
@@ -243,8 +232,8 @@ void TfrmMain::AfterPluginsUnloaded() {
     for (const char* name : {"mniNCombineTrade", "mniNCommEntrust"})
         if (QAction* item = widgets_.menus->item(QLatin1String(name)))
             item->setChecked(false);
-    generalMode_.store(false);
-    agentMode_.store(false);
+    plugins_->SetGeneralMode(false);
+    plugins_->SetAgentMode(false);
     if (!session_->AccountFolder().isEmpty()) {
         const TradeIniFile tradeIni = session_->TradeIni();
         tradeIni.CreateTradeIni();
@@ -280,6 +269,5 @@ void TfrmMain::NPriceLinkClick() {
     if (dialog.exec() != 1)
         return;
     LoadPriceLinkSettings();
-    if (pluginHost_)
-        pluginHost_->SendCommand(nullptr, 0, PluginCommand::ReloadSettings, 0);
+    plugins_->SendCommand(PluginCommand::ReloadSettings);
 }

@@ -9,6 +9,8 @@
 #include "AnswerText.h"
 #include "AppPaths.h"
 #include "ConditionSettingsForm.h"
+#include "EntrustPlugins.h"
+#include "GridStyles.h"
 #include "ISoundManager.h"
 #include "IniFile.h"
 #include "MainAccountServices.h"
@@ -73,8 +75,7 @@ void TfrmMain::NEntrustConfigClick() {
     dialog.SetConfigFile(tradeIni.path());
     if (dialog.exec() != 1)
         return;
-    if (pluginHost_)
-        pluginHost_->SendCommand(nullptr, 0, PluginCommand::ReloadSettings, 0);
+    plugins_->SendCommand(PluginCommand::ReloadSettings);
     LoadTradeSettings();
     outside_->SettingsChanged();
     ApplyEntrustConfig();
@@ -197,4 +198,8 @@ void TfrmMain::CheckFundAlarms(TBizUnpacker& reader) {
         values[kind] = ok ? value : 0.0;
     }
     alarmManager_->CheckFundAlarms(values);
+}
+
+void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
+    styles_->OpenGridStyleDialog(grid);
 }

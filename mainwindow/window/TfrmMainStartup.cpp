@@ -23,8 +23,10 @@
 #include "ClientVersionCheck.h"
 #include "ClockService.h"
 #include "CodecSettings.h"
+#include "EntrustPlugins.h"
 #include "FixedText.h"
 #include "GbkText.h"
+#include "GridStyles.h"
 #include "HistoryQueries.h"
 #include "IniFile.h"
 #include "MainAccountServices.h"
@@ -123,8 +125,8 @@ void TfrmMain::RunStep(int step) {
         break;
     case StartupStepList::AccountSetUp:
         if (PrepareAccountFolder()) {
-            if (pluginHost_)
-                pluginHost_->FreeKeptLibraries();
+            if (plugins_->Host())
+                plugins_->Host()->FreeKeptLibraries();
             FillInitParam();
             SetUpAfterLogin();
         }
@@ -365,7 +367,7 @@ void TfrmMain::SetUpAfterLogin() {
     startupProgressStage(2);
     widgets_.tradePages->setCurrentIndex(0);
     widgets_.tradePages->SetAccountFolder(session_->AccountFolder());
-    ApplyGridStyles();
+    styles_->ApplyGridStyles();
     widgets_.tradePages->PreEntrust().PreEntrustList();
     startupProgressStage(3);
     // Order panel style and the plug-in start record come with the order panel layout

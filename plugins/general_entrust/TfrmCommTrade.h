@@ -117,9 +117,12 @@ public:
     bool CheckStopLossOrder(CommEntrustRecord& record);
     bool CheckSpreadOrder(CommEntrustRecord& record);
     bool CheckSwapOrder(CommEntrustRecord& record);
-    // The confirmation pieces joined by "|" and the order-log line.
+    // The confirmation pieces joined by "|" and the order-log line, both in the interface
+    // language; the pieces they share: code, trading code, side and hedge, open/close,
+    // prices, lots, and the order kind last.
     QString ConfirmationText(const CommEntrustRecord& record) const;
     QString OrderLogText(const CommEntrustRecord& record) const;
+    QStringList OrderPieces(const CommEntrustRecord& record) const;
 
     // Event handlers a test or the host commands reach directly.
     void cbbOrderTypeChange();

@@ -8,6 +8,7 @@
 #include "BizPacket.h"
 #include "ClockService.h"
 #include "CommEntrustRecord.h"
+#include "ComposedText.h"
 #include "ControlTag.h"
 #include "DropDownComboBox.h"
 #include "ExchangeRules.h"
@@ -50,8 +51,9 @@ QString OrderDict(const QString& word) {
     return TransText(word, '2');
 }
 
-QString Label(const char* word) {
-    return OrderDict(QString::fromUtf8(word)) + QStringLiteral("：");
+// A word of the order and its value, as the interface language writes them.
+QString Labelled(const char* word, const QString& value) {
+    return ComposedText::Labelled(OrderDict(QString::fromUtf8(word)), value, QStringLiteral("："));
 }
 
 QString Word(const std::string& name) {
@@ -439,26 +441,32 @@ bool TfrmCommTrade::CheckSwapOrder(CommEntrustRecord& record) {
 }
 
 QString TfrmCommTrade::ConfirmationText(const CommEntrustRecord& record) const {
+    QStringList pieces = OrderPieces(record);
+    if (OrderType() <= 2)
+        pieces.insert(pieces.size() - 1,
+                      Labelled("成交属性",
+                               cbbEntrustCondition->currentText().section(QLatin1Char(' '), 1, 1)));
+    return pieces.join(QLatin1Char('|'));
+}
+
+QStringList TfrmCommTrade::OrderPieces(const CommEntrustRecord& record) const {
     const int type = OrderType();
     const QString typeName = cbbOrderType->currentText().section(QLatin1Char(' '), 1, 1);
     QStringList pieces;
-    pieces << Label("合约") + (type >= 5 ? OrderText(record.arbitCode) : OrderText(record.code));
-    pieces << Label("编码") + OrderText(record.futuresAccount);
+    pieces << Labelled("合约", type >= 5 ? OrderText(record.arbitCode) : OrderText(record.code));
+    pieces << Labelled("编码", OrderText(record.futuresAccount));
     pieces << OrderDict(Word(TBusinessToolKit::BsName(FixedText::read(record.bs)))) +
                   QLatin1Char('(') +
                   OrderDict(Word(TBusinessToolKit::HedgeName(FixedText::read(record.hedge)))) +
                   QLatin1Char(')');
     pieces << OrderDict(Word(TBusinessToolKit::KpName(FixedText::read(record.kp))));
-    pieces << Label("价格") + OrderText(record.price);
+    pieces << Labelled("价格", OrderText(record.price));
     if (type == 3 || type == 4)
-        pieces << Label("触发价格") + OrderText(record.springPrice);
-    pieces << Label("数量") + OrderText(record.amount);
-    if (type <= 2)
-        pieces << Label("成交属性") +
-                      cbbEntrustCondition->currentText().section(QLatin1Char(' '), 1, 1);
+        pieces << Labelled("触发价格", OrderText(record.springPrice));
+    pieces << Labelled("数量", OrderText(record.amount));
     pieces << TransText(QStringLiteral("通用委托"), '0') + QLatin1Char('(') + typeName +
                   OrderDict(QStringLiteral("单")) + QLatin1Char(')');
-    return pieces.join(QLatin1Char('|'));
+    return pieces;
 }
 
 bool TfrmCommTrade::ConfirmOrder(const CommEntrustRecord& record) {
@@ -474,25 +482,13 @@ bool TfrmCommTrade::ConfirmOrder(const CommEntrustRecord& record) {
 
 QString TfrmCommTrade::OrderLogText(const CommEntrustRecord& record) const {
     const int type = OrderType();
-    const QString typeName = cbbOrderType->currentText().section(QLatin1Char(' '), 1, 1);
-    const QString side =
-        Word(TBusinessToolKit::BsName(FixedText::read(record.bs))) + QLatin1Char('(') +
-        QString::fromStdString(TBusinessToolKit::HedgeName(FixedText::read(record.hedge))) +
-        QLatin1Char(')');
-    QStringList pieces;
-    pieces << QStringLiteral("合约：") +
-                  (type >= 5 ? OrderText(record.arbitCode) : OrderText(record.code));
-    pieces << QStringLiteral("编码：") + OrderText(record.futuresAccount);
-    pieces << side;
-    pieces << Word(TBusinessToolKit::KpName(FixedText::read(record.kp)));
-    pieces << QStringLiteral("价格：") + OrderText(record.price);
-    if (type == 3 || type == 4)
-        pieces << QStringLiteral("触发价格：") + OrderText(record.springPrice);
-    pieces << QStringLiteral("数量：") + OrderText(record.amount);
+    // The order's pieces as its confirmation lists them, the condition as its number and a
+    // combination's weave type before the order kind.
+    QStringList pieces = OrderPieces(record);
     if (type <= 2)
-        pieces << QStringLiteral("成交属性：") + QString::number(record.timeCondition);
+        pieces.insert(pieces.size() - 1,
+                      Labelled("成交属性", QString::number(record.timeCondition)));
     else if (type >= 5)
-        pieces << QStringLiteral("委托类型：") + OrderText(record.weaveType);
-    return QStringLiteral("委托单：") + pieces.join(QLatin1Char('|')) +
-           QStringLiteral("|通用委托(") + typeName + QStringLiteral("单)");
+        pieces.insert(pieces.size() - 1, Labelled("委托类型", OrderText(record.weaveType)));
+    return Labelled("委托单", pieces.join(QLatin1Char('|')));
 }

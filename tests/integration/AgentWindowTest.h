@@ -16,6 +16,7 @@
 #include <QTabWidget>
 
 #include "EventPump.h"
+#include "MiniWindows.h"
 #include "PeerLoginFixture.h"
 #include "StringGrid.h"
 #include "TToolKit.h"
@@ -193,7 +194,7 @@ protected:
         QWidget* button = ToolBarButton(window, "btnMiniEntrust");
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
-        mini = window.MiniAgentWindow();
+        mini = window.Minis().MiniAgentWindow();
         ASSERT_NE(mini, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mini));
     }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -569,6 +570,51 @@ TEST_F(GeneralEntrustFate, TheStatusPushOfAnOrderWhoseAnswerIsLostEndsItsWatch) 
     EXPECT_EQ(QString::fromStdString(Diagnosis(window)).count(unknown), 0) << Diagnosis(window);
     EXPECT_EQ(Orders().size(), 1u) << Diagnosis(window);
 }
+
+// The order's line in the order log and, when no answer comes, the line that says its
+// state is unknown read in the interface language, with the words, colons and price of
+// the order panel's lines.
+class GeneralEntrustLines : public GeneralEntrustFate, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        GeneralEntrustFate::SetUp();
+        if (GetParam() == LanguageId::English)
+            ASSERT_TRUE(StartInLanguage(LanguageId::English));
+    }
+};
+
+TEST_P(GeneralEntrustLines, TheOrderAndItsUnknownStateReadInTheInterfaceLanguage) {
+    const bool english = GetParam() == LanguageId::English;
+    TfrmMain window;
+    window.SetOrderAnswerTimeout(1500);
+    ASSERT_NO_FATAL_FAILURE(ShowLoggedIn(window));
+    QWidget* form = TypeOrder(window);
+    ASSERT_NE(form, nullptr) << Diagnosis(window);
+    peer->SetFaults({.swallowOrder = true});
+    QTest::mouseClick(Control<QPushButton>(form, "btnEntrust"), Qt::LeftButton);
+
+    const QString unknown =
+        english ? QStringLiteral("Order state unknown (the trade server did not answer): "
+                                 "Contract: m2501 Buy Open Price: 3000 Lots: 1. Check")
+                : QStringLiteral("委托状态未知(交易服务器未应答)：合约:m2501 买入开仓 "
+                                 "价格:3000 数量:1，请查询");
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.EntrustHintText().startsWith(unknown); }))
+        << Diagnosis(window);
+    const QString logged =
+        english ? QStringLiteral("Order: Contract: m2501|Code: DL80001|Buy(Speculation)|Open|"
+                                 "Price: 3000|Lots: 1|Condition: 0|General order(Limit order)")
+                : QStringLiteral("委托单：合约：m2501|编码：DL80001|买入(投机)|开仓|价格：3000|"
+                                 "数量：1|成交属性：0|通用委托(限价单)");
+    // The log's writer works on its own thread; a line starts with the time.
+    EXPECT_TRUE(pumpEventsUntil([&] {
+        const QStringList lines = EntrustLog(window);
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const QString& line) { return line.endsWith(logged); });
+    })) << EntrustLog(window).join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GeneralEntrustLines,
+                         ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
 
 // What the user sees at the main window's default size: nothing of the window lies over
 // the control's middle and the control lies inside the window.

@@ -201,7 +201,7 @@ TEST_F(MainWindowWithPeer, LoginAndStartUpSendTheirRequestsInOrder) {
             << Diagnosis();
         EXPECT_TRUE(window.Session().IsLoggedIn());
         EXPECT_TRUE(window.Links().IsLinkUp(0));
-        EXPECT_EQ(window.Links().TradeLinkState(), TfrmMain::LinkUsable);
+        EXPECT_EQ(window.Links().TradeLinkState(), TradeLinkSupervisor::LinkUsable);
 
         window.FormShow(); // logged in: straight to the first start-up step
         ASSERT_TRUE(pumpEventsUntil([&] {
@@ -304,7 +304,7 @@ TEST_F(MainWindowWithPeer, ARefusedLoginFreesTheTradeLinkAndStartsNothing) {
         << Diagnosis();
     EXPECT_FALSE(window.Session().IsLoggedIn());
     EXPECT_EQ(window.Links().TradeComm(), nullptr) << "the next login creates a new link";
-    EXPECT_EQ(window.Links().TradeLinkState(), TfrmMain::LinkDown);
+    EXPECT_EQ(window.Links().TradeLinkState(), TradeLinkSupervisor::LinkDown);
     // The peer's refusal text, through the main window's last error text.
     EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("交易密码错误")))
         << boxes->shown()[0].text.toStdString();

@@ -18,9 +18,11 @@
 #include <gtest/gtest.h>
 
 #include "AccountSession.h"
+#include "EntrustPlugins.h"
 #include "EventPump.h"
 #include "IniFile.h"
 #include "MessageBoxService.h"
+#include "MiniWindows.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PeerLoginFixture.h"
@@ -51,7 +53,7 @@ protected:
         if (button == nullptr || !button->isVisible())
             return nullptr;
         QTest::mouseClick(button, Qt::LeftButton);
-        TfrmMiniEntrust* mini = window.MiniEntrust();
+        TfrmMiniEntrust* mini = window.Minis().MiniEntrust();
         // Focus moves, and so a left field is checked, only in the active window.
         if (mini == nullptr || !QTest::qWaitForWindowActive(mini))
             return nullptr;
@@ -137,8 +139,8 @@ TEST_F(MiniEntrustWithPeer, TheMiniWindowPlacesAnOrderAtThePeerAndShowsItsNumber
     // Closing hands the entry back to the main window, which shows again.
     panel.edtEntrustAmount->setText(QStringLiteral("3"));
     mini->close();
-    ASSERT_TRUE(
-        pumpEventsUntil([&] { return window.isVisible() && window.MiniEntrust() == nullptr; }));
+    ASSERT_TRUE(pumpEventsUntil(
+        [&] { return window.isVisible() && window.Minis().MiniEntrust() == nullptr; }));
     EXPECT_EQ(window.EntrustPanel()->cbbEntrustCode->currentText(), QStringLiteral("m2501"));
     EXPECT_EQ(window.EntrustPanel()->cbbEntrustBS->currentIndex(), 1);
     EXPECT_EQ(window.EntrustPanel()->edtEntrustAmount->text(), QStringLiteral("3"));
@@ -250,9 +252,9 @@ TEST_F(MiniEntrustWithPeer, TheWindowReopensWhereItWasLeft) {
     const QPoint left = mini->pos();
     mini->close();
     ASSERT_TRUE(pumpEventsUntil([&] {
-        return window.isVisible() && window.MiniEntrust() == nullptr;
+        return window.isVisible() && window.Minis().MiniEntrust() == nullptr;
     })) << window.isVisible()
-        << (window.MiniEntrust() != nullptr) << mini->isVisible();
+        << (window.Minis().MiniEntrust() != nullptr) << mini->isVisible();
     mini = OpenMini(window);
     ASSERT_NE(mini, nullptr);
     EXPECT_EQ(mini->pos(), left);
@@ -261,7 +263,7 @@ TEST_F(MiniEntrustWithPeer, TheWindowReopensWhereItWasLeft) {
 }
 
 TEST_F(MiniEntrustWithPeer, WithTheAgentWindowLoadedTheMiniAgentWindowTakesItsOrderPanel) {
-    const QString library = QString::fromLatin1(TfrmMain::kAgentEntrustFile);
+    const QString library = QString::fromLatin1(EntrustPlugins::kAgentEntrustFile);
     ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VELONTRA_PROGRAM_DIR)).filePath(library),
                             inProgram(library)));
     TfrmMain window;
@@ -269,7 +271,7 @@ TEST_F(MiniEntrustWithPeer, WithTheAgentWindowLoadedTheMiniAgentWindowTakesItsOr
         << Diagnosis();
     window.show();
     window.mniNCombineTradeClick();
-    ASSERT_TRUE(window.IsPluginLoaded(library));
+    ASSERT_TRUE(window.EntrustModules().IsPluginLoaded(library));
     QWidget* combine = window.findChild<QWidget*>(QStringLiteral("pnlCombine"));
     ASSERT_NE(combine, nullptr);
     QWidget* entry = combine->findChild<QWidget*>(QStringLiteral("pnlEntrust"));
@@ -279,8 +281,8 @@ TEST_F(MiniEntrustWithPeer, WithTheAgentWindowLoadedTheMiniAgentWindowTakesItsOr
     QWidget* button = ToolBarButton(window, "btnMiniEntrust");
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(window.MiniEntrust(), nullptr);
-    QWidget* mini = window.MiniAgentWindow();
+    EXPECT_EQ(window.Minis().MiniEntrust(), nullptr);
+    QWidget* mini = window.Minis().MiniAgentWindow();
     ASSERT_NE(mini, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(mini));
     EXPECT_FALSE(window.isVisible());
@@ -289,8 +291,8 @@ TEST_F(MiniEntrustWithPeer, WithTheAgentWindowLoadedTheMiniAgentWindowTakesItsOr
     EXPECT_EQ(window.Status()->pnlReturnMsg()->window(), mini);
 
     mini->close();
-    ASSERT_TRUE(
-        pumpEventsUntil([&] { return window.isVisible() && window.MiniAgentWindow() == nullptr; }));
+    ASSERT_TRUE(pumpEventsUntil(
+        [&] { return window.isVisible() && window.Minis().MiniAgentWindow() == nullptr; }));
     EXPECT_EQ(entry->window(), &window);
     EXPECT_TRUE(combine->isAncestorOf(entry));
     EXPECT_EQ(hint->parentWidget(), window.Status()->pnlEntrustBackInfo());
@@ -329,7 +331,7 @@ TEST_F(MiniEntrustWithPeer, TheScreenLockAndTheTrayBringBackTheMiniWindow) {
     EXPECT_FALSE(mainShownWhileLocked);
     EXPECT_TRUE(mini->isVisible());
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(window.MiniEntrust(), mini);
+    EXPECT_EQ(window.Minis().MiniEntrust(), mini);
 
     // Minimised to the tray and brought back by the tray menu's 显示窗口.
     mini->showMinimized();

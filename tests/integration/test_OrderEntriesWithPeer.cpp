@@ -36,6 +36,7 @@
 #include "MainAccountServices.h"
 #include "MainMenus.h"
 #include "MainOrderRoad.h"
+#include "MiniWindows.h"
 #include "OrderFateWatch.h"
 #include "OrderPanel.h"
 #include "PeerLoginFixture.h"
@@ -597,7 +598,7 @@ public:
         if (!button)
             return {};
         QTest::mouseClick(button, Qt::LeftButton);
-        TfrmMiniEntrust* mini = window().MiniEntrust();
+        TfrmMiniEntrust* mini = window().Minis().MiniEntrust();
         EXPECT_TRUE(mini && QTest::qWaitForWindowExposed(mini));
         if (!mini)
             return {};
@@ -610,7 +611,8 @@ public:
         QTest::mouseClick(entry.btnEntrust, Qt::LeftButton);
         pumpEventsUntil([&] { return !OrderRequests().empty(); });
         mini->close();
-        pumpEventsUntil([&] { return window().isVisible() && window().MiniEntrust() == nullptr; });
+        pumpEventsUntil(
+            [&] { return window().isVisible() && window().Minis().MiniEntrust() == nullptr; });
         return {Placed("m2501", "2", "2", "3160", "2")};
     }
 

@@ -66,6 +66,7 @@
 #include "TfrmMain.h"
 #include "TfrmQueryBill.h"
 #include "TradeCardManager.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 
 // The outside libraries in the running program: the stand-ins in the program folder bind
@@ -193,7 +194,7 @@ TEST_F(OutsideLibrariesWithPeer, BatchOrderGoesOutThroughTheBatchLibrary) {
     window.TradePages()->setCurrentIndex(TradeQueryPages::PageBatch);
     QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmBatchOrder"));
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(pumpEventsUntil([&] { return window.Modes().batchWantsQuotes; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.Links().Modes().batchWantsQuotes; }));
     for (auto [name, text] : {std::pair{"edtCode", "m2501"}, std::pair{"edtPrice", "3001"},
                               std::pair{"edtAmount", "1"}})
         QTest::keyClicks(form->findChild<QLineEdit*>(QString::fromLatin1(name)),
@@ -233,7 +234,7 @@ TEST_F(OutsideLibrariesWithPeer, TheReceivingThreadFollowsTheBatchPageTheUserSho
     std::atomic<bool> stop{false};
     std::thread receiver([&] {
         while (!stop.load())
-            seen.store(window.Modes().batchPageActive ? 1 : 0);
+            seen.store(window.Links().Modes().batchPageActive ? 1 : 0);
     });
     TradeQueryPages* pages = window.TradePages();
     for (const int page : {TradeQueryPages::PageBatch, TradeQueryPages::PageEntrust,

@@ -20,6 +20,7 @@
 #include "OrderInput.h"
 #include "OrderPanel.h"
 #include "PeerLoginFixture.h"
+#include "PositionOperations.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "StringGrid.h"
@@ -132,7 +133,7 @@ TEST_F(PositionOpsWithPeer, AQuickCloseSellsTheWholePositionAtTheBidAfterItsConf
         priceLocked = dialog.edtEntrustPrice->isReadOnly() && dialog.edtEntrustAmount->isReadOnly();
         QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
     });
-    window.btnQuickDropClick();
+    window.Positions().btnQuickDropClick();
     EXPECT_EQ(answerer.Answered(), 1);
     EXPECT_EQ(shownKp, QStringLiteral("平仓"));
     EXPECT_TRUE(priceLocked);
@@ -157,7 +158,7 @@ TEST_F(PositionOpsWithPeer, ARefusedConfirmationSendsNothing) {
     DialogAnswerer answerer(QStringLiteral("frmHoldDone"), [](QWidget& shown) {
         QTest::mouseClick(static_cast<TfrmHoldDone&>(shown).btnCancel, Qt::LeftButton);
     });
-    window.btnQuickDropClick();
+    window.Positions().btnQuickDropClick();
     EXPECT_EQ(answerer.Answered(), 1);
     QTest::qWait(200);
     EXPECT_TRUE(Orders().empty());

@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "GridStyles.h"
 #include "MainMenus.h"
 #include "MenuClicks.h"
 #include "PeerLoginFixture.h"
@@ -359,7 +360,7 @@ protected:
     std::map<QString, GridLook> Looks(const TfrmMain& window) const {
         std::map<QString, GridLook> looks;
         for (int index = 0;; ++index) {
-            const StringGrid* grid = window.GridByIndex(index);
+            const StringGrid* grid = window.Styles().GridByIndex(index);
             if (grid == nullptr)
                 break;
             looks[grid->objectName()] = LookOf(*grid);
@@ -439,8 +440,8 @@ TEST_F(UserWalk, EveryMenuAndItemOpensByMouseAndTheGridsShowTheirTextsWhole) {
         ASSERT_TRUE(pumpEventsUntil([&] { return RowsWithText(window.Quotes()->Grid(1)) > 0; }));
 
         ShowTradePages(window);
-        for (int index = 0; window.GridByIndex(index) != nullptr; ++index) {
-            const StringGrid& grid = *window.GridByIndex(index);
+        for (int index = 0; window.Styles().GridByIndex(index) != nullptr; ++index) {
+            const StringGrid& grid = *window.Styles().GridByIndex(index);
             EXPECT_EQ(CutTexts(grid), std::vector<std::string>{})
                 << grid.objectName().toStdString();
         }

@@ -45,6 +45,7 @@
 #include "FixedText.h"
 #include "GbkText.h"
 #include "GridHeaderRole.h"
+#include "GridStyles.h"
 #include "IHostWindow.h"
 #include "ILoginAnswerHost.h"
 #include "IShortcutListHost.h"
@@ -340,13 +341,13 @@ TEST_F(TfrmMainTest, CreationBuildsItsPartsInTheSystemsOrder) {
     // the agent filter and the others alike.
     for (const int functionNo : {620201, 1004}) {
         const AnswerRouting::Route route =
-            AnswerRouting::Decide({0, functionNo, 0, 0}, window.Modes());
+            AnswerRouting::Decide({0, functionNo, 0, 0}, window.Links().Modes());
         EXPECT_EQ(route.outcome, AnswerRouting::Outcome::Ordinary) << functionNo;
         EXPECT_TRUE(route.answerWorker) << functionNo;
         EXPECT_FALSE(route.entrustPlugin) << functionNo;
     }
     EXPECT_EQ(window.Session().Operator().record().CreatedMark, 1);
-    EXPECT_EQ(window.Links().TradeLinkState(), TfrmMain::LinkDown);
+    EXPECT_EQ(window.Links().TradeLinkState(), TradeLinkSupervisor::LinkDown);
     EXPECT_FALSE(window.Session().IsLoggedIn());
     EXPECT_FALSE(window.ExitConfirmation());
     EXPECT_EQ(ControlTag::tag(window.TradeLinkIcon()), 0);
@@ -799,7 +800,7 @@ TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndSwitchesToTheChosenSit
     QFile(tradeSound).open(QIODevice::WriteOnly);
     ASSERT_TRUE(switcher->PushSwitched());
     ASSERT_FALSE(switcher->TradeSwitched()) << "the trade link was up";
-    window.Links().SetTradeLinkState(TfrmMain::LinkUsable);
+    window.Links().SetTradeLinkState(TradeLinkSupervisor::LinkUsable);
     QLabel* line = window.findChild<QLabel*>(QStringLiteral("pnlReturnMsg"));
     ASSERT_NE(line, nullptr);
     line->clear();
@@ -1224,32 +1225,34 @@ TEST_F(TfrmMainTest, GridStylesAreWrittenAtTheExitAndFoundAgainAtTheNextLogin) {
     const auto logIn = [&](TfrmMain& window) {
         window.Session().SetAccountFolder(account);
         window.TradePages()->SetAccountFolder(account);
-        window.ApplyGridStyles();
+        window.Styles().ApplyGridStyles();
     };
     {
         TfrmMain window(parts());
-        ASSERT_NE(window.GridByIndex(0), nullptr);
-        EXPECT_EQ(window.GridByIndex(0)->objectName(), QStringLiteral("AdvGridPrice_Select"));
-        EXPECT_EQ(window.GridByIndex(13)->objectName(), QStringLiteral("AdvGridQueryHoldF"));
-        EXPECT_EQ(window.GridByIndex(14), nullptr);
+        ASSERT_NE(window.Styles().GridByIndex(0), nullptr);
+        EXPECT_EQ(window.Styles().GridByIndex(0)->objectName(),
+                  QStringLiteral("AdvGridPrice_Select"));
+        EXPECT_EQ(window.Styles().GridByIndex(13)->objectName(),
+                  QStringLiteral("AdvGridQueryHoldF"));
+        EXPECT_EQ(window.Styles().GridByIndex(14), nullptr);
         logIn(window);
         for (const char* file : {"Price_Select.ini", "Entrust.ini", "QueryBusin.ini",
                                  "Price_Arbit.ini", "QueryHoldF.ini"})
             EXPECT_TRUE(
                 QFileInfo::exists(account + QStringLiteral("style/") + QString::fromLatin1(file)))
                 << file;
-        StringGrid* grid = window.GridByIndex(1);
+        StringGrid* grid = window.Styles().GridByIndex(1);
         const int status = grid->columnByName(QStringLiteral("Status"));
         grid->moveColumn(status, 0);
         grid->sizeColumn(0, 133);
     }
     TfrmMain window(parts());
-    StringGrid* grid = window.GridByIndex(1);
+    StringGrid* grid = window.Styles().GridByIndex(1);
     EXPECT_NE(grid->columnByName(QStringLiteral("Status")), 0);
     logIn(window);
     EXPECT_EQ(grid->columnByName(QStringLiteral("Status")), 0) << "the dragged column";
     EXPECT_EQ(grid->columnWidthOf(0), 133) << "the width set";
-    StringGrid* deals = window.GridByIndex(3);
+    StringGrid* deals = window.Styles().GridByIndex(3);
     EXPECT_EQ(deals->columnWidthOf(deals->columnByName(QStringLiteral("FareFee"))), 0)
         << "no fee column without flag 1 of CommFiled";
     // Each quote page's line under the header is placed by its style; grid lines are on.
@@ -1259,11 +1262,11 @@ TEST_F(TfrmMainTest, GridStylesAreWrittenAtTheExitAndFoundAgainAtTheNextLogin) {
         ASSERT_NE(line, nullptr) << name;
         // The style makes the header hs + 12 high and puts the line at hs + 11 (hs under
         // 20 points); the header's font object may carry pixels once other tests ran.
-        const int header = window.GridByIndex(0)->horizontalHeader()->maximumHeight();
+        const int header = window.Styles().GridByIndex(0)->horizontalHeader()->maximumHeight();
         EXPECT_EQ(line->y(), header - 1) << name;
         EXPECT_EQ(line->width(), 0) << name;
     }
-    EXPECT_EQ(window.GridByIndex(8)->gridLineColor(), QColor(128, 0, 0));
+    EXPECT_EQ(window.Styles().GridByIndex(8)->gridLineColor(), QColor(128, 0, 0));
 }
 
 TEST_F(TfrmMainTest, HostServicesReachTheWindowsSettingsAndLists) {

@@ -8,6 +8,7 @@
 
 #include "AccountSession.h"
 #include "ContractQuoteRecord.h"
+#include "EntrustPlugins.h"
 #include "FixedText.h"
 #include "ILevelPriceFrame.h"
 #include "IMessageLines.h"
@@ -146,7 +147,7 @@ void MainPluginServices::ClickLevelPriceBox() {
 
 void MainPluginServices::ShowContract(const QString& code) {
     quotes_.SelectQuoteRow(code);
-    if (window_.GeneralEntrustLoaded())
+    if (plugins_.GeneralEntrustLoaded())
         if (ILevelPriceFrame* frame = widgets_.levelFrame)
             frame->SetCode(code);
 }

@@ -8,6 +8,7 @@
 #include "IPluginSessionHost.h"
 
 class AccountSession;
+class EntrustPlugins;
 class IMessageLines;
 class IPanelOrderChecks;
 class IShortcutListHost;
@@ -29,9 +30,9 @@ public:
     MainPluginServices(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
                        AccountSession& session, TradeLinkSupervisor& links,
                        IPanelOrderChecks& checks, IShortcutListHost& shortcuts,
-                       MainQuotePages& quotes)
+                       MainQuotePages& quotes, EntrustPlugins& plugins)
         : window_(window), widgets_(widgets), lines_(lines), session_(session), links_(links),
-          checks_(checks), shortcuts_(shortcuts), quotes_(quotes) {}
+          checks_(checks), shortcuts_(shortcuts), quotes_(quotes), plugins_(plugins) {}
 
     // IPluginLoadHost
     void ClearOrderPanelPrices() override;
@@ -84,4 +85,5 @@ private:
     IPanelOrderChecks& checks_;
     IShortcutListHost& shortcuts_;
     MainQuotePages& quotes_;
+    EntrustPlugins& plugins_;
 };

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "BizPacket.h"
+#include "EntrustPlugins.h"
 #include "EntrustSender.h"
 #include "ExchangeRules.h"
 #include "FixedText.h"
@@ -18,7 +19,7 @@
 #include "OrderPanel.h"
 #include "OutsideLibraryHost.h"
 #include "PluginHostCodes.h"
-#include "TfrmMain.h"
+#include "PositionOperations.h"
 #include "TradeCardManager.h"
 #include "TradeLinkSupervisor.h"
 #include "uTranslation.h"
@@ -44,11 +45,12 @@ OrderInput CardOrder(const QStringList& card, const QString& kp, long long lots)
 
 } // namespace
 
-MainTradeCard::MainTradeCard(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
+MainTradeCard::MainTradeCard(QWidget& window, const MainWidgets& widgets, IMessageLines& lines,
                              OutsideLibraryHost& libraries, TradeLinkSupervisor& links,
-                             MainOrderRoad& orders)
+                             MainOrderRoad& orders, EntrustPlugins& plugins,
+                             PositionOperations& positions)
     : window_(window), widgets_(widgets), lines_(lines), libraries_(libraries), links_(links),
-      orders_(orders) {}
+      orders_(orders), plugins_(plugins), positions_(positions) {}
 
 MainTradeCard::~MainTradeCard() = default;
 
@@ -119,9 +121,9 @@ void MainTradeCard::FillOrderFromCard(const QString& card) {
     // A condition or batch page that shows takes the card's text first.
     if (libraries_.QuoteTextToPages(quoteText, quoteText))
         return;
-    if (window_.GeneralEntrustLoaded()) {
-        window_.SendQuoteTextToPlugin(quoteText + fields.value(4) + QLatin1Char(';') +
-                                      fields.value(5) + QLatin1Char(';'));
+    if (plugins_.GeneralEntrustLoaded()) {
+        plugins_.SendQuoteText(quoteText + fields.value(4) + QLatin1Char(';') + fields.value(5) +
+                               QLatin1Char(';'));
         return;
     }
     widgets_.orderPanel->FillFromCard(fields);
@@ -153,12 +155,12 @@ void MainTradeCard::CloseByCard(const QString& card) {
     // Lots tied up in pending close orders are freed by cancelling those orders; each
     // one's lots go out again at the card's price once its cancel is confirmed.
     if (plan.cancelPending) {
-        const std::unique_ptr<TBizUnpacker> pending = window_.FetchPendingCloses();
+        const std::unique_ptr<TBizUnpacker> pending = positions_.FetchPendingCloses();
         if (pending)
-            window_.RepricePendingCloses(*pending, fields.value(0).trimmed(),
-                                         fields.value(3).trimmed(), fields.value(6).trimmed(),
-                                         fields.value(7).trimmed(), fields.value(8).trimmed(),
-                                         OrderPurpose::CardCloseResend);
+            positions_.RepricePendingCloses(*pending, fields.value(0).trimmed(),
+                                            fields.value(3).trimmed(), fields.value(6).trimmed(),
+                                            fields.value(7).trimmed(), fields.value(8).trimmed(),
+                                            OrderPurpose::CardCloseResend);
         else
             lines_.ShowEntrustHint(-1, EntrustSender::TimeStamp() +
                                            TransText(QStringLiteral("平仓挂单处理失败！"), '0'));

@@ -9,7 +9,9 @@ class IOutsidePluginManager;
 class MainOrderRoad;
 class ModuleLibrary;
 class OutsideLibraryHost;
-class TfrmMain;
+class EntrustPlugins;
+class PositionOperations;
+class QWidget;
 class TradeCardManager;
 class TradeLinkSupervisor;
 struct MainWidgets;
@@ -21,8 +23,9 @@ class MainTradeCard final : public ITradeCard {
 public:
     // `libraries` owns the card and takes its quote texts for the library pages; the card's
     // orders go the order road while the supervisor's trade link is up.
-    MainTradeCard(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
-                  OutsideLibraryHost& libraries, TradeLinkSupervisor& links, MainOrderRoad& orders);
+    MainTradeCard(QWidget& window, const MainWidgets& widgets, IMessageLines& lines,
+                  OutsideLibraryHost& libraries, TradeLinkSupervisor& links, MainOrderRoad& orders,
+                  EntrustPlugins& plugins, PositionOperations& positions);
     ~MainTradeCard() override;
 
     // The manager the window's parts made (none without the library).
@@ -46,12 +49,14 @@ private:
     bool SendCardOrder(const QString& card);
     void CloseByCard(const QString& card);
 
-    TfrmMain& window_;
+    QWidget& window_;
     const MainWidgets& widgets_;
     IMessageLines& lines_;
     OutsideLibraryHost& libraries_;
     TradeLinkSupervisor& links_;
     MainOrderRoad& orders_;
+    EntrustPlugins& plugins_;
+    PositionOperations& positions_;
     // Unbound at program end but kept until the links are gone: the kit's thread
     // forwards quotes and answers to it.
     std::unique_ptr<IOutsidePluginManager> manager_;

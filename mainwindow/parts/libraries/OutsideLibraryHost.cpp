@@ -75,9 +75,11 @@ template <class Library> bool OutsideBound(const Library* library) {
 OutsideLibraryHost::OutsideLibraryHost(TfrmMain& window, const MainWidgets& widgets,
                                        IMessageLines& lines, AccountSession& session,
                                        TradeLinkSupervisor& links, MainOrderRoad& orders,
-                                       ShortcutLists& shortcuts)
+                                       ShortcutLists& shortcuts, EntrustPlugins& plugins,
+                                       PositionOperations& positions)
     : window_(window), widgets_(widgets), session_(session), shortcuts_(shortcuts) {
-    card_ = std::make_unique<MainTradeCard>(window_, widgets_, lines, *this, links, orders);
+    card_ = std::make_unique<MainTradeCard>(window_, widgets_, lines, *this, links, orders, plugins,
+                                            positions);
     host_ =
         std::make_unique<MainOutsideHost>(window_, widgets_, lines, session_, links, shortcuts_);
 }
@@ -290,7 +292,7 @@ void OutsideLibraryHost::StopHoldClick() {
     ConditionLibrary* condition = BoundConditionLibrary();
     if (!condition)
         return;
-    const StringGrid* grid = window_.CurrentPositionGrid();
+    const StringGrid* grid = widgets_.tradePages->CurrentPositionGrid();
     const int row = grid ? grid->currentRow() : -1;
     // With the totals shown, rows 1 and 2 hold them.
     if (row <= (widgets_.tradePages->SubtotalsShown() ? 2 : 0) || row >= grid->rowCount())

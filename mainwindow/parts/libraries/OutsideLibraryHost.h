@@ -16,12 +16,14 @@ class ConditionClient;
 class ConditionLibrary;
 class ConditionServer;
 class IMessageLines;
+class EntrustPlugins;
 class IOutsidePluginManager;
 class ITradeCard;
 class MainOrderRoad;
 class MainOutsideHost;
 class MainQuotePages;
 class MainTradeCard;
+class PositionOperations;
 class QWidget;
 class ShortcutLists;
 class TAutoCode;
@@ -49,7 +51,8 @@ public:
     // trade link, and the card's orders go the order road.
     OutsideLibraryHost(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
                        AccountSession& session, TradeLinkSupervisor& links, MainOrderRoad& orders,
-                       ShortcutLists& shortcuts);
+                       ShortcutLists& shortcuts, EntrustPlugins& plugins,
+                       PositionOperations& positions);
     ~OutsideLibraryHost() override;
     OutsideLibraryHost(const OutsideLibraryHost&) = delete;
     OutsideLibraryHost& operator=(const OutsideLibraryHost&) = delete;

@@ -1,3 +1,5 @@
+#include "GridStyles.h"
+
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -10,14 +12,15 @@
 #include "ColorText.h"
 #include "IniFile.h"
 #include "MainQuotePages.h"
+#include "MainWidgets.h"
 #include "QuotePages.h"
 #include "StringGrid.h"
 #include "TRCCommnGrid.h"
 #include "TfrmGridStyleConfig.h"
-#include "TfrmMain.h"
 #include "TradeIniFile.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -32,13 +35,13 @@ constexpr int kGridCount = int(std::size(kGridsByIndex));
 
 } // namespace
 
-StringGrid* TfrmMain::GridByIndex(int index) const {
+StringGrid* GridStyles::GridByIndex(int index) const {
     if (index < 0 || index >= kGridCount)
         return nullptr;
     const QString name = QString::fromLatin1(kGridsByIndex[index]);
-    if (Quotes()) {
+    if (quotes_.Pages()) {
         for (int page = 0; page < QuotePages::PageCount; ++page) {
-            StringGrid& grid = Quotes()->Grid(page);
+            StringGrid& grid = quotes_.Pages()->Grid(page);
             if (grid.objectName() == name)
                 return &grid;
         }
@@ -46,34 +49,34 @@ StringGrid* TfrmMain::GridByIndex(int index) const {
     return widgets_.tradePages ? widgets_.tradePages->TradeGrid(name) : nullptr;
 }
 
-QWidget* TfrmMain::TopLineOf(const StringGrid* grid) const {
-    if (Quotes())
+QWidget* GridStyles::TopLineOf(const StringGrid* grid) const {
+    if (quotes_.Pages())
         for (int page = 0; page < QuotePages::PageCount; ++page)
-            if (&Quotes()->Grid(page) == grid)
-                return Quotes()->TopLine(page);
+            if (&quotes_.Pages()->Grid(page) == grid)
+                return quotes_.Pages()->TopLine(page);
     return nullptr;
 }
 
-void TfrmMain::LoadGridStyle(StringGrid* grid) {
+void GridStyles::LoadGridStyle(StringGrid* grid) {
     widgets_.tradePages->CommGrid().LoadGridStyle(grid, widgets_.tradePages->CommFiled(),
                                                   TopLineOf(grid));
 }
 
-void TfrmMain::ApplyGridStyles() {
+void GridStyles::ApplyGridStyles() {
     TRCCommnGrid& styles = widgets_.tradePages->CommGrid();
-    styles.UseQuotationNet = session_->Settings() ? session_->Settings()->UseQuotationNet : true;
+    styles.UseQuotationNet = session_.Settings() ? session_.Settings()->UseQuotationNet : true;
     for (int index = 0; index < kGridCount; ++index)
         LoadGridStyle(GridByIndex(index));
 }
 
-void TfrmMain::SaveGridStyles() {
+void GridStyles::SaveGridStyles() {
     TRCCommnGrid& styles = widgets_.tradePages->CommGrid();
     for (int index = 0; index < kGridCount; ++index)
         styles.SaveGridStyle(GridByIndex(index));
 }
 
-void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
-    if (grid == nullptr || session_->AccountFolder().isEmpty() ||
+void GridStyles::OpenGridStyleDialog(StringGrid* grid) {
+    if (grid == nullptr || session_.AccountFolder().isEmpty() ||
         std::none_of(std::begin(kGridsByIndex), std::end(kGridsByIndex), [grid](const char* name) {
             return grid->objectName() == QLatin1String(name);
         }))
@@ -97,8 +100,8 @@ void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
                                      result);
         return result;
     };
-    TfrmGridStyleConfig dialog(&ColorText::ToText, this);
-    dialog.setStayOnTop(StayOnTop());
+    TfrmGridStyleConfig dialog(&ColorText::ToText, &window_);
+    dialog.setStayOnTop(session_.StayOnTop());
     dialog.LoadFromGrid(grid, EnglishChosen());
     dialog.SetDemoStyle(
         font("HeaderFont", "HeaderFontSize", "HeaderFontStyle"),
@@ -109,26 +112,26 @@ void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
             ColorText::ToBgr(grid->horizontalHeader()->palette().color(QPalette::Button)))),
         font("Font", "FontSize", "FontStyle"), color("FontColor", Qt::black),
         color("BgColor", Qt::white));
-    dialog.SetAccountFolder(session_->AccountFolder());
+    dialog.SetAccountFolder(session_.AccountFolder());
     TfrmGridStyleConfig::StatusColors colors;
     for (int status = 0; status < TfrmGridStyleConfig::kStatusCount; ++status)
         colors[std::size_t(status)] = ColorText::FromBgr(widgets_.tradePages->Colors().ColorOf(
             TfrmGridStyleConfig::StatusKey(status).toLatin1().constData()));
     dialog.SetStatusColors(colors);
-    const bool netBefore = session_->Settings() ? session_->Settings()->UseQuotationNet : true;
-    dialog.SetQuoteOptions(netBefore, session_->Settings() && session_->Settings()->UseHQFlash);
+    const bool netBefore = session_.Settings() ? session_.Settings()->UseQuotationNet : true;
+    dialog.SetQuoteOptions(netBefore, session_.Settings() && session_.Settings()->UseHQFlash);
     if (dialog.exec() != 1)
         return;
     styles.NoteUserHiddenColumns(grid, widthsBefore);
     if (dialog.QuoteGrid()) {
-        const IniFile trade(session_->TradeIni().path());
+        const IniFile trade(session_.TradeIni().path());
         const bool net =
             trade.readBool(QStringLiteral("PriceLink"), QStringLiteral("UseQuotationNet"), true);
         SetQuoteGridOptions(
             net, trade.readBool(QStringLiteral("PriceLink"), QStringLiteral("UseHQFlash"), false));
-        if (net != netBefore && Quotes()) {
+        if (net != netBefore && quotes_.Pages()) {
             for (int page = 0; page < QuotePages::PageCount; ++page)
-                LoadGridStyle(&Quotes()->Grid(page));
+                LoadGridStyle(&quotes_.Pages()->Grid(page));
             return;
         }
     }
@@ -137,17 +140,17 @@ void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
         LoadStatusColors();
 }
 
-void TfrmMain::SetQuoteGridOptions(bool useQuotationNet, bool useHqFlash) {
-    if (!session_->Settings())
+void GridStyles::SetQuoteGridOptions(bool useQuotationNet, bool useHqFlash) {
+    if (!session_.Settings())
         return;
-    session_->Settings()->UseQuotationNet = useQuotationNet;
-    session_->Settings()->UseHQFlash = useHqFlash;
+    session_.Settings()->UseQuotationNet = useQuotationNet;
+    session_.Settings()->UseHQFlash = useHqFlash;
     widgets_.tradePages->CommGrid().UseQuotationNet = useQuotationNet;
-    quotes_->ApplyQuoteSettings();
+    quotes_.ApplyQuoteSettings();
 }
 
-void TfrmMain::LoadStatusColors() {
-    widgets_.tradePages->Colors().ReadStatusColors(IniFile(session_->TradeIni().path()));
+void GridStyles::LoadStatusColors() {
+    widgets_.tradePages->Colors().ReadStatusColors(IniFile(session_.TradeIni().path()));
     for (StringGrid* grid : {GridByIndex(1), GridByIndex(2)})
         if (grid != nullptr)
             grid->viewport()->update();

@@ -1,3 +1,5 @@
+#include "PositionOperations.h"
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -10,17 +12,19 @@
 #include "ComposedText.h"
 #include "ContractQuoteRecord.h"
 #include "ControlTag.h"
+#include "EntrustPlugins.h"
 #include "EntrustSender.h"
 #include "ExchangeRules.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
+#include "IMessageLines.h"
 #include "MainOrderRoad.h"
+#include "MainQuotePages.h"
+#include "MainWidgets.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
-#include "OperatorRecord.h"
 #include "OrderCancels.h"
 #include "OrderPanel.h"
-#include "PluginHost.h"
 #include "PluginHostCodes.h"
 #include "PositionDialogs.h"
 #include "QueryInput.h"
@@ -29,7 +33,6 @@
 #include "TFuturesZ4Comm.h"
 #include "TfrmHoldDone.h"
 #include "TfrmLockHold.h"
-#include "TfrmMain.h"
 #include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
@@ -84,18 +87,13 @@ std::pair<QString, QString> bidAndAsk(const ContractQuoteRecord& quote, const QS
 
 } // namespace
 
-StringGrid* TfrmMain::CurrentPositionGrid() const {
-    return tradePages_->TradeGrid(tradePages_->currentIndex() == 0
-                                      ? QStringLiteral("AdvGridQueryHoldF")
-                                      : QStringLiteral("AdvGridQueryHold"));
-}
-
-TfrmMain::PositionRow TfrmMain::CurrentPositionRow() const {
-    StringGrid* grid = CurrentPositionGrid();
+PositionOperations::PositionRow PositionOperations::CurrentPositionRow() const {
+    StringGrid* grid = widgets_.tradePages->CurrentPositionGrid();
     return PositionRowAt(grid, grid ? grid->currentRow() : -1);
 }
 
-TfrmMain::PositionRow TfrmMain::PositionRowAt(const StringGrid* grid, int row) const {
+PositionOperations::PositionRow PositionOperations::PositionRowAt(const StringGrid* grid,
+                                                                  int row) const {
     PositionRow position;
     if (!grid || row < 1 || row >= grid->rowCount())
         return position;
@@ -117,18 +115,19 @@ TfrmMain::PositionRow TfrmMain::PositionRowAt(const StringGrid* grid, int row) c
     return position;
 }
 
-void TfrmMain::AdvGridQueryHoldDblClickCell(StringGrid* grid, int column, int row) {
+void PositionOperations::AdvGridQueryHoldDblClickCell(StringGrid* grid, int column, int row) {
     const PositionRow position = PositionRowAt(grid, row);
     if (position.code.isEmpty())
         return;
-    SelectQuoteRow(position.code);
-    if (session_->Settings() && session_->Settings()->DbFastClose) {
+    if (quotes_)
+        quotes_->SelectQuoteRow(position.code);
+    if (session_.Settings() && session_.Settings()->DbFastClose) {
         FastClosePosition(grid, row);
         return;
     }
     const QString columnName =
         column >= 0 && column < grid->columnCount() ? grid->column(column).name : QString();
-    if (GeneralEntrustMode() && pluginHost_ && pluginHost_->HasModule()) {
+    if (plugins_.GeneralMode() && plugins_.HasModule()) {
         const int clicked = columnName == QLatin1String("TodayOpen") ? 0
                             : columnName == QLatin1String("HisOpen") ? 1
                                                                      : 2;
@@ -141,7 +140,7 @@ void TfrmMain::AdvGridQueryHoldDblClickCell(StringGrid* grid, int column, int ro
               cell("TotalEnable"), cell("TodayOpen"), cell("HisOpen"), QString::number(clicked)})
             text += field + QLatin1Char('|');
         text.chop(1);
-        SendPluginText(PluginCommand::FillPosition, text);
+        plugins_.SendPluginText(PluginCommand::FillPosition, text);
         return;
     }
     OrderPanel::PositionFill fill;
@@ -157,10 +156,10 @@ void TfrmMain::AdvGridQueryHoldDblClickCell(StringGrid* grid, int column, int ro
     fill.todayOpen = position.todayOpen;
     fill.hisOpen = position.hisOpen;
     fill.totalEnable = position.totalEnable;
-    orderPanel_->FillFromPosition(fill);
+    widgets_.orderPanel->FillFromPosition(fill);
 }
 
-void TfrmMain::FastClosePosition(StringGrid* grid, int row) {
+void PositionOperations::FastClosePosition(StringGrid* grid, int row) {
     const PositionRow position = PositionRowAt(grid, row);
     if (position.code.isEmpty())
         return;
@@ -173,16 +172,16 @@ void TfrmMain::FastClosePosition(StringGrid* grid, int row) {
     if (freePending)
         pending = FetchPendingCloses();
     ContractQuoteRecord quote{};
-    if (!orders_->CheckContractText(position.code, quote)) {
-        box(this, "取合约当前价格失败!", MessageTitles::operationHint());
+    if (!orders_.CheckContractText(position.code, quote)) {
+        box(&window_, "取合约当前价格失败!", MessageTitles::operationHint());
         return;
     }
     const auto [bid, ask] = bidAndAsk(quote, position.exchange);
     // Against the quick close: a sell waits at the ask, a buy at the bid.
     const QString price = side == QLatin1String("1") ? bid : ask;
     if (freePending && !pending)
-        ShowEntrustHint(-1, EntrustSender::TimeStamp() +
-                                TransText(QStringLiteral("平仓挂单处理失败！"), '0'));
+        lines_.ShowEntrustHint(-1, EntrustSender::TimeStamp() +
+                                       TransText(QStringLiteral("平仓挂单处理失败！"), '0'));
     else if (pending)
         RepricePendingCloses(*pending, position.code, side, price,
                              snapshotPrice(quote.uplimited_price),
@@ -192,23 +191,24 @@ void TfrmMain::FastClosePosition(StringGrid* grid, int row) {
     for (const ExchangeRules::CloseLeg& leg :
          ExchangeRules::WholePositionClose(position.exchange, position.todayOpen, position.hisOpen,
                                            position.todayOpen + position.hisOpen))
-        orders_->Sender()->SendEntrust(
+        orders_.Sender()->SendEntrust(
             PositionOrder(position, side, leg.kp, price, QString::number(leg.lots), closeHedge),
             leg.noConfirm);
 }
 
-std::unique_ptr<TBizUnpacker> TfrmMain::FetchPendingCloses() {
-    if (!links_->TradeComm())
+std::unique_ptr<TBizUnpacker> PositionOperations::FetchPendingCloses() {
+    if (!links_.TradeComm())
         return nullptr;
-    QueryInput input = session_->NewQuery();
+    QueryInput input = session_.NewQuery();
     FixedText::write(input.statusFilter, "027D");
     FixedText::write(input.positionStr, "99999999");
-    return links_->TradeComm()->QueryEntrustsReply(input);
+    return links_.TradeComm()->QueryEntrustsReply(input);
 }
 
-void TfrmMain::RepricePendingCloses(TBizUnpacker& pending, const QString& code, const QString& side,
-                                    const QString& price, const QString& upLimit,
-                                    const QString& downLimit, OrderPurpose purpose) {
+void PositionOperations::RepricePendingCloses(TBizUnpacker& pending, const QString& code,
+                                              const QString& side, const QString& price,
+                                              const QString& upLimit, const QString& downLimit,
+                                              OrderPurpose purpose) {
     const auto field = [&](const char* name) {
         TBizField* value = pending.GetField(name);
         return value ? QString::fromStdString(value->AsString()).trimmed() : QString();
@@ -222,22 +222,22 @@ void TfrmMain::RepricePendingCloses(TBizUnpacker& pending, const QString& code, 
         const int entrustNo = number.toInt(&numeric);
         const long long open =
             field("entrust_amount").toLongLong() - field("business_amount").toLongLong();
-        orders_->FollowUps()->Add(
-            FollowUpOrders::Make(FollowUpReprice, orders_->TickCount(), numeric ? entrustNo : -1,
-                                 code, side, field("futures_direction"), price,
-                                 QString::number(open), field("hedge_type"), upLimit, downLimit,
-                                 field("futures_account")),
-            purpose);
-        WriteLog(1, EntrustSender::TimeStamp() +
-                        TransText(QStringLiteral("撤单改价，即将进行撤单操作"), '0'));
-        orders_->Cancels().SendWithdraw(number);
+        orders_.FollowUps()->Add(FollowUpOrders::Make(FollowUpReprice, orders_.TickCount(),
+                                                      numeric ? entrustNo : -1, code, side,
+                                                      field("futures_direction"), price,
+                                                      QString::number(open), field("hedge_type"),
+                                                      upLimit, downLimit, field("futures_account")),
+                                 purpose);
+        lines_.WriteLog(1, EntrustSender::TimeStamp() +
+                               TransText(QStringLiteral("撤单改价，即将进行撤单操作"), '0'));
+        orders_.Cancels().SendWithdraw(number);
     }
 }
 
-OrderInput TfrmMain::PositionOrder(const PositionRow& position, const QString& side,
-                                   const QString& kp, const QString& price, const QString& lots,
-                                   const QString& hedge) const {
-    OrderInput order = orders_->InitOrderInput();
+OrderInput PositionOperations::PositionOrder(const PositionRow& position, const QString& side,
+                                             const QString& kp, const QString& price,
+                                             const QString& lots, const QString& hedge) const {
+    OrderInput order = orders_.InitOrderInput();
     FixedText::write(order.contract_code, position.code.toStdString());
     FixedText::write(order.futures_account, position.tradingCode.toStdString());
     FixedText::write(order.entrust_bs, side.toStdString());
@@ -248,21 +248,21 @@ OrderInput TfrmMain::PositionOrder(const PositionRow& position, const QString& s
     return order;
 }
 
-void TfrmMain::btnQuickDropClick() {
-    if (!links_->IsLinkUp(0)) {
-        box(this, "交易服务器断开连接，请稍候重试！", MessageTitles::operationHint());
+void PositionOperations::btnQuickDropClick() {
+    if (!links_.IsLinkUp(0)) {
+        box(&window_, "交易服务器断开连接，请稍候重试！", MessageTitles::operationHint());
         return;
     }
     const PositionRow position = CurrentPositionRow();
     if (position.code.isEmpty())
         return;
     if (position.totalEnable <= 0) {
-        box(this, "当前合约无可用仓位！", MessageTitles::operationHint());
+        box(&window_, "当前合约无可用仓位！", MessageTitles::operationHint());
         return;
     }
     ContractQuoteRecord quote{};
-    if (!orders_->CheckContractText(position.code, quote)) {
-        box(this, "获取合约当前价格失败!", MessageTitles::operationHint());
+    if (!orders_.CheckContractText(position.code, quote)) {
+        box(&window_, "获取合约当前价格失败!", MessageTitles::operationHint());
         return;
     }
     const auto [bid, ask] = bidAndAsk(quote, position.exchange);
@@ -272,9 +272,9 @@ void TfrmMain::btnQuickDropClick() {
         isWord(position.hedgeWord, "套保") && ExchangeRules::ClosesCarryHedge(position.exchange)
             ? QStringLiteral("1")
             : QStringLiteral("0");
-    if (session_->Settings() && session_->Settings()->QuickDropNeedConfirm) {
-        TfrmHoldDone dialog(*positionDialogs_, this);
-        dialog.setStayOnTop(StayOnTop());
+    if (session_.Settings() && session_.Settings()->QuickDropNeedConfirm) {
+        TfrmHoldDone dialog(dialogs_, &window_);
+        dialog.setStayOnTop(session_.StayOnTop());
         dialog.edtEntrustCode->setText(position.code);
         ControlTag::setHint(dialog.edtEntrustCode, position.exchange);
         dialog.edtFutuAccount->setText(position.tradingCode);
@@ -294,49 +294,49 @@ void TfrmMain::btnQuickDropClick() {
     }
     for (const ExchangeRules::CloseLeg& leg : ExchangeRules::WholePositionClose(
              position.exchange, position.todayOpen, position.hisOpen, position.totalEnable))
-        orders_->Sender()->SendEntrust(
+        orders_.Sender()->SendEntrust(
             PositionOrder(position, side, leg.kp, price, QString::number(leg.lots), hedge),
             leg.noConfirm);
 }
 
-void TfrmMain::ReversePosition(bool marketReverse) {
+void PositionOperations::ReversePosition(bool marketReverse) {
     const QString caption = word(marketReverse ? "市价反手" : "反向开仓");
-    if (orders_->BillUnconfirmed() && !orders_->OpenWithoutBillRight()) {
-        box(this, "帐单尚未确认！", caption);
+    if (orders_.BillUnconfirmed() && !orders_.OpenWithoutBillRight()) {
+        box(&window_, "帐单尚未确认！", caption);
         return;
     }
-    if (!links_->IsLinkUp(0)) {
-        box(this, "交易服务器断开连接，请稍候重试！", MessageTitles::operationHint());
+    if (!links_.IsLinkUp(0)) {
+        box(&window_, "交易服务器断开连接，请稍候重试！", MessageTitles::operationHint());
         return;
     }
     // The mode lives for the whole command.
-    const PositionDialogs::Mode mode = positionDialogs_->ReverseMode(marketReverse);
+    const PositionDialogs::Mode mode = dialogs_.ReverseMode(marketReverse);
     const PositionRow position = CurrentPositionRow();
     if (position.code.isEmpty())
         return;
     if (position.totalEnable <= 0) {
-        box(this, "当前合约无可用仓位！", MessageTitles::operationHint());
+        box(&window_, "当前合约无可用仓位！", MessageTitles::operationHint());
         return;
     }
     const QString side = position.longSide ? QStringLiteral("2") : QStringLiteral("1");
-    if (orders_->FollowUps()->Waiting(marketReverse ? FollowUpMarketReverse : FollowUpReverseOpen,
-                                      position.code, side)) {
-        MessageBoxService::inform(this,
+    if (orders_.FollowUps()->Waiting(marketReverse ? FollowUpMarketReverse : FollowUpReverseOpen,
+                                     position.code, side)) {
+        MessageBoxService::inform(&window_,
                                   message(marketReverse
                                               ? "该笔持仓正在进行[市价反手]操作,请稍候再试!"
                                               : "该笔持仓正在进行[反向开仓]操作,请稍候再试!"),
                                   caption, MessageIcon::None);
         return;
     }
-    TfrmHoldDone dialog(*positionDialogs_, this);
-    dialog.setStayOnTop(StayOnTop());
-    const auto shown = positionDialogs_->Showing(dialog);
+    TfrmHoldDone dialog(dialogs_, &window_);
+    dialog.setStayOnTop(session_.StayOnTop());
+    const auto shown = dialogs_.Showing(dialog);
     dialog.edtEntrustCode->setText(position.code);
     ControlTag::setHint(dialog.edtEntrustCode, position.exchange);
     dialog.edtFutuAccount->setText(position.tradingCode);
     dialog.edtEntrustBS->setText(word(position.longSide ? "卖出" : "买入"));
     ControlTag::setTag(dialog.edtEntrustBS, side.toInt());
-    const bool hedgeApart = tradePages_->HoldsByHedgeTicked();
+    const bool hedgeApart = widgets_.tradePages->HoldsByHedgeTicked();
     dialog.chkHedge->setVisible(hedgeApart);
     dialog.chkHedge->setChecked(hedgeApart && isWord(position.hedgeWord, "套保") &&
                                 ExchangeRules::ClosesCarryHedge(position.exchange));
@@ -345,12 +345,12 @@ void TfrmMain::ReversePosition(bool marketReverse) {
     ControlTag::setHint(&dialog, caption);
     dialog.edtEntrustKP->setText(caption);
     if (!marketReverse) {
-        const bool confirm = !session_->Settings() || session_->Settings()->DopOpenNeedConfirm;
+        const bool confirm = !session_.Settings() || session_.Settings()->DopOpenNeedConfirm;
         if (confirm) {
-            orders_->QueryContractInfo(position.code);
+            orders_.QueryContractInfo(position.code);
         } else {
             ContractQuoteRecord quote{};
-            if (orders_->CheckContractText(position.code, quote))
+            if (orders_.CheckContractText(position.code, quote))
                 dialog.edtEntrustPrice->setText(
                     snapshotPrice(position.longSide ? quote.buy_high_price : quote.sale_low_price));
         }
@@ -360,8 +360,8 @@ void TfrmMain::ReversePosition(bool marketReverse) {
         QString price = QStringLiteral("0");
         if (!ExchangeRules::TakesMarketOrders(position.exchange)) {
             ContractQuoteRecord quote{};
-            if (!orders_->CheckContractText(position.code, quote)) {
-                box(this, "取合约当前价格失败!", MessageTitles::hint());
+            if (!orders_.CheckContractText(position.code, quote)) {
+                box(&window_, "取合约当前价格失败!", MessageTitles::hint());
                 return;
             }
             // The close sells a long position and buys back a short one.
@@ -372,7 +372,7 @@ void TfrmMain::ReversePosition(bool marketReverse) {
         dialog.edtEntrustPrice->setText(price);
         dialog.edtEntrustPrice->setReadOnly(true);
         dialog.edtEntrustPrice->setStyleSheet(QStringLiteral("background-color: palette(button);"));
-        if ((!session_->Settings() || session_->Settings()->QuickDropOpenNeedConfirm) &&
+        if ((!session_.Settings() || session_.Settings()->QuickDropOpenNeedConfirm) &&
             dialog.exec() != TfrmHoldDone::ResultOk)
             return;
     }
@@ -383,7 +383,7 @@ void TfrmMain::ReversePosition(bool marketReverse) {
     const std::vector<OrderInput> closes = ExchangeRules::CloseOrders(
         position.exchange, PositionOrder(position, side, QStringLiteral("2"), price, lots, hedge),
         position.todayOpen);
-    const int dropOpenType = session_->Settings() ? session_->Settings()->DropOpenType : 0;
+    const int dropOpenType = session_.Settings() ? session_.Settings()->DropOpenType : 0;
     // The open's hedge: a hedge row whose close went without the flag opens as hedge too.
     const QString openHedge =
         isWord(position.hedgeWord, "套保") && !ExchangeRules::ClosesCarryHedge(position.exchange)
@@ -391,7 +391,7 @@ void TfrmMain::ReversePosition(bool marketReverse) {
             : hedge;
     const auto followUpOf = [&](const OrderInput& order) {
         return FollowUpOrders::Make(
-            marketReverse ? FollowUpMarketReverse : FollowUpReverseOpen, orders_->TickCount(), -1,
+            marketReverse ? FollowUpMarketReverse : FollowUpReverseOpen, orders_.TickCount(), -1,
             position.code, side,
             QString::fromStdString(FixedText::readTrimmed(order.futures_direction)), price,
             QString::fromStdString(FixedText::readTrimmed(order.entrust_amount)), openHedge,
@@ -399,41 +399,42 @@ void TfrmMain::ReversePosition(bool marketReverse) {
     };
     if (dropOpenType == 0) {
         for (auto order = closes.rbegin(); order != closes.rend(); ++order)
-            orders_->FollowUps()->Add(followUpOf(*order));
+            orders_.FollowUps()->Add(followUpOf(*order));
     }
-    WriteLog(1,
-             EntrustSender::TimeStamp() +
-                 TransText(marketReverse ? QStringLiteral("市价反手") : QStringLiteral("反向开仓"),
-                           '0') +
-                 u'[' + TransText(QStringLiteral("方式"), '0') + QString::number(dropOpenType + 1) +
-                 TransText(QStringLiteral("]，即将进行平仓操作"), '0'));
+    lines_.WriteLog(
+        1, EntrustSender::TimeStamp() +
+               TransText(marketReverse ? QStringLiteral("市价反手") : QStringLiteral("反向开仓"),
+                         '0') +
+               u'[' + TransText(QStringLiteral("方式"), '0') + QString::number(dropOpenType + 1) +
+               TransText(QStringLiteral("]，即将进行平仓操作"), '0'));
     for (const OrderInput& close : closes)
-        orders_->Sender()->SendEntrust(close, 0);
+        orders_.Sender()->SendEntrust(close, 0);
     if (dropOpenType == 1) {
         OrderInput open =
             PositionOrder(position, side, QStringLiteral("1"), price, lots, openHedge);
-        WriteLog(1, EntrustSender::TimeStamp() +
-                        ComposedText::Labelled(
-                            TransText(marketReverse ? QStringLiteral("市价反手[方式2]，发送新委托")
-                                                    : QStringLiteral("反向开仓[方式2]，发送新委托"),
-                                      '0'),
-                            FollowUpOrders::DetailText(open, false), QStringLiteral("：")));
-        if (links_->TradeComm() &&
-            links_->TradeComm()->PlaceEntrust(open, nullptr,
-                                              OrderPurposeText(marketReverse
-                                                                   ? OrderPurpose::MarketReverseOpen
-                                                                   : OrderPurpose::ReverseOpen)))
-            orders_->AfterRequestHook(ServerFunction::PlaceEntrust);
+        lines_.WriteLog(
+            1, EntrustSender::TimeStamp() +
+                   ComposedText::Labelled(
+                       TransText(marketReverse ? QStringLiteral("市价反手[方式2]，发送新委托")
+                                               : QStringLiteral("反向开仓[方式2]，发送新委托"),
+                                 '0'),
+                       FollowUpOrders::DetailText(open, false), QStringLiteral("：")));
+        if (links_.TradeComm() &&
+            links_.TradeComm()->PlaceEntrust(open, nullptr,
+                                             OrderPurposeText(marketReverse
+                                                                  ? OrderPurpose::MarketReverseOpen
+                                                                  : OrderPurpose::ReverseOpen)))
+            orders_.AfterRequestHook(ServerFunction::PlaceEntrust);
     }
 }
 
-void TfrmMain::FastLockPosition() {
+void PositionOperations::FastLockPosition() {
     const PositionRow position = CurrentPositionRow();
     if (position.code.isEmpty())
         return;
     ContractQuoteRecord quote{};
-    if (!orders_->CheckContractText(position.code, quote)) {
-        box(this, "获取合约当前价格失败！", MessageTitles::operationHint());
+    if (!orders_.CheckContractText(position.code, quote)) {
+        box(&window_, "获取合约当前价格失败！", MessageTitles::operationHint());
         return;
     }
     const long long longLots =
@@ -441,7 +442,7 @@ void TfrmMain::FastLockPosition() {
     const long long shortLots =
         QString::fromStdString(FixedText::readTrimmed(quote.sale_amount)).toLongLong();
     if (longLots == shortLots) {
-        box(this, longLots == 0 ? "当前合约无可用仓位！" : "在买卖方向仓位相同！",
+        box(&window_, longLots == 0 ? "当前合约无可用仓位！" : "在买卖方向仓位相同！",
             MessageTitles::operationHint());
         return;
     }
@@ -449,51 +450,52 @@ void TfrmMain::FastLockPosition() {
     QString price = snapshotPrice(buy ? quote.sale_low_price : quote.buy_high_price);
     if (price.toDouble() < 0.00001)
         price = snapshotPrice(quote.futu_last_price);
-    OrderInput order = orders_->InitOrderInput();
+    OrderInput order = orders_.InitOrderInput();
     FixedText::write(order.contract_code, position.code.toStdString());
     FixedText::write(order.entrust_bs, buy ? "1" : "2");
     FixedText::write(order.futures_direction, "1");
     FixedText::write(order.futu_entrust_price, price.toStdString());
     FixedText::write(order.entrust_amount,
                      std::to_string(buy ? shortLots - longLots : longLots - shortLots));
-    WriteLog(1, EntrustSender::TimeStamp() + TransText(QStringLiteral("即将进行锁仓操作"), '0'));
-    orders_->Sender()->SendEntrust(order, 0);
+    lines_.WriteLog(1, EntrustSender::TimeStamp() +
+                           TransText(QStringLiteral("即将进行锁仓操作"), '0'));
+    orders_.Sender()->SendEntrust(order, 0);
 }
 
-void TfrmMain::mniNLockHoldClick() {
-    if (orders_->BillUnconfirmed() && !orders_->OpenWithoutBillRight()) {
-        box(this, "帐单尚未确认！", word("锁仓"));
+void PositionOperations::mniNLockHoldClick() {
+    if (orders_.BillUnconfirmed() && !orders_.OpenWithoutBillRight()) {
+        box(&window_, "帐单尚未确认！", word("锁仓"));
         return;
     }
-    if (!links_->IsLinkUp(0)) {
-        box(this, "交易服务器断开连接，请稍候重试！", MessageTitles::operationHint());
+    if (!links_.IsLinkUp(0)) {
+        box(&window_, "交易服务器断开连接，请稍候重试！", MessageTitles::operationHint());
         return;
     }
-    if (session_->Settings() && session_->Settings()->FastLockHold) {
+    if (session_.Settings() && session_.Settings()->FastLockHold) {
         FastLockPosition();
         return;
     }
-    const PositionDialogs::Mode mode = positionDialogs_->LockMode();
+    const PositionDialogs::Mode mode = dialogs_.LockMode();
     LockPositionByDialog();
 }
 
-void TfrmMain::LockPositionByDialog() {
+void PositionOperations::LockPositionByDialog() {
     const PositionRow position = CurrentPositionRow();
     if (position.code.isEmpty())
         return;
     if (position.totalEnable <= 0) {
-        box(this, "当前合约无可用仓位！", MessageTitles::operationHint());
+        box(&window_, "当前合约无可用仓位！", MessageTitles::operationHint());
         return;
     }
-    TfrmLockHold dialog(*positionDialogs_, this);
-    const auto shown = positionDialogs_->Showing(dialog);
+    TfrmLockHold dialog(dialogs_, &window_);
+    const auto shown = dialogs_.Showing(dialog);
     dialog.edtEntrustCode->setText(position.code);
     ControlTag::setHint(dialog.edtEntrustCode, position.exchange);
     dialog.edtFutuAccount->setText(position.tradingCode);
     if (dialog.exec() != TfrmLockHold::ResultOk)
         return;
     const QString side = ControlTag::hint(dialog.edtEntrustBS);
-    OrderInput order = orders_->InitOrderInput();
+    OrderInput order = orders_.InitOrderInput();
     FixedText::write(order.contract_code, dialog.edtEntrustCode->text().trimmed().toStdString());
     FixedText::write(order.entrust_bs, side.toStdString());
     FixedText::write(order.futures_direction, ControlTag::hint(dialog.edtEntrustKP).toStdString());
@@ -510,7 +512,8 @@ void TfrmMain::LockPositionByDialog() {
         FixedText::readTrimmed(order.futures_direction) == "2"
             ? ExchangeRules::CloseOrders(ControlTag::hint(dialog.edtEntrustCode), order, today)
             : std::vector<OrderInput>{order};
-    WriteLog(1, EntrustSender::TimeStamp() + TransText(QStringLiteral("即将进行锁仓操作"), '0'));
+    lines_.WriteLog(1, EntrustSender::TimeStamp() +
+                           TransText(QStringLiteral("即将进行锁仓操作"), '0'));
     for (const OrderInput& sent : orders)
-        orders_->Sender()->SendEntrust(sent, 0);
+        orders_.Sender()->SendEntrust(sent, 0);
 }

@@ -1,3 +1,5 @@
+#include "MiniWindows.h"
+
 #include <memory>
 
 #include <QAction>
@@ -10,42 +12,43 @@
 
 #include "AccountSession.h"
 #include "EntrustFieldOrder.h"
+#include "EntrustPlugins.h"
+#include "EntrustSender.h"
+#include "IHostWindow.h"
+#include "IOrderPanelWindow.h"
 #include "IniFile.h"
 #include "MainMenus.h"
 #include "MainOrderRoad.h"
+#include "MainWidgets.h"
 #include "OrderPanel.h"
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
 #include "StatusLine.h"
 #include "TfrmCombineMini.h"
-#include "TfrmMain.h"
 #include "TfrmMiniEntrust.h"
 #include "TradeIniFile.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
 #include "WindowLayout.h"
 
-// The mini order window stands in for the main window: the entry goes over to it, the
-// main window hides and has no menu keys until the mini window closes and hands the
-// entry back.
-void TfrmMain::mniMiniEntrustClick() {
-    if (!isVisible() || miniEntrust_ != nullptr)
+void MiniWindows::mniMiniEntrustClick() {
+    if (!window_.isVisible() || miniEntrust_ != nullptr)
         return;
-    if (IsPluginLoaded(QLatin1String(kAgentEntrustFile))) {
+    if (plugins_.IsPluginLoaded(QLatin1String(EntrustPlugins::kAgentEntrustFile))) {
         ShowAgentMiniWindow();
         return;
     }
-    const TradeIniFile tradeIni = session_->TradeIni();
+    const TradeIniFile tradeIni = session_.TradeIni();
     tradeIni.CreateTradeIni();
     TfrmMiniEntrust::Options options;
     if (!tradeIni.path().isEmpty())
         options.fieldOrder = EntrustFieldOrder::Digits(
             IniFile(tradeIni.path())
                 .readString(QStringLiteral("EntrustOrder"), QStringLiteral("Order")));
-    options.marketOrder = session_->Settings() && session_->Settings()->MarketOrder;
-    options.hideBestPrices = session_->Settings() && session_->Settings()->HideBuySalePrice;
-    options.miniToTray = MiniToTray();
-    options.onTop = StayOnTop();
+    options.marketOrder = session_.Settings() && session_.Settings()->MarketOrder;
+    options.hideBestPrices = session_.Settings() && session_.Settings()->HideBuySalePrice;
+    options.miniToTray = host_.MiniToTray();
+    options.onTop = host_.StayOnTop();
     options.setOnTop = [this](bool onTop) {
         if (QAction* item =
                 widgets_.menus ? widgets_.menus->item(QStringLiteral("NOnTop")) : nullptr) {
@@ -55,8 +58,8 @@ void TfrmMain::mniMiniEntrustClick() {
     };
     options.mainMarketBusy = [this] { return !widgets_.orderPanel->btnMarketOrder->isEnabled(); };
 
-    auto* mini =
-        new TfrmMiniEntrust(OrderPanelRoles(*orders_, *orders_, *this), OrderRoad(), options, this);
+    auto* mini = new TfrmMiniEntrust(OrderPanelRoles(orders_, orders_, panelWindow_),
+                                     *orders_.Sender(), options, &window_);
     miniEntrust_ = mini;
     widgets_.orderPanel->CopyEntryTo(mini->Panel());
     if (widgets_.orderPanel->cbbEntrustCode->count() > 0) {
@@ -73,18 +76,19 @@ void TfrmMain::mniMiniEntrustClick() {
     mini->SetPlace(layout.miniPlacement(screen ? screen->size() : QSize(), mini->size()));
     if (widgets_.menus)
         widgets_.menus->ClearMenuShortCuts();
-    connect(mini, &QDialog::finished, this, [this, mini] {
+    QObject::connect(mini, &QDialog::finished, &window_, [this, mini] {
         mini->Panel().CopyEntryTo(*widgets_.orderPanel);
-        const TradeIniFile ini = session_->TradeIni();
+        const TradeIniFile ini = session_.TradeIni();
         ini.WriteTradeIniInt(QStringLiteral("Position"), QStringLiteral("MiniX"), mini->y());
         ini.WriteTradeIniInt(QStringLiteral("Position"), QStringLiteral("MiniY"), mini->x());
         if (widgets_.menus)
-            widgets_.menus->LoadMenuHotKeys(session_->AccountFolder());
-        ArrangeEntrustPanel();
-        show();
+            widgets_.menus->LoadMenuHotKeys(session_.AccountFolder());
+        if (arrangePanel_)
+            arrangePanel_();
+        window_.show();
         mini->deleteLater();
     });
-    hide();
+    window_.hide();
     // Modal without a loop of its own: answers and quotes keep flowing to it.
     mini->setWindowModality(Qt::ApplicationModal);
     mini->open();
@@ -122,19 +126,19 @@ struct MovedLine {
 
 } // namespace
 
-void TfrmMain::ShowAgentMiniWindow() {
+void MiniWindows::ShowAgentMiniWindow() {
     if (agentMini_ != nullptr)
         return;
-    const TradeIniFile tradeIni = session_->TradeIni();
+    const TradeIniFile tradeIni = session_.TradeIni();
     tradeIni.CreateTradeIni();
-    auto* mini = new TfrmCombineMini(*this, this);
+    auto* mini = new TfrmCombineMini(host_, &window_);
     agentMini_ = mini;
     if (widgets_.menus)
         widgets_.menus->ClearMenuShortCuts();
-    hide();
+    window_.hide();
     // The plug-in reads the window from the variable; it moves its order panel in.
     QWidget* window = mini;
-    pluginHost_->SendCommand(&window, sizeof window, PluginCommand::MoveOrderPanel, 0);
+    plugins_.Host()->SendCommand(&window, sizeof window, PluginCommand::MoveOrderPanel, 0);
     // The hint line fills the hint panel, the return-message line below it.
     const auto hint =
         std::make_shared<MovedLine>(widgets_.status->pnlEntrustHint(), mini->pnlHint, 1);
@@ -144,38 +148,38 @@ void TfrmMain::ShowAgentMiniWindow() {
     mini->KeepContentSize();
     const WindowLayout layout = WindowLayout::load(tradeIni);
     mini->PlaceAt(layout.MiniX, layout.MiniY);
-    mini->setWindowOpacity(windowOpacity());
-    connect(mini, &QDialog::finished, this, [this, mini, hint, returns] {
+    mini->setWindowOpacity(window_.windowOpacity());
+    QObject::connect(mini, &QDialog::finished, &window_, [this, mini, hint, returns] {
         QWidget* window = mini;
-        pluginHost_->SendCommand(&window, sizeof window, PluginCommand::MoveOrderPanel, 1);
+        plugins_.Host()->SendCommand(&window, sizeof window, PluginCommand::MoveOrderPanel, 1);
         returns->Back();
         hint->Back();
         widgets_.tradePages->mniNRefreshClick();
         if (widgets_.menus)
-            widgets_.menus->LoadMenuHotKeys(session_->AccountFolder());
-        show();
+            widgets_.menus->LoadMenuHotKeys(session_.AccountFolder());
+        window_.show();
         mini->deleteLater();
     });
     mini->setWindowModality(Qt::ApplicationModal);
     mini->open();
 }
 
-QWidget* TfrmMain::MiniAgentWindow() const {
+QWidget* MiniWindows::MiniAgentWindow() const {
     return agentMini_;
 }
 
-bool TfrmMain::MiniMarketOrderBusy() const {
+bool MiniWindows::MiniMarketOrderBusy() const {
     return miniEntrust_ != nullptr && miniEntrust_->MarketOrderBusy();
 }
 
-QWidget* TfrmMain::MiniEntrustWindow() const {
+QWidget* MiniWindows::MiniEntrustWindow() const {
     return miniEntrust_;
 }
 
-TfrmMiniEntrust* TfrmMain::ShowingMiniEntrust() const {
+TfrmMiniEntrust* MiniWindows::ShowingMiniEntrust() const {
     return miniEntrust_ != nullptr && miniEntrust_->isVisible() ? miniEntrust_.data() : nullptr;
 }
 
-TfrmMiniEntrust* TfrmMain::MiniEntrust() const {
+TfrmMiniEntrust* MiniWindows::MiniEntrust() const {
     return miniEntrust_.data();
 }
