@@ -44,8 +44,8 @@ std::intptr_t TfrmMain::MessageTag() const {
 }
 
 void TfrmMain::SetContractList(const QStringList& lines) {
-    contractList_ = lines;
-    widgets_.tradePages->SetContractList(contractList_);
+    session_->SetContractList(lines);
+    widgets_.tradePages->SetContractList(lines);
     if (queryWindows_->marginRatesShowing())
         queryWindows_->fillMarginRates();
     else
@@ -55,7 +55,7 @@ void TfrmMain::SetContractList(const QStringList& lines) {
 
 void TfrmMain::StartUnionAccess(const QStringList& types) {
     unionAuthTypes_ = types;
-    initParam_.UnionAuthTypes = &unionAuthTypes_;
+    plugins_->InitParam().UnionAuthTypes = &unionAuthTypes_;
     // The library posts the next step itself (host service -2019) or ends the program.
     if (!plugins_->Host() ||
         !plugins_->Host()->LoadPluginModule(QLatin1String(EntrustPlugins::kUnionAccessFile),

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include "AccountSession.h"
+#include "EntrustPlugins.h"
 #include "FollowUpOrders.h"
 #include "GridCheckBoxClick.h"
 #include "IniFile.h"
@@ -328,10 +329,10 @@ protected:
     }
 
     void BackToTheBuiltInPanel() {
-        if (window().GeneralEntrustLoaded()) {
+        if (window().EntrustModules().GeneralEntrustLoaded()) {
             ASSERT_TRUE(ChooseMenuItem(window(), "NNormalEntrust"));
         }
-        ASSERT_FALSE(window().GeneralEntrustLoaded());
+        ASSERT_FALSE(window().EntrustModules().GeneralEntrustLoaded());
         ASSERT_TRUE(panel().isVisible());
         QTest::mouseClick(panel().btnCancel, Qt::LeftButton);
     }
@@ -881,10 +882,10 @@ public:
     // The general entrust window's order types.
 
     QWidget* GeneralEntrustWindow() {
-        if (!window().GeneralEntrustLoaded()) {
+        if (!window().EntrustModules().GeneralEntrustLoaded()) {
             EXPECT_TRUE(ChooseMenuItem(window(), "mniNCommEntrust"));
         }
-        EXPECT_TRUE(window().GeneralEntrustLoaded());
+        EXPECT_TRUE(window().EntrustModules().GeneralEntrustLoaded());
         QWidget* form = window().findChild<QWidget*>(QStringLiteral("frmCommTrade"));
         EXPECT_TRUE(form && form->isVisible());
         return form;

@@ -40,7 +40,7 @@ QString MainPluginServices::OrderChannel() const {
 
 void MainPluginServices::PrepareInitParam(TDLLInitParam& initParam) {
     initParam.TradingCodes = &session_.TradingCodeList();
-    initParam.ContractList = &window_.ContractList();
+    initParam.ContractList = &session_.ContractList();
     std::memcpy(&initParam.Operator, &session_.Operator().record(), sizeof initParam.Operator);
 }
 
