@@ -1,5 +1,6 @@
 #include "MainBankServices.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -139,8 +140,9 @@ void MainBankServices::FundAnswerArrived(TBizUnpacker& reader) {
     const double fetch = number(AnswerText::Field(reader, "fetch_balance"));
     const double guaranteed = number(session_.OperatorText(OperatorField::BkLowerLimitOut));
     const double withdrawable = fetch - guaranteed;
-    page_->setCanDrawMoney(withdrawable < 0 ? QStringLiteral("0")
-                                            : QString::number(withdrawable, 'g', 15));
+    // With the thousands separators and two decimals of the funds page.
+    page_->setCanDrawMoney(
+        QString::fromStdString(TToolKit::FormatAmount(std::max(withdrawable, 0.0))));
 }
 
 bool MainBankServices::certificateRequired() const {

@@ -268,6 +268,10 @@ void PositionOperations::btnQuickDropClick() {
     const auto [bid, ask] = bidAndAsk(quote, position.exchange);
     const QString side = position.longSide ? QStringLiteral("2") : QStringLiteral("1");
     QString price = position.longSide ? bid : ask;
+    // Shown and sent with the decimals of the contract's step, as the order panel shows it.
+    if (!price.isEmpty())
+        price =
+            widgets_.tradePages->CommGrid().FormatPriceByStep(position.code, price.toDouble(), 0);
     const QString hedge =
         isWord(position.hedgeWord, "套保") && ExchangeRules::ClosesCarryHedge(position.exchange)
             ? QStringLiteral("1")

@@ -12,6 +12,8 @@
 
 #include "PeerLoginFixture.h"
 #include "ShownBoxes.h"
+#include "StringGrid.h"
+#include "TradeQueryPages.h"
 
 namespace {
 
@@ -128,6 +130,26 @@ TEST_F(BankTransferKeysWithPeer, ATransferIsTypedWalkingTheFieldsWithTabAndSentW
 
 // With the bank balance chosen the amounts are greyed: the bank password is the last field,
 // and Enter there asks the bank at once, as nothing is moved.
+// The withdrawable money F9 shows reads as the funds page writes the same sum, with its
+// thousands separators and two decimals.
+TEST_F(BankTransferKeysWithPeer, TheWithdrawableMoneyReadsAsTheFundsPageWritesIt) {
+    TfrmMain window;
+    ASSERT_NO_FATAL_FAILURE(OpenWithF9(window, false));
+    auto* withdrawable = window.findChild<QLineEdit*>(QStringLiteral("edtCanDrawMoney"));
+    ASSERT_TRUE(pumpEventsUntil([&] { return !withdrawable->text().isEmpty(); })) << Diagnosis();
+
+    TradeQueryPages* pages = window.TradePages();
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                      pages->tabBar()->tabRect(TradeQueryPages::PageQueryFund).center());
+    ASSERT_EQ(pages->currentIndex(), TradeQueryPages::PageQueryFund);
+    const StringGrid* funds = pages->TradeGrid(QStringLiteral("AdvGridQueryFund"));
+    ASSERT_NE(funds, nullptr);
+    // Row 4 holds "可取资金" and its sum.
+    ASSERT_TRUE(pumpEventsUntil([&] { return !funds->cell(1, 4).isEmpty(); })) << Diagnosis();
+    EXPECT_EQ(withdrawable->text(), funds->cell(1, 4));
+    EXPECT_TRUE(withdrawable->text().contains(u',')) << withdrawable->text().toStdString();
+}
+
 TEST_F(BankTransferKeysWithPeer, EnterOnTheBankPasswordAsksTheBalanceWhenTheAmountsAreGrey) {
     TfrmMain window;
     ASSERT_NO_FATAL_FAILURE(OpenWithF9(window, false));

@@ -150,6 +150,38 @@ TEST_F(PositionOpsWithPeer, AQuickCloseSellsTheWholePositionAtTheBidAfterItsConf
     EXPECT_EQ(peer->Orders().PositionOf("80001", "m2501").longLots, 0);
 }
 
+// The quick close's form shows the bid with the decimals of the contract's step, as the
+// order panel shows the contract's prices.
+TEST_F(PositionOpsWithPeer, AQuickCloseShowsItsPriceWithTheDecimalsOfTheStep) {
+    const struct {
+        const char* code;
+        double market;
+        int decimals;
+    } cases[] = {{"m2501", 3100, 0}, {"IF2501", 3800.4, 1}};
+    for (const auto& c : cases) {
+        peer->Orders().SetPosition("80001", c.code, {2, 0, 0, 0, c.market, 0});
+        ASSERT_TRUE(peer->SetMarketPrice(c.code, c.market)) << c.code;
+    }
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_TRUE(ChoosePosition(window, QString::fromLatin1(c.code)));
+        const auto tick = peer->Orders().Quote(c.code);
+        ASSERT_TRUE(tick);
+        QString shown;
+        DialogAnswerer answerer(QStringLiteral("frmHoldDone"), [&](QWidget& dialog) {
+            shown = static_cast<TfrmHoldDone&>(dialog).edtEntrustPrice->text();
+            QTest::mouseClick(static_cast<TfrmHoldDone&>(dialog).btnCancel, Qt::LeftButton);
+        });
+        ASSERT_NO_FATAL_FAILURE(ClickHoldTool(window, "btnQuickDrop"));
+        ASSERT_EQ(answerer.Answered(), 1) << Diagnosis();
+        EXPECT_EQ(shown, QString::number(tick->bids[0].price, 'f', c.decimals));
+    }
+    EXPECT_TRUE(Orders().empty());
+}
+
 TEST_F(PositionOpsWithPeer, ARefusedConfirmationSendsNothing) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();

@@ -1162,7 +1162,8 @@ TEST_F(TfrmMainTest, TheOrderPanelShowsOnTheTradePagesItServes) {
     }
 }
 
-// The fund answer's fetchable money less the guaranteed lower limit, on the bank page.
+// The fund answer's fetchable money less the guaranteed lower limit, on the bank page as
+// the funds page writes money.
 TEST_F(TfrmMainTest, FundAnswerShowsTheWithdrawableMoneyOnTheBankPage) {
     struct Case {
         const char* what;
@@ -1172,11 +1173,11 @@ TEST_F(TfrmMainTest, FundAnswerShowsTheWithdrawableMoneyOnTheBankPage) {
         const char* shown;
     };
     const Case cases[] = {
-        {"less than the limit", true, "1000", "1500", "0"},
-        {"above it", true, "2500.5", "1500", "1000.5"},
-        {"no limit", true, " 3000.25 ", "", "3000.25"},
-        {"not a number", true, "abc", "100", "0"},
-        {"a fraction left", true, "1000.1", "0.1", "1000"},
+        {"less than the limit", true, "1000", "1500", "0.00"},
+        {"above it", true, "2500.5", "1500", "1,000.50"},
+        {"no limit", true, " 3000.25 ", "", "3,000.25"},
+        {"not a number", true, "abc", "100", "0.00"},
+        {"a fraction left", true, "1000.1", "0.1", "1,000.00"},
         {"page hidden", false, "2500", "0", ""},
     };
     for (const Case& c : cases) {
