@@ -35,13 +35,16 @@ protected:
     // agent window while the peer fails as `faults` say; the window waits 1.5 s for an
     // order's answer.
     void PlaceCopperGroupOrderUnder(TfrmMain& window, const TestPeer::Faults& faults) {
+        PlaceGroupOrderUnder(window, faults, "2 ", QStringLiteral("75000"), QStringLiteral("12"));
+    }
+    void PlaceGroupOrderUnder(TfrmMain& window, const TestPeer::Faults& faults, const char* group,
+                              const QString& price, const QString& lots) {
         window.SetOrderAnswerTimeout(1500);
         OpenVerifiedAgentWindow(window);
         if (HasFatalFailure())
             return;
         peer->SetFaults(faults);
-        PlaceGroupOrder("2 ", QStringLiteral("cu2501"), QStringLiteral("75000"),
-                        QStringLiteral("12"));
+        PlaceGroupOrder(group, QStringLiteral("cu2501"), price, lots);
     }
 
     // The system message window that the log-in's answers show takes the keyboard when it
@@ -607,19 +610,35 @@ TEST_F(AgentOperationsWithPeer, TheMiniAgentWindowsMessageLinesShowTheirTextsWho
 }
 
 // The agent's group order is watched as the panel's orders are: one the server never
-// answers is said to be of unknown state, once; it went once and booked nothing.
-TEST_F(AgentOperationsWithPeer, AGroupOrderWithoutAnswerIsSaidToBeOfUnknownState) {
+// answers is said to be of unknown state, once, naming the group and the lots its members
+// were to take, and the lots as asked, by base or by total; it went once and booked
+// nothing.
+class AGroupOrderWithoutAnswer : public AgentOperationsWithPeer,
+                                 public ::testing::WithParamInterface<int> {};
+
+TEST_P(AGroupOrderWithoutAnswer, IsSaidToBeOfUnknownStateWithItsGroupAndLots) {
+    const struct {
+        const char* group;
+        const char* lots;
+        const char* said;
+    } cases[] = {
+        // 白糖组 by base: 80001 one lot, 80002 two.
+        {"1 ", "1", "代理委托[小组:1 白糖组 共3手] 合约:cu2501 买入开仓 价格:75500 基数:1"},
+        // 铜组 by total: 2, 4 and 6 lots of 12.
+        {"2 ", "12", "代理委托[小组:2 铜组 共12手] 合约:cu2501 买入开仓 价格:75500 总数:12"},
+    };
+    const auto& c = cases[GetParam()];
     TfrmMain window;
-    PlaceCopperGroupOrderUnder(window, {.swallowOrder = true});
+    PlaceGroupOrderUnder(window, {.swallowOrder = true}, c.group, QStringLiteral("75500"),
+                         QString::fromLatin1(c.lots));
     if (HasFatalFailure())
         return;
     const QString unknown = QStringLiteral("委托状态未知");
-    ASSERT_TRUE(pumpEventsUntil([&] {
-        return window.EntrustHintText().startsWith(unknown + QStringLiteral("(交易服务器未应答)"));
-    })) << window.EntrustHintText().toStdString()
-        << Diagnosis();
-    EXPECT_TRUE(window.EntrustHintText().contains(QStringLiteral("cu2501")))
-        << window.EntrustHintText().toStdString();
+    const QString said = QStringLiteral("委托状态未知(交易服务器未应答)：%1，请查询委托列表核实，"
+                                        "系统不会重发！")
+                             .arg(QString::fromUtf8(c.said));
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.EntrustHintText() == said; }))
+        << window.EntrustHintText().toStdString() << Diagnosis();
     peer->SetFaults({});
     // The application log's writer works on its own thread.
     EXPECT_TRUE(pumpEventsUntil(
@@ -628,6 +647,32 @@ TEST_F(AgentOperationsWithPeer, AGroupOrderWithoutAnswerIsSaidToBeOfUnknownState
     EXPECT_EQ(Received(1026), 1);
     for (const char* account : {"80001", "80002", "80003"})
         EXPECT_TRUE(EntrustsOf(account).empty()) << account;
+}
+
+INSTANTIATE_TEST_SUITE_P(ByBaseAndByTotal, AGroupOrderWithoutAnswer, ::testing::Values(0, 1));
+
+// After a group order the hint line tells of its batch, not of one member's order alone:
+// each member's status line names the batch first.
+TEST_F(AgentOperationsWithPeer, TheHintLineAfterAGroupOrderNamesItsBatch) {
+    TfrmMain window;
+    PlaceCopperGroupOrderUnder(window, {});
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return EntrustsOf("80001").size() == 1 && EntrustsOf("80002").size() == 1 &&
+               EntrustsOf("80003").size() == 1;
+    })) << Diagnosis();
+    int batchNo = 0;
+    for (const PeerAgentBook::Batch& batch : peer->AgentBatches())
+        for (const auto& entrust : batch.entrusts)
+            if (entrust.second == EntrustsOf("80003").front().entrustNo)
+                batchNo = batch.batchNo;
+    ASSERT_NE(batchNo, 0);
+    const QString batch = QStringLiteral("委托批号：[%1] 委托号：[").arg(batchNo);
+    EXPECT_TRUE(pumpEventsUntil([&] {
+        return window.EntrustHintText().contains(batch) &&
+               window.EntrustHintText().contains(QStringLiteral("下单成功"));
+    })) << window.EntrustHintText().toStdString();
 }
 
 // A group order whose answer is lost while its members' status pushes come: the first of
