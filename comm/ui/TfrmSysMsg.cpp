@@ -81,6 +81,7 @@ TfrmSysMsg::TfrmSysMsg(QWidget* parent) : QDialog(parent) {
     auto* btnOK = new QPushButton(QStringLiteral("确定"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setAutoDefault(false);
+    btnOK->setDefault(true);
     layout->addWidget(btnOK, 0, Qt::AlignRight);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(pgcMsg_, &QTabWidget::currentChanged, this, [this](int page) { showPage(page); });

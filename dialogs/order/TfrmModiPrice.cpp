@@ -70,7 +70,8 @@ TfrmModiPrice::TfrmModiPrice(QWidget* parent) : TfrmBaseForm(parent) {
     layout->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &TfrmModiPrice::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(ResultCancel); });
-    new NumberKeyFilter(edtEntrustPrice, true, btnOK);
+    // The dialog opens in the new price, mostly the only thing changed: Enter there confirms.
+    new NumberKeyFilter(edtEntrustPrice, true, btnOK, NumberKeyFilter::Enter::PressesTarget);
     new NumberKeyFilter(edtEntrustAmount, false, btnOK);
 }
 

@@ -58,6 +58,8 @@ TfrmQueryBill::TfrmQueryBill(IAccountQueryHost& host, QWidget* parent)
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
+    // The bill opens with the keys in its text, where Enter confirms it.
+    findChild<QPushButton*>(QStringLiteral("btnConfirm"))->setDefault(true);
 }
 
 void TfrmQueryBill::LoadBillFile(const QString& path) {

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "DesignedCaption.h"
+#include "FieldFit.h"
 #include "GridColumn.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
@@ -28,6 +30,8 @@ namespace {
 
 constexpr int kMenuListWidth = 120;
 constexpr int kSideWidth = 190;
+// The longest shortcut the editor forms.
+constexpr char kLongestShortcut[] = "Shift+Ctrl+Alt+W";
 
 // The key code of "1" on the main keyboard; "2" to "9" and "0" follow it.
 constexpr quint32 kDigitRowFirstCode = 10;
@@ -106,11 +110,15 @@ TfrmSetMenuHotKey::TfrmSetMenuHotKey(QToolBar* toolBar, const QList<QAction*>& a
     edtMenuName = new QLineEdit(this);
     edtMenuName->setObjectName(QStringLiteral("edtMenuName"));
     edtMenuName->setReadOnly(true);
+    // The chosen command can be read and copied, but Tab leads from the commands to the key.
+    edtMenuName->setFocusPolicy(Qt::ClickFocus);
     auto* keyLabel = new QLabel(QStringLiteral("快捷键："), this);
     keyLabel->setObjectName(QStringLiteral("lblShortCut"));
     edtShortCut = new QLineEdit(this);
     edtShortCut->setObjectName(QStringLiteral("edtShortCut"));
     edtShortCut->installEventFilter(this);
+    edtShortCut->setMinimumWidth(
+        FieldFit::widthToShow(*edtShortCut, QLatin1String(kLongestShortcut)));
     btnModify = new QPushButton(QStringLiteral("更新"), this);
     btnModify->setObjectName(QStringLiteral("btnModify"));
     btnExit = new QPushButton(QStringLiteral("退出"), this);
@@ -139,6 +147,13 @@ TfrmSetMenuHotKey::TfrmSetMenuHotKey(QToolBar* toolBar, const QList<QAction*>& a
     connect(lstMenuList, &QListWidget::currentRowChanged, this, [this] { lstMenuListClick(); });
     connect(AdvGridShortCut, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { AdvGridShortCutClick(index.row() + 1); });
+    // The arrows choose a command as a click does, but leave the keys in the grid to go on.
+    connect(AdvGridShortCut->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (AdvGridShortCut->hasFocus())
+                    ShowCommand(current.row() + 1);
+            });
+    AdvGridShortCut->installEventFilter(this);
     connect(btnModify, &QPushButton::clicked, this, [this] { btnModifyClick(); });
     connect(btnExit, &QPushButton::clicked, this, [this] { done(2); });
 }
@@ -202,11 +217,16 @@ void TfrmSetMenuHotKey::lstMenuListClick() {
 }
 
 void TfrmSetMenuHotKey::AdvGridShortCutClick(int row) {
+    if (ShowCommand(row))
+        edtShortCut->setFocus();
+}
+
+bool TfrmSetMenuHotKey::ShowCommand(int row) {
     if (row < 1 || AdvGridShortCut->cell(2, row).isEmpty())
-        return;
+        return false;
     edtMenuName->setText(AdvGridShortCut->cell(0, row));
     edtShortCut->setText(AdvGridShortCut->cell(1, row));
-    edtShortCut->setFocus();
+    return true;
 }
 
 int TfrmSetMenuHotKey::ShortcutKey(const QKeyEvent& press) {
@@ -232,20 +252,49 @@ QString TfrmSetMenuHotKey::ShortcutText(int key, Qt::KeyboardModifiers modifiers
     return modifierText(modifiers) + QChar(key);
 }
 
-bool TfrmSetMenuHotKey::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edtShortCut) {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* press = static_cast<QKeyEvent*>(event);
-            edtShortCut->clear();
-            pending_ = ShortcutText(ShortcutKey(*press), press->modifiers());
-            return true;
-        }
-        if (event->type() == QEvent::KeyRelease) {
-            edtShortCut->setText(pending_);
-            return true;
-        }
+// Keys that move between the controls or act on the form rather than form a shortcut.
+bool TfrmSetMenuHotKey::NavigationKey(const QKeyEvent& press) {
+    if (press.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    switch (press.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        return false;
     }
-    return TfrmBaseForm::eventFilter(watched, event);
+}
+
+bool TfrmSetMenuHotKey::eventFilter(QObject* watched, QEvent* event) {
+    // Coming back to the commands by the keys chooses the one at the cursor, which the
+    // grid shows marked.
+    if (watched == AdvGridShortCut && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+        ShowCommand(AdvGridShortCut->currentRow());
+    if (watched != edtShortCut ||
+        (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+        return TfrmBaseForm::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Tab and Esc do their usual work; Enter runs "更新".
+    if (NavigationKey(*key)) {
+        if (event->type() != QEvent::KeyPress ||
+            (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
+            return false;
+        btnModify->click();
+        return true;
+    }
+    // A key with its modifiers replaces the shortcut; the modifiers alone wait for the key,
+    // so that Shift+Tab leaves the field as it was.
+    const int pressed = key->key();
+    const bool modifier = pressed == Qt::Key_Shift || pressed == Qt::Key_Control ||
+                          pressed == Qt::Key_Alt || pressed == Qt::Key_Meta ||
+                          pressed == Qt::Key_AltGr;
+    if (event->type() == QEvent::KeyPress && !modifier)
+        edtShortCut->setText(ShortcutText(ShortcutKey(*key), key->modifiers()));
+    return true;
 }
 
 bool TfrmSetMenuHotKey::ShortcutTaken(const QString& text) const {

@@ -47,11 +47,13 @@ protected:
 
 private:
     QMenu* ChosenMenu() const;
+    // The command of the grid's row into the two edits; false for a row without one.
+    bool ShowCommand(int row);
+    static bool NavigationKey(const QKeyEvent& press);
     bool ShortcutTaken(const QString& text) const;
 
     QToolBar* toolBar_;
     QList<QAction*> actions_;
     QList<QMenu*> menus_;
-    QString pending_;
     bool shown_ = false;
 };

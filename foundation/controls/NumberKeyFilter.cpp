@@ -1,10 +1,11 @@
 #include "NumberKeyFilter.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLineEdit>
 
-NumberKeyFilter::NumberKeyFilter(QLineEdit* edit, bool withPoint, QWidget* enterTarget)
-    : QObject(edit), withPoint_(withPoint), enterTarget_(enterTarget) {
+NumberKeyFilter::NumberKeyFilter(QLineEdit* edit, bool withPoint, QWidget* enterTarget, Enter enter)
+    : QObject(edit), withPoint_(withPoint), enter_(enter), enterTarget_(enterTarget) {
     edit->installEventFilter(this);
 }
 
@@ -13,8 +14,14 @@ bool NumberKeyFilter::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        if (enterTarget_)
+        auto* button = qobject_cast<QAbstractButton*>(enterTarget_.data());
+        // A held key repeats: one press of the button per press of the key.
+        if (enter_ == Enter::PressesTarget && button != nullptr) {
+            if (!key->isAutoRepeat())
+                button->click();
+        } else if (enterTarget_) {
             enterTarget_->setFocus();
+        }
         return true;
     }
     if (key->key() == Qt::Key_Backspace || key->text().isEmpty() || !key->text().at(0).isPrint())

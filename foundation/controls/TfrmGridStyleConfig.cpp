@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -66,6 +67,14 @@ int fontStyleOf(const QFont& font) {
     return (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0);
 }
 
+// The font as the sample paints it: a family the machine lacks (the style files' default
+// "Tahoma") stands for the one painted in its place, which the font dialog lists.
+QFont AsShown(const QFont& font) {
+    QFont shown = font;
+    shown.setFamily(QFontInfo(font).family());
+    return shown;
+}
+
 // The character set the class library would name; our fonts carry none.
 constexpr int kDefaultCharSet = 1;
 
@@ -106,9 +115,10 @@ TfrmGridStyleConfig::TfrmGridStyleConfig(std::function<QString(const QColor&)> c
     };
     pnlDemoHeader = newSample("pnlDemoHeader", "示例文字");
     pnlDemo = newSample("pnlDemo", "示例文字");
+    // Made row by row, as Tab walks them: the header's font and colour, then the body's.
     btnHeaderFont = newButton("btnHeaderFont", "抬头字体");
-    btnFont = newButton("btnFont", "正文字体");
     btn1 = newButton("btn1", "抬头背景颜色");
+    btnFont = newButton("btnFont", "正文字体");
     btn2 = newButton("btn2", "正文背景颜色");
     CbbEntrustStatusColor = new QComboBox(looks);
     CbbEntrustStatusColor->setObjectName(QStringLiteral("CbbEntrustStatusColor"));
@@ -142,6 +152,7 @@ TfrmGridStyleConfig::TfrmGridStyleConfig(std::function<QString(const QColor&)> c
     btnCancel = new QPushButton(QStringLiteral("取消"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    btnOK->setDefault(true);
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
@@ -152,7 +163,7 @@ TfrmGridStyleConfig::TfrmGridStyleConfig(std::function<QString(const QColor&)> c
             [this] { CbbEntrustStatusColorChange(); });
     connect(btnHeaderFont, &QPushButton::clicked, this, [this] {
         bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, headerFont_, this);
+        const QFont chosen = QFontDialog::getFont(&ok, AsShown(headerFont_), this);
         if (ok) {
             headerFont_ = chosen;
             changed_ |= HeaderFontChanged;
@@ -161,7 +172,7 @@ TfrmGridStyleConfig::TfrmGridStyleConfig(std::function<QString(const QColor&)> c
     });
     connect(btnFont, &QPushButton::clicked, this, [this] {
         bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, font_, this);
+        const QFont chosen = QFontDialog::getFont(&ok, AsShown(font_), this);
         if (ok) {
             font_ = chosen;
             changed_ |= FontChanged;

@@ -390,10 +390,9 @@ TEST_F(CancelsWithPeer, TheRepriceDialogOpensOnThePriceAndChecksTheListedStepAtO
         QWidget* focused = QApplication::focusWidget();
         focusedAtOpening = focused ? focused->objectName() : QString();
         boxesBefore = boxes->shown().size();
-        // Typed at once: the old price gives way to the new one; Enter, Enter confirms.
+        // Typed at once: the old price gives way to the new one; Enter confirms.
         const auto typeAndConfirm = [&](const QString& price) {
             QTest::keyClicks(QApplication::focusWidget(), price);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         };
         typeAndConfirm(QStringLiteral("3125.5"));
