@@ -153,8 +153,8 @@ void TfrmMain::BuildParts() {
     quotes_->AttachGridStyles(*styles_);
     positions_->AttachQuotes(*quotes_);
     positionMenu_ = std::make_unique<PositionMenu>(*session_, *outside_, outside_->TradeCard());
-    parkedOrders_ =
-        std::make_unique<ParkedOrders>(*this, widgets_, *session_, *links_, *orders_, *plugins_);
+    parkedOrders_ = std::make_unique<ParkedOrders>(*this, *this, widgets_, *session_, *links_,
+                                                   *orders_, *plugins_);
     gridOrders_ =
         std::make_unique<TradeGridOrders>(widgets_, *session_, *outside_, *orders_, *positions_);
     account_ = std::make_unique<MainAccountServices>(*this, widgets_, *session_, *links_, *outside_,
@@ -165,8 +165,8 @@ void TfrmMain::BuildParts() {
     history_ = std::make_unique<HistoryQueries>(widgets_, *session_, *links_);
     login_ =
         std::make_unique<MainLoginHost>(*this, widgets_, *session_, *links_, *history_, *bank_);
-    answers_ = std::make_unique<SessionAnswers>(*this, widgets_, *session_, *account_, *bank_,
-                                                *proxyClients_, *links_);
+    answers_ = std::make_unique<SessionAnswers>(*this, *this, *this, *this, widgets_, *session_,
+                                                *account_, *bank_, *proxyClients_, *links_);
     frame_ =
         std::make_unique<MainFrameServices>(*this, *session_, *links_, *account_, *lines_, *minis_);
     links_->AttachParts({.lines = *lines_,

@@ -15,6 +15,7 @@
 #include "ILoginWindow.h"
 #include "ITradeLinkSession.h"
 #include "ITradePagesWindow.h"
+#include "IWindowCommands.h"
 #include "IWindowMessages.h"
 #include "MainWidgets.h"
 #include "MainWindowParts.h"
@@ -99,7 +100,8 @@ class TfrmMain : public QMainWindow,
                  public IHostWindow,
                  public ITradePagesWindow,
                  public ILoginWindow,
-                 public IWindowMessages {
+                 public IWindowMessages,
+                 public IWindowCommands {
     Q_OBJECT
 public:
     explicit TfrmMain(MainWindowParts parts = MainWindowParts::standard(),
@@ -217,7 +219,7 @@ public:
     // window or the exchange pages, and the outside libraries take it.
     void SetContractList(const QStringList& lines);
     // The unified-access library takes the start-up over with these types.
-    void StartUnionAccess(const QStringList& types);
+    void StartUnionAccess(const QStringList& types) override;
     // "代理客户设置": the agent client list and its groups.
     ProxyClientList& ProxyClients() const { return *proxyClients_; }
 
@@ -263,7 +265,7 @@ public:
     void mniNAboutClick();
     // The own-list dialog of kind 0, 1 or 11 to 14; after OK the affected quote pages
     // are loaded again and the visible rows subscribed.
-    void OpenOwnListDialog(int kind);
+    void OpenOwnListDialog(int kind) override;
     // "自选交易所行情": the kind kept in the item's hint, first taken from the quote page.
     void NSelfExchPriceSelectClick();
 
@@ -292,13 +294,13 @@ public:
     void mniNCombineTradeClick();
     void NNormalEntrustClick();
     // A parked combination goes to the general entrust window; true when a module is loaded.
-    bool OpenGeneralEntrustForParked();
+    bool OpenGeneralEntrustForParked() override;
     // "行情关联下单": the price-link defaults; after OK the settings are read again.
     void NPriceLinkClick();
     // Start-up step 100: the settings block cleared and its login fields filled.
     void FillInitParam();
-    void AfterPluginsUnloaded();
-    void UnionAccessDone(const QByteArray& authId);
+    void AfterPluginsUnloaded() override;
+    void UnionAccessDone(const QByteArray& authId) override;
 
     // Menu commands of the settings and service dialogs (TfrmMainSettings.cpp); each
     // acts only while the window shows, except the alarms and the help.
@@ -354,11 +356,11 @@ public:
     CoolBar* ClbrMain() const { return clbrMain_; }
 
     // The frame's commands that the window carries out (MainFrameServices hands them on).
-    void MenuCommand(const QString& itemName);
+    void MenuCommand(const QString& itemName) override;
     void ApplyStayOnTop(bool onTop);
     bool IsScreenLocked() const;
     void OpenEntrustLog();
-    void OpenSystemMessages(int kind);
+    void OpenSystemMessages(int kind) override;
     void ResizeEntrustPlugin();
     // [Param] Caption of Client.ini, else the operator's.
     QString ParamCaption() const;
@@ -399,6 +401,7 @@ private:
     void WindowStateChanged(Qt::WindowStates oldState);
     // A quote panel dragged down to nothing is a hidden one: "显示行情" loses its mark.
     void QuotePanelDragged();
+    // The posted messages in order, and a folder made when missing (TfrmMain.cpp).
     void HandleWindowMessage(const WindowMessageEvent& message);
     static void EnsureFolder(const QString& folder);
 

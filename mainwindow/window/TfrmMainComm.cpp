@@ -13,6 +13,7 @@
 #include "IniFile.h"
 #include "LoginSiteList.h"
 #include "MainQuotePages.h"
+#include "MessageLines.h"
 #include "OperatorRecord.h"
 #include "OutsideLibraryHost.h"
 #include "PluginHost.h"
@@ -61,4 +62,8 @@ void TfrmMain::StartUnionAccess(const QStringList& types) {
         !plugins_->Host()->LoadPluginModule(QLatin1String(EntrustPlugins::kUnionAccessFile),
                                             QLatin1String(kModuleUnionAccessLogin), this))
         EndProgram();
+}
+
+void TfrmMain::ShowReturnMessage(int kind, const QString& text) {
+    lines_->ShowReturnMessage(kind, text);
 }

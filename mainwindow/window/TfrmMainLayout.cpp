@@ -188,7 +188,3 @@ void TfrmMain::ShowEntrustHint(int kind, const QString& text) {
 QString TfrmMain::EntrustHintText() const {
     return lines_->EntrustHintText();
 }
-
-void TfrmMain::ShowReturnMessage(int kind, const QString& text) {
-    lines_->ShowReturnMessage(kind, text);
-}

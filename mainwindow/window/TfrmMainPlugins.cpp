@@ -71,8 +71,9 @@ int NumberOrZero(const QString& text) {
 } // namespace
 
 void TfrmMain::CreatePluginHost() {
-    pluginServices_ = std::make_unique<MainPluginServices>(
-        *this, widgets_, *lines_, *session_, *links_, *orders_, *shortcuts_, *quotes_, *plugins_);
+    pluginServices_ =
+        std::make_unique<MainPluginServices>(*this, *this, widgets_, *lines_, *session_, *links_,
+                                             *orders_, *shortcuts_, *quotes_, *plugins_);
     MainPluginServices& services = *pluginServices_;
     plugins_->SetHost(std::make_unique<PluginHost>(
         PluginHostRoles{services, services, services, services, services, services},
