@@ -609,6 +609,57 @@ TEST_F(AgentOperationsWithPeer, TheMiniAgentWindowsMessageLinesShowTheirTextsWho
     ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
 }
 
+// The batch row shows the batch as it now is: after a cancel-and-replace the price of its
+// standing orders, after a member's order is cancelled the lots still standing.
+TEST_F(AgentOperationsWithPeer, TheBatchRowShowsTheBatchAsItNowIs) {
+    TfrmMain window;
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    PlaceGroupOrder("2 ", QStringLiteral("cu2501"), QStringLiteral("75000"), QStringLiteral("12"));
+    if (HasFatalFailure())
+        return;
+    auto* batches = Child<StringGrid>("AdvGridEntrust");
+    const auto row = [&] {
+        return QStringList{Cell(*batches, "BatchNo", 1), Cell(*batches, "EntrustPrice", 1),
+                           Cell(*batches, "EntrustAmount", 1)}
+            .join(QLatin1Char(' '));
+    };
+    ASSERT_TRUE(pumpEventsUntil([&] { return row() == QStringLiteral("501 75000 12"); }))
+        << row().toStdString();
+
+    ClickRow(*batches, 1);
+    DialogAnswerer replace(QStringLiteral("frmModiPrice"), [&](QWidget& dialog) {
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnModiPriceOk"));
+        EXPECT_TRUE(pumpEventsUntil([&] { return ok->isEnabled(); }));
+        Retype(dialog.findChild<QLineEdit*>(QStringLiteral("edtPrice")), QStringLiteral("75010"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    ClickPopupItem(*batches, 1, "mniNCancelModi");
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(replace.Answered(), 1);
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return Logged(QStringLiteral("[代理委托|撤单改价]下单成功！委托批号：501"), 3);
+    })) << OrderLog().toStdString();
+    EXPECT_TRUE(pumpEventsUntil([&] { return row() == QStringLiteral("501 75010 12"); }))
+        << row().toStdString();
+
+    // 80001's new order (2 lots) cancelled from the batch's details by a double click.
+    ASSERT_EQ(EntrustsOf("80001").size(), 2u);
+    const QString member = QString::number(EntrustsOf("80001").back().entrustNo);
+    auto* details = Child<StringGrid>("AdvGridEntrustDetail");
+    int at = -1;
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        at = RowHolding(*details, "EntrustNo", member);
+        return at > 0;
+    })) << details->csvLines().join(QLatin1Char('|')).toStdString();
+    QTest::mouseDClick(details->viewport(), Qt::LeftButton, {}, CellAt(*details, at));
+    ASSERT_TRUE(pumpEventsUntil([&] { return EntrustsOf("80001").back().withdrawn == 2; }));
+    EXPECT_TRUE(pumpEventsUntil([&] { return row() == QStringLiteral("501 75010 10"); }))
+        << row().toStdString();
+}
+
 // The agent's group order is watched as the panel's orders are: one the server never
 // answers is said to be of unknown state, once, naming the group and the lots its members
 // were to take, and the lots as asked, by base or by total; it went once and booked
