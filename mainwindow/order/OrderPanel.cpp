@@ -324,6 +324,9 @@ OrderPanel::OrderPanel(const OrderPanelRoles& host, IOrderRoad& road, QWidget* p
     infoPanel->setObjectName(QStringLiteral("pnlEntrustInfo"));
     infoGrid_ = new QGridLayout(infoPanel);
     infoGrid_->setContentsMargins(0, 0, 0, 0);
+    // The fields stand close, one under the other as in a table, so that a low window
+    // still holds them all.
+    infoGrid_->setVerticalSpacing(1);
     infoScroll_->SetPanel(infoPanel);
     column_->addWidget(infoScroll_, 1);
     PlaceInfoFields();
@@ -407,6 +410,13 @@ void OrderPanel::PlaceInfoFields() {
     infoGrid_->setRowStretch(8, horizontal_ ? 0 : 1);
     infoGrid_->setColumnStretch(16, horizontal_ ? 1 : 0);
     infoScroll_->SetDirection(horizontal_ ? Qt::Horizontal : Qt::Vertical);
+}
+
+int OrderPanel::InfoShortfall() const {
+    if (horizontal_ || infoScroll_->isHidden())
+        return 0;
+    return std::max(0,
+                    infoScroll_->Panel()->sizeHint().height() - infoScroll_->viewport()->height());
 }
 
 void OrderPanel::SetHorizontal(bool horizontal) {

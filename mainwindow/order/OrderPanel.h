@@ -49,6 +49,9 @@ public:
     void ShowContractInfo(const QString& upLimit, const QString& downLimit, const QString& bid,
                           const QString& ask, const QString& money, const QString& holds);
     void ClearContractInfo();
+    // How much taller the panel must be to show its information fields whole without
+    // scrolling; 0 in the horizontal strip.
+    int InfoShortfall() const;
 
     // The frame whose contract follows the contract answers; may be none.
     void SetLevelPriceFrame(ILevelPriceFrame* frame) { levelFrame_ = frame; }

@@ -166,6 +166,8 @@ public:
     void LoadWindowPosition();
     // The saved quote panel height, given once the window is shown and within the screen.
     void ApplyPendingQuotePanelHeight();
+    // The quote panel at that height where the window's height leaves the trade area room.
+    void ShareQuotePanelHeight(int priceHeight);
     void KeepOnScreen(const QRect& area);
     // The entries and buttons that the client's rights and the login site's flags hide.
     void ApplyEntryRights();
@@ -368,6 +370,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -426,6 +429,8 @@ private:
     bool maxWindow_ = false;
     bool shownOnce_ = false;
     int pendingPriceHeight_ = 0;
+    // The quote panel's height to share out once the window system grew the window.
+    int grownPriceHeight_ = -1;
     bool showNameOnTask_ = true;
     bool entrustShowHold_ = false;
     int holdFHeight_ = 145;

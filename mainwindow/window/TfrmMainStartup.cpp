@@ -329,19 +329,47 @@ void TfrmMain::ApplyPendingQuotePanelHeight() {
         return;
     }
     // The window grows rather than squeezing the quote rows out of sight, but no further
-    // than the screen: the quote panel gives way first.
+    // than the screen: the quote panel gives way first. Where the screen has the room, it
+    // grows on until the order panel shows its information fields whole.
     const int frame = std::max(0, frameGeometry().height() - height());
     const int room = std::max(0, area.height() - frame - height());
     const int lower = split->widget(1)->minimumSizeHint().height();
     const int needed = priceHeight + split->handleWidth() + lower;
-    const int grow = isMaximized() ? 0 : std::clamp(needed - split->height(), 0, room);
-    if (grow > 0)
-        resize(width(), height() + grow);
-    const int total = split->height() + grow - split->handleWidth();
+    const int whole = priceHeight + split->handleWidth() + split->widget(1)->height() +
+                      widgets_.orderPanel->InfoShortfall();
+    const int grow =
+        isMaximized() ? 0 : std::clamp(std::max(needed, whole) - split->height(), 0, room);
+    if (grow > 0) {
+        const int asked = height() + grow;
+        resize(width(), asked);
+        // A window system that manages its windows answers later: the panel's height is
+        // shared out once the window has its new height.
+        if (height() != asked) {
+            grownPriceHeight_ = priceHeight;
+            return;
+        }
+    }
+    ShareQuotePanelHeight(priceHeight);
+}
+
+void TfrmMain::ShareQuotePanelHeight(int priceHeight) {
+    auto* split = qobject_cast<QSplitter*>(widgets_.pricePages->parentWidget());
+    if (!split)
+        return;
+    const int total = split->height() - split->handleWidth();
+    const int lower = split->widget(1)->minimumSizeHint().height();
     const int price = std::clamp(priceHeight, 0, std::max(0, total - lower));
     split->setSizes({price, total - price});
-    if (!isMaximized())
-        KeepOnScreen(area);
+    if (!isMaximized()) {
+        const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+        KeepOnScreen(shownOn ? shownOn->availableGeometry() : QRect(0, 0, 1024, 768));
+    }
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (grownPriceHeight_ > 0)
+        ShareQuotePanelHeight(std::exchange(grownPriceHeight_, -1));
 }
 
 void TfrmMain::KeepOnScreen(const QRect& area) {

@@ -202,8 +202,9 @@ TEST_F(MainWindowWidthWithPeer, InEnglishTheWayBackFromTheGeneralEntrustKeepsThe
 }
 
 // The main window of a fresh account at the default settings, in each language: it opens at
-// the stored size, 800 x 600, and the user sees its bottom lines, the order panel's fields
-// and buttons, and every trade page's caption whole.
+// the stored size, 800 x 600, grown where the screen has the room, and the user sees its
+// bottom lines, the order panel's fields, buttons and information, and every trade page's
+// caption whole.
 class MainWindowDefaultSizeWithPeer : public PeerLoginTest,
                                       public ::testing::WithParamInterface<int> {
 protected:
@@ -250,18 +251,33 @@ protected:
     }
 };
 
-TEST_P(MainWindowDefaultSizeWithPeer, OpensAtTheStoredSizeWithItsBottomAndOrderPanelInSight) {
+TEST_P(MainWindowDefaultSizeWithPeer, OpensAtTheStoredWidthWithItsBottomAndWholeOrderPanelInSight) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_TRUE(CloseLoginBill(*boxes));
     SettledWindowWidth(window);
-    EXPECT_EQ(window.size(), QSize(800, 600));
-    EXPECT_EQ(HiddenParts(window, {"pnlBottom", "pnlEntrustBackInfo", "pnlEntrustHint", "imgNet",
-                                   "imgInfoNet", "cbbEntrustCode", "cbbFutuAccount", "cbbEntrustBS",
-                                   "cbbEntrustKP", "edtEntrustPrice", "edtEntrustAmount",
-                                   "udEntrustPrice", "udEntrustAmount", "btnEntrust"}),
+    // The stored 800 x 600 grows as far as the screen lets it, so that the order panel's
+    // information fields show whole.
+    EXPECT_EQ(window.width(), 800);
+    EXPECT_GE(window.height(), 600);
+    EXPECT_TRUE(window.screen()->availableGeometry().contains(window.frameGeometry()));
+    EXPECT_EQ(HiddenParts(window, {"pnlBottom",          "pnlEntrustBackInfo",
+                                   "pnlEntrustHint",     "imgNet",
+                                   "imgInfoNet",         "cbbEntrustCode",
+                                   "cbbFutuAccount",     "cbbEntrustBS",
+                                   "cbbEntrustKP",       "edtEntrustPrice",
+                                   "edtEntrustAmount",   "udEntrustPrice",
+                                   "udEntrustAmount",    "btnEntrust",
+                                   "lbledtBuyPrice",     "lbledtSellPrice",
+                                   "lbledtEnableMoney",  "lbledtHoldInfo",
+                                   "lbledtEnableAmount", "lbledtMaxEnableAmount",
+                                   "lbledtDownLimit",    "lbledtUpLimit",
+                                   "lblUpLimit"}),
               std::vector<std::string>{});
+    auto* info = window.findChild<QAbstractScrollArea*>(QStringLiteral("sbxEntrustInfo"));
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(info->verticalScrollBar()->isVisible());
     auto* panel = window.findChild<QWidget*>(QStringLiteral("pnlEntrustOrder"));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(ControlsCutAtWidth(*panel), std::vector<std::string>{});
@@ -269,20 +285,6 @@ TEST_P(MainWindowDefaultSizeWithPeer, OpensAtTheStoredSizeWithItsBottomAndOrderP
     auto* profits = window.findChild<QWidget*>(QStringLiteral("pnlPL"));
     if (profits != nullptr && profits->isVisible()) {
         EXPECT_EQ(HiddenParts(window, {"pnlPL"}), std::vector<std::string>{});
-    }
-
-    // The information fields below the buttons scroll into sight.
-    auto* info = window.findChild<QWidget*>(QStringLiteral("lbledtUpLimit"));
-    ASSERT_NE(info, nullptr);
-    if (!ShownWhole(*info)) {
-        auto* scroll = window.findChild<QAbstractScrollArea*>(QStringLiteral("sbxEntrustInfo"));
-        ASSERT_NE(scroll, nullptr);
-        QScrollBar* bar = scroll->verticalScrollBar();
-        ASSERT_TRUE(bar->isVisible());
-        const QPoint downArrow(bar->width() / 2, bar->height() - 3);
-        for (int click = 0; click < 50 && bar->value() < bar->maximum(); ++click)
-            QTest::mouseClick(bar, Qt::LeftButton, {}, downArrow);
-        EXPECT_TRUE(ShownWhole(*info));
     }
 }
 
