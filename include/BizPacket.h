@@ -94,6 +94,9 @@ public:
     virtual void AddRawField(std::string_view name, std::int32_t width) = 0;
     virtual void EndPack() = 0;
     virtual void AppendRow() = 0;
+    // Overwrites the packet's bytes once they have been copied out (sent): a request's
+    // passwords do not stay in a packer kept for the next one.
+    virtual void Wipe() = 0;
 
     // Sets a declared field of the current dataset; an undeclared name is a fault
     // of the caller and raises EBizPacketError.

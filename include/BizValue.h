@@ -53,6 +53,9 @@ public:
     void setInteger(std::int64_t number) { data_ = number; }
     void setFloat(double number) { data_ = number; }
     void clear() { data_.emplace<std::monostate>(); }
+    // Overwrites the bytes of a text or raw value, spare room included, and empties it:
+    // what a request carried (a password) is not left behind in freed memory.
+    void wipe();
     void setNull() { data_.emplace<NullTag>(); }
 
     bool operator==(const BizValue&) const = default;

@@ -170,6 +170,18 @@ TestPeer::~TestPeer() {
     Stop();
 }
 
+bool TestPeer::SetBankPassword(const std::string& fundAccount, const std::string& bankNo,
+                               const std::string& password) {
+    std::lock_guard lock(stateLock_);
+    for (PeerBank::Bank& bank : bank_.banks) {
+        if (bank.fundAccount == fundAccount && bank.bankNo == bankNo) {
+            bank.bankPassword = password;
+            return true;
+        }
+    }
+    return false;
+}
+
 void TestPeer::SetSafeLevel(bool pushLink, SafeLevel level) {
     (pushLink ? pushLevel_ : tradeLevel_) = std::move(level);
 }

@@ -134,6 +134,10 @@ public:
     // The bank side: transfer banks, bookings, transfers and bills. Read it only
     // while no request is being answered (between a test's steps).
     const PeerBank& bank() const { return bank_; }
+    // The password the bank of an account's transfer bank expects; false when the
+    // account has no such bank.
+    bool SetBankPassword(const std::string& fundAccount, const std::string& bankNo,
+                         const std::string& password);
 
     // The market behind the quote pushes. A rate above 0 steps it that many times a
     // second (each subscribed code gets as many quotes); 0 leaves it to StepMarket.

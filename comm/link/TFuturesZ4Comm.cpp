@@ -269,6 +269,8 @@ TFuturesZ4Comm::SentRequest TFuturesZ4Comm::Send(SlotId id, int functionNo, TBiz
     request.message->PrepareRequest(Z4_PACKET_REQUEST, functionNo);
     request.message->ItemByTag(EsbTags::Body)
         ->SetItemRaw(packer->GetBuffer(), static_cast<int>(packer->GetLength()));
+    // The packer is kept for the next request: it keeps nothing of this one.
+    packer->Wipe();
     request.handle = Transmit(id, request.message, flag);
     return request;
 }
@@ -281,7 +283,13 @@ int TFuturesZ4Comm::Transmit(SlotId id, const Z4Ptr<IESBMessage>& message, int f
     int length = 0;
     const void* bytes = message->PacketBytes(&length);
     const auto connection = ConnectionOf(id);
-    return connection && bytes ? connection->SendPacket(bytes, length, flag) : -1;
+    const int handle = connection && bytes ? connection->SendPacket(bytes, length, flag) : -1;
+    // Nearly every request carries the trading password, a transfer the fund and bank
+    // passwords too, an agent's order its client's: once the bytes are on their way (or
+    // refused), the message kept here keeps none of them. A waited answer is read into it.
+    message->ItemByTag(EsbTags::Body)->SetItemRaw(nullptr, 0);
+    message->PacketBytes(nullptr);
+    return handle;
 }
 
 std::optional<TFuturesZ4Comm::SyncAnswer>

@@ -3,11 +3,11 @@
 #include "TPreParePack.h"
 
 // Senders of the bank-futures transfers and bookings: asynchronous on the trade
-// link, each packing its own copy of the input.
+// link. The input is packed as the caller holds it, which wipes its passwords: a copy
+// here would be one more to wipe.
 template <typename Input>
 void TFuturesZ4Comm::SendBank(int functionNo, BankPack<Input> pack, const Input& input) {
-    const Input copy = input;
-    SendAsync(functionNo, [&](TBizPacker& p, const RequestHead& head) { pack(p, head, copy); });
+    SendAsync(functionNo, [&](TBizPacker& p, const RequestHead& head) { pack(p, head, input); });
 }
 
 void TFuturesZ4Comm::GetTransferAccounts(const PluginUserInfo& info) {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "ClockService.h"
+#include "SecretWipe.h"
 
 namespace {
 
@@ -46,6 +47,9 @@ void RefreshThreadBase::RunDue() {
         return;
     }
     Refresh();
+    // The queries carry the trading password; this thread then sleeps with their
+    // copies on its stack.
+    SecretWipe::wipeStackBelow();
     wanted_.store(false, std::memory_order_release);
     lastRefresh_.store(ClockService::current().monotonicMs(), std::memory_order_release);
     refreshed_.store(true, std::memory_order_release);

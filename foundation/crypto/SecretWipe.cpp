@@ -28,6 +28,11 @@ void wipe(void* data, std::size_t size) {
         explicit_bzero(data, size);
 }
 
+[[gnu::noinline]] void wipeStackBelow() {
+    char below[64 * 1024];
+    explicit_bzero(below, sizeof below);
+}
+
 void wipe(QString& text) {
     // Every holder of a secret's buffer lets it go: a shared buffer is wiped for all of
     // them. The static empty text is nobody's.

@@ -22,6 +22,11 @@ void wipe(QString& text);
 void wipe(QByteArray& bytes);
 void wipe(std::string& text);
 
+// Overwrites the calling thread's stack below the caller (64 KiB of it), where the
+// calls it just made left their copies of a secret (request records, packed fields) for
+// as long as no later call reuses the space: for a thread that sleeps after its work.
+void wipeStackBelow();
+
 // Takes the text out of a line edit and wipes it: the edit's buffer, its undo steps
 // and the text it showed. For an edit in password mode: an edit that shows its text
 // keeps a copy for display that only the edit can reach.

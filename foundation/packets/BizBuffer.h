@@ -18,6 +18,8 @@ public:
         if (size > capacity_)
             grow(size);
     }
+    // Overwrites every byte, so that nothing of what it held stays in memory.
+    void wipe();
 
 private:
     void grow(std::size_t size);

@@ -213,6 +213,7 @@ void TBiz2Packer::AppendRow() {
             writeText(BizPackText::GbkOf(value, scratch));
             break;
         }
+        value.wipe();
         value.clear();
     }
     const auto rowBytes = static_cast<std::int64_t>(length_ - rowStart);

@@ -49,6 +49,10 @@ public:
     }
     void EndPack() override;
     void AppendRow() override;
+    void Wipe() override {
+        buffer_.wipe();
+        length_ = 0;
+    }
 
     static constexpr int MaxDatasets = 32;
     static constexpr std::size_t MaxDatasetName = 32;

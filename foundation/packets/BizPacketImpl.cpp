@@ -309,6 +309,7 @@ void TBiz1Packer::AppendRow() {
             Write(BizPackText::GbkOf(value, scratch));
             break;
         }
+        value.wipe();
         value.setNull();
     }
     ++rowCount_;

@@ -136,6 +136,10 @@ public:
     }
     void EndPack() override;
     void AppendRow() override;
+    void Wipe() override {
+        buffer_.wipe();
+        length_ = 0;
+    }
 
     // The header's fixed digits.
     static constexpr std::int32_t MaxFields = 9999;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include <string.h>
+
 #include "BizPackText.h"
 
 namespace {
@@ -85,6 +87,18 @@ std::string BizValue::toString() const {
     }
     default:
         return std::string();
+    }
+}
+
+void BizValue::wipe() {
+    if (std::string* text = std::get_if<std::string>(&data_)) {
+        explicit_bzero(text->data(), text->capacity());
+        text->clear();
+        text->shrink_to_fit();
+    } else if (BizBytes* bytes = std::get_if<BizBytes>(&data_)) {
+        explicit_bzero(bytes->data(), bytes->capacity());
+        bytes->clear();
+        bytes->shrink_to_fit();
     }
 }
 

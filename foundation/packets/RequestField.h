@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BizValue.h"
@@ -9,8 +10,18 @@
 class TBizPacker;
 
 // One field of a request as the request catalogue lists it: declaration and value.
+// A value may be a password: it is wiped when the field goes, also when it was moved
+// out of (a moved-from short text keeps its bytes).
 struct RequestField {
     enum class Kind { Str, Int, Float };
+
+    RequestField(std::string name, Kind kind, int width, BizValue value)
+        : name(std::move(name)), kind(kind), width(width), value(std::move(value)) {}
+    RequestField(const RequestField&) = default;
+    RequestField(RequestField&&) = default;
+    RequestField& operator=(const RequestField&) = default;
+    RequestField& operator=(RequestField&&) = default;
+    ~RequestField() { value.wipe(); }
 
     std::string name;
     Kind kind;

@@ -498,13 +498,19 @@ bool TBusinessToolKit::ReadPreEntrust(const QString& fileName, std::string_view 
 
 bool TBusinessToolKit::LoadPreEntrusts(const QString& fileName, QStringList& lines,
                                        std::string_view statusFilter) {
+    ListPreEntrusts(fileName, lines, statusFilter);
+    return false;
+}
+
+bool TBusinessToolKit::ListPreEntrusts(const QString& fileName, QStringList& lines,
+                                       std::string_view statusFilter) {
     const QFileInfo info(fileName);
     if (info.exists() && info.lastModified().date() != LocalClock::today()) {
         QFile::remove(fileName);
-        return false;
+        return true;
     }
     if (!info.exists())
-        return false;
+        return true;
     lines.clear();
     pugi::xml_document document;
     if (!GbkXmlFile::load(fileName, document))
@@ -529,7 +535,7 @@ bool TBusinessToolKit::LoadPreEntrusts(const QString& fileName, QStringList& lin
         line += ';';
         lines.append(QString::fromStdString(line));
     }
-    return false;
+    return true;
 }
 
 bool TBusinessToolKit::SetPreEntrustStatus(const QString& fileName, std::string_view id,

@@ -63,6 +63,10 @@ public:
     // written before today is deleted. Always false.
     static bool LoadPreEntrusts(const QString& fileName, QStringList& lines,
                                 std::string_view statusFilter);
+    // The same, telling whether the file could be read: false when it is there but
+    // holds no parked orders one can read (no XML, another root). It is left as it is.
+    static bool ListPreEntrusts(const QString& fileName, QStringList& lines,
+                                std::string_view statusFilter);
     static bool SetPreEntrustStatus(const QString& fileName, std::string_view id, int status);
     // The modify command's write-back: the entry's bs, kp, price and amount. False when
     // the file or the entry is missing or the file cannot be saved, which leaves the

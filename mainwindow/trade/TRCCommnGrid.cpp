@@ -353,12 +353,12 @@ QString TRCCommnGrid::PreEntrustFile() const {
     return AccountFolder + QStringLiteral("/PreEntrust.xml");
 }
 
-void TRCCommnGrid::PreEntrustList(StringGrid* grid) {
+bool TRCCommnGrid::PreEntrustList(StringGrid* grid) {
     if (!grid) {
-        return;
+        return true;
     }
     QStringList lines;
-    TBusinessToolKit::LoadPreEntrusts(PreEntrustFile(), lines, ",0,");
+    const bool readable = TBusinessToolKit::ListPreEntrusts(PreEntrustFile(), lines, ",0,");
     const int cursor = grid->currentRow();
     grid->beginUpdate();
     grid->clearRows(1, grid->rowCount() - 1);
@@ -413,6 +413,7 @@ void TRCCommnGrid::PreEntrustList(StringGrid* grid) {
     }
     RestoreCursor(grid, cursor);
     grid->endUpdate();
+    return readable;
 }
 
 void TRCCommnGrid::FillPaged(StringGrid* grid, TBizUnpacker& reader, int function) {

@@ -43,8 +43,9 @@ public:
     using CommFiledFlags = std::array<bool, 5>;
     void InitFundGrid(StringGrid* grid, const CommFiledFlags& flags);
 
-    // The waiting entries (status 0) of the account's PreEntrust.xml, newest first.
-    void PreEntrustList(StringGrid* grid);
+    // The waiting entries (status 0) of the account's PreEntrust.xml, newest first;
+    // false when the file is there but cannot be read (the grid then lists nothing).
+    bool PreEntrustList(StringGrid* grid);
     QString PreEntrustFile() const;
 
     // -1 no export name, 0 cancelled or failed, 1 written.

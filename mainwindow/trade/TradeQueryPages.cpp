@@ -142,6 +142,10 @@ public:
             parked()->PluginCommand(command, text);
     }
     void ShowPreEntrustPage() override { pages_.ShowPage(PagePreEntrust); }
+    void WriteLog(const QString& text) override {
+        if (services().lines)
+            services().lines->WriteLog(0, text);
+    }
 
 private:
     const Services& services() const { return pages_.services_; }

@@ -265,18 +265,21 @@ inline bool ShowsSelection(QLineEdit& field) {
 // test or, for tests that share one logged-in window, by their suite.
 class PeerLogin {
 public:
-    // False, with the failure reported, when any part does not start.
-    bool StartPeer() {
+    // False, with the failure reported, when any part does not start. `adjust` changes
+    // the broker's book before the peer takes it.
+    bool StartPeer(const std::function<void(PeerData&)>& adjust = {}) {
         EXPECT_TRUE(folder.isValid());
         if (!folder.isValid())
             return false;
         AppPaths::setProgramFolder(folder.path());
         StoredSecret::setKeyFile(QDir(folder.path()).filePath(QStringLiteral("secret.key")));
-        const auto data = PeerData::Load(PeerData::DefaultFile());
+        auto data = PeerData::Load(PeerData::DefaultFile());
         EXPECT_TRUE(data);
         if (!data)
             return false;
-        peer = std::make_unique<TestPeer>(*data);
+        if (adjust)
+            adjust(*data);
+        peer = std::make_unique<TestPeer>(*std::move(data));
         // The safe level the login site names for both servers.
         peer->SetSafeLevel(false, {"none", ""});
         peer->SetSafeLevel(true, {"none", ""});

@@ -84,25 +84,49 @@ bool SecretProbe::searchMeansSomething() {
 #endif
 }
 
-SecretProbe::SecretProbe(int length) : length_(std::clamp(length, 1, static_cast<int>(kLongest))) {
+bool SecretProbe::mapRegion() {
     const Layout layout;
     regionSize_ = layout.size;
     void* region =
         mmap(nullptr, regionSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     region_ = region == MAP_FAILED ? nullptr : static_cast<char*>(region);
     if (region_ == nullptr)
-        return;
+        return false;
+    getrandom(region_ + layout.pads, 3 * kLongest, 0);
+    return true;
+}
+
+void SecretProbe::put(std::size_t index, unsigned char c) {
+    const Layout layout;
     auto* bytes = reinterpret_cast<unsigned char*>(region_);
-    getrandom(bytes + layout.pads, 3 * kLongest, 0);
-    getrandom(bytes + layout.draws, kLongest, 0);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(length_); ++i) {
-        const auto c =
-            static_cast<unsigned char>(kAlphabet[bytes[layout.draws + i] % (sizeof kAlphabet - 1)]);
-        const std::size_t single = layout.formAt[0] + i;
-        const std::size_t wide = layout.formAt[1] + 2 * i;
-        bytes[layout.masked + single] = c ^ bytes[layout.pads + single];
-        bytes[layout.masked + wide] = c ^ bytes[layout.pads + wide];
-        bytes[layout.masked + wide + 1] = bytes[layout.pads + wide + 1];
+    const std::size_t single = layout.formAt[0] + index;
+    const std::size_t wide = layout.formAt[1] + 2 * index;
+    bytes[layout.masked + single] = c ^ bytes[layout.pads + single];
+    bytes[layout.masked + wide] = c ^ bytes[layout.pads + wide];
+    bytes[layout.masked + wide + 1] = bytes[layout.pads + wide + 1];
+}
+
+SecretProbe::SecretProbe(int length) : length_(std::clamp(length, 1, static_cast<int>(kLongest))) {
+    if (!mapRegion())
+        return;
+    const Layout layout;
+    auto* draws = reinterpret_cast<unsigned char*>(region_) + layout.draws;
+    getrandom(draws, kLongest, 0);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(length_); ++i)
+        put(i, static_cast<unsigned char>(kAlphabet[draws[i] % (sizeof kAlphabet - 1)]));
+}
+
+SecretProbe::SecretProbe(int length, int fd)
+    : length_(std::clamp(length, 1, static_cast<int>(kLongest))) {
+    if (!mapRegion())
+        return;
+    for (int i = 0; i < length_; ++i) {
+        unsigned char c = 0;
+        if (read(fd, &c, 1) != 1) {
+            length_ = i;
+            break;
+        }
+        put(static_cast<std::size_t>(i), c);
     }
 }
 

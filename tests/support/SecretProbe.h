@@ -16,6 +16,10 @@ class SecretProbe {
 public:
     // `length` characters drawn from letters, digits and a few signs.
     explicit SecretProbe(int length);
+    // The password another process made up, read from `fd` one byte at a time and
+    // masked as it comes: a test that runs the program in a child process hands it the
+    // password the broker there expects. Shorter when the stream ends first.
+    SecretProbe(int length, int fd);
     ~SecretProbe();
     SecretProbe(const SecretProbe&) = delete;
     SecretProbe& operator=(const SecretProbe&) = delete;
@@ -38,6 +42,9 @@ public:
     static bool searchMeansSomething();
 
 private:
+    bool mapRegion();
+    void put(std::size_t index, unsigned char c);
+
     char* region_ = nullptr;
     std::size_t regionSize_ = 0;
     int length_ = 0;

@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QDir>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QThread>
@@ -39,6 +41,13 @@ PreEntrustPage::PreEntrustPage(Host& host, TRCCommnGrid& commGrid, ITradePageGri
     btnSendPreEntrust_ = AddButton(bar, "btnSendPreEntrust", "发送选中");
     bar->addStretch();
     column->addLayout(bar);
+    lblPreEntrustUnreadable_ = new QLabel(this);
+    lblPreEntrustUnreadable_->setObjectName(QStringLiteral("lblPreEntrustUnreadable"));
+    lblPreEntrustUnreadable_->setWordWrap(true);
+    lblPreEntrustUnreadable_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblPreEntrustUnreadable_->setStyleSheet(QStringLiteral("color: #ff0000;"));
+    lblPreEntrustUnreadable_->hide();
+    column->addWidget(lblPreEntrustUnreadable_);
     AdvGridPreEntrust_ = grids.AddGrid(this, PreEntrustGridLayout());
     column->addWidget(AdvGridPreEntrust_);
     connect(AdvGridPreEntrust_, &StringGrid::doubleClickCell, this,
@@ -68,13 +77,32 @@ QList<int> PreEntrustPage::CheckedPreEntrustRows() const {
 }
 
 void PreEntrustPage::PreEntrustList() {
-    commGrid_.PreEntrustList(AdvGridPreEntrust_);
+    const bool readable = commGrid_.PreEntrustList(AdvGridPreEntrust_);
+    lblPreEntrustUnreadable_->setVisible(!readable);
+    if (readable) {
+        fileUnreadable_ = false;
+        return;
+    }
+    // The file is the user's only record of these orders: it is kept as it is, and the
+    // user is told where it is, so that nothing seems to have vanished by itself.
+    const QString text =
+        TradeMessage("预埋单文件已损坏，无法读取，预埋单未能列出；文件原样保留在 %1")
+            .arg(QDir::toNativeSeparators(QDir::cleanPath(commGrid_.PreEntrustFile())));
+    lblPreEntrustUnreadable_->setText(text);
+    if (!fileUnreadable_) {
+        host_.WriteLog(text);
+    }
+    fileUnreadable_ = true;
 }
 
 bool PreEntrustPage::ParkOrder(const OrderInput& order) {
     const QString time = ClockService::current().now().toString(QStringLiteral("HH:mm:ss"));
     if (TBusinessToolKit::AddPreEntrust(commGrid_.PreEntrustFile(), order, time.toStdString())
             .empty()) {
+        PreEntrustList();
+        if (fileUnreadable_) {
+            host_.ShowPreEntrustPage();
+        }
         return false;
     }
     PreEntrustList();

@@ -8,6 +8,7 @@
 
 class ITradePageGrids;
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class StringGrid;
 class TRCCommnGrid;
@@ -39,14 +40,18 @@ public:
         virtual void ShowErrorLine(const QString& text) = 0;
         // This page made the current one, without the refresh a user's choice makes.
         virtual void ShowPreEntrustPage() = 0;
+        // A line of the application log.
+        virtual void WriteLog(const QString& text) = 0;
     };
 
     PreEntrustPage(Host& host, TRCCommnGrid& commGrid, ITradePageGrids& grids,
                    QWidget* parent = nullptr);
 
+    // The list from the file; a file that cannot be read is said so above the empty
+    // list, and logged once.
     void PreEntrustList();
     // Parks a validated order with the current time and shows the page; false when the
-    // file could not be written.
+    // file could not be written (a damaged file: the page shows, saying so).
     bool ParkOrder(const OrderInput& order);
     void chkSelectAllClick();
     void btnDeletePreEntrustClick();
@@ -67,4 +72,6 @@ private:
     StringGrid* AdvGridPreEntrust_ = nullptr;
     QCheckBox* chkSelectAll_ = nullptr;
     QPushButton* btnSendPreEntrust_ = nullptr;
+    QLabel* lblPreEntrustUnreadable_ = nullptr;
+    bool fileUnreadable_ = false;
 };

@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include <poll.h>
+#include <string.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -67,8 +68,7 @@ void Z4Channel::run(Setup setup) {
     {
         std::lock_guard lock(writeLock_);
         closing_ = true;
-        out_.clear();
-        outPos_ = 0;
+        emptyOutLocked();
         delayed_.clear();
         closed = std::move(transport_);
     }
@@ -87,6 +87,24 @@ void Z4Channel::wake() {
     [[maybe_unused]] ssize_t n = ::write(wakeFd_.get(), &one, sizeof one);
 }
 
+// What waits to be written holds requests, which may carry passwords: their bytes are
+// overwritten once written or dropped, and never left in a buffer given back.
+void Z4Channel::makeRoomLocked(size_t more) {
+    if (out_.size() + more <= out_.capacity())
+        return;
+    std::string larger;
+    larger.reserve(std::max(out_.capacity() * 2, out_.size() + more));
+    larger.append(out_);
+    explicit_bzero(out_.data(), out_.capacity());
+    out_.swap(larger);
+}
+
+void Z4Channel::emptyOutLocked() {
+    explicit_bzero(out_.data(), out_.size());
+    out_.clear();
+    outPos_ = 0;
+}
+
 bool Z4Channel::flushLocked(Z4Clock::time_point now) {
     while (outPos_ < out_.size()) {
         size_t put = 0;
@@ -101,8 +119,7 @@ bool Z4Channel::flushLocked(Z4Clock::time_point now) {
         return false;
     }
     if (outPos_ == out_.size()) {
-        out_.clear();
-        outPos_ = 0;
+        emptyOutLocked();
         pendingFrames_ = 0;
     }
     return true;
@@ -119,6 +136,7 @@ int Z4Channel::send(Z4FrameKind kind, uint32_t handle, std::string_view payload)
         const bool waiting = outPos_ < out_.size();
         if (waiting && pendingFrames_ >= sendQueueLimit_)
             return Z4_ERR_SEND_QUEUE_FULL;
+        makeRoomLocked(kZ4FrameHeaderSize + payload.size());
         z4AppendFrame(out_, kind, handle, payload);
         ++pendingFrames_;
         const auto now = Z4Clock::now();
@@ -216,6 +234,7 @@ int Z4Channel::loop() {
             std::lock_guard lock(writeLock_);
             for (auto it = delayed_.begin(); it != delayed_.end();) {
                 if (it->due <= now) {
+                    makeRoomLocked(it->bytes.size());
                     out_.append(it->bytes);
                     it = delayed_.erase(it);
                 } else {
@@ -224,8 +243,10 @@ int Z4Channel::loop() {
                     ++it;
                 }
             }
-            if (!heartbeatsPaused_ && out_.empty() && now - lastSent_ >= interval)
+            if (!heartbeatsPaused_ && out_.empty() && now - lastSent_ >= interval) {
+                makeRoomLocked(kZ4FrameHeaderSize);
                 z4AppendFrame(out_, Z4FrameKind::Heartbeat, 0, {});
+            }
             if (!flushLocked(now))
                 return Z4_ERR_NETWORK;
             sentAt = lastSent_;

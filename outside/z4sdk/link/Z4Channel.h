@@ -72,6 +72,10 @@ private:
     void wake();
     // With writeLock_ held: writes what out_ holds; false when the link failed.
     bool flushLocked(Z4Clock::time_point now);
+    // With writeLock_ held: room in out_ for `more` bytes, moved to a larger buffer when
+    // needed with the old one wiped; and out_ emptied with what it held wiped.
+    void makeRoomLocked(size_t more);
+    void emptyOutLocked();
 
     std::unique_ptr<Z4Transport> transport_;
     Z4FrameReader reader_;

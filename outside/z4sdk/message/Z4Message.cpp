@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include <string.h>
+
 #include "Z4ByteReader.h"
 #include "Z4ByteWriter.h"
 
@@ -18,6 +20,10 @@ bool messageKnownKind(uint8_t kind) {
 }
 
 } // namespace
+
+Z4Message::~Z4Message() {
+    explicit_bzero(packet_.data(), packet_.capacity());
+}
 
 IESBTagItem* Z4Message::ItemByTag(int tag) {
     auto it = items_.try_emplace(tag, *this, tag).first;
@@ -79,12 +85,22 @@ int Z4Message::LoadPacket(const void* buffer, int length) {
 }
 
 const void* Z4Message::PacketBytes(int* length) {
-    Z4ByteWriter out(packet_);
-    out.clear();
-    out.bytes(kMagic, 4);
+    // The packet before is overwritten, and the room for this one is made before it is
+    // written, so that no part of either is left in freed memory: a request's body may
+    // hold passwords.
+    explicit_bzero(packet_.data(), packet_.capacity());
+    packet_.clear();
     uint32_t count = 0;
-    for (const auto& [tag, item] : items_)
+    size_t size = kHeaderSize;
+    for (const auto& [tag, item] : items_) {
         count += static_cast<uint32_t>(item.values().size());
+        for (const auto& [index, value] : item.values())
+            size +=
+                kValueHeaderSize + (value.kind == Z4TagItem::Kind::Int ? 4 : value.bytes.size());
+    }
+    packet_.reserve(size);
+    Z4ByteWriter out(packet_);
+    out.bytes(kMagic, 4);
     out.u32(count);
     for (const auto& [tag, item] : items_) {
         for (const auto& [index, value] : item.values()) {

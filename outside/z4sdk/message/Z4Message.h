@@ -13,6 +13,7 @@
 class Z4Message final : public Z4RefCounted<IESBMessage, Z4_IID_MESSAGE> {
 public:
     Z4Message() = default;
+    ~Z4Message();
 
     IESBTagItem* ItemByTag(int tag) override;
     int LoadPacket(const void* buffer, int length) override;

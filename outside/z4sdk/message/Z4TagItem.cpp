@@ -2,7 +2,16 @@
 
 #include <charconv>
 
+#include <string.h>
+
 namespace {
+
+// A value's bytes may be a request's password: overwritten before they are replaced or
+// let go, so that no copy of them stays in freed memory.
+void wipeBytes(std::string& bytes) {
+    explicit_bzero(bytes.data(), bytes.capacity());
+    bytes.clear();
+}
 
 bool validIndex(int index) {
     return index >= 0 && index <= 0xFFFF;
@@ -21,6 +30,16 @@ int tagParseInt(const std::string& text) {
 }
 
 } // namespace
+
+Z4TagItem::~Z4TagItem() {
+    clear();
+}
+
+void Z4TagItem::clear() {
+    for (auto& [index, value] : values_)
+        wipeBytes(value.bytes);
+    values_.clear();
+}
 
 int Z4TagItem::QueryInterface(int interfaceId, void** object) {
     if (!object)
@@ -63,6 +82,7 @@ int Z4TagItem::put(int index, Kind kind, std::string_view bytes, int32_t number)
         return Z4_ERR_INVALID_ARGUMENT;
     Value& value = values_[index];
     value.kind = kind;
+    wipeBytes(value.bytes);
     value.bytes.assign(bytes.data(), bytes.size());
     value.number = number;
     value.kept = true;
@@ -75,7 +95,14 @@ void Z4TagItem::beginLoad() {
 }
 
 void Z4TagItem::endLoad() {
-    std::erase_if(values_, [](const auto& entry) { return !entry.second.kept; });
+    for (auto it = values_.begin(); it != values_.end();) {
+        if (it->second.kept) {
+            ++it;
+            continue;
+        }
+        wipeBytes(it->second.bytes);
+        it = values_.erase(it);
+    }
 }
 
 int Z4TagItem::SetItemText(const char* text, int index) {

@@ -20,6 +20,9 @@ public:
     };
 
     Z4TagItem(IESBMessage& owner, int tag) : owner_(owner), tag_(tag) {}
+    ~Z4TagItem();
+    Z4TagItem(const Z4TagItem&) = delete;
+    Z4TagItem& operator=(const Z4TagItem&) = delete;
 
     int QueryInterface(int interfaceId, void** object) override;
     unsigned long AddRef() override { return owner_.AddRef(); }
@@ -35,7 +38,7 @@ public:
     bool validTag() const { return tag_ >= 0 && tag_ <= 0xFFFF; }
     int tag() const { return tag_; }
     const std::map<int, Value>& values() const { return values_; }
-    void clear() { values_.clear(); }
+    void clear();
     // Writes into the value already at the index, keeping its buffer: a message
     // read or answered again and again then allocates nothing.
     int put(int index, Kind kind, std::string_view bytes, int32_t number);
