@@ -47,6 +47,35 @@ protected:
         PlaceGroupOrder(group, QStringLiteral("cu2501"), price, lots);
     }
 
+    // A verified window's copper group order of 12 lots at 75000, resting, its batch on the
+    // first row and chosen.
+    void RestingCopperBatch(TfrmMain& window) {
+        OpenVerifiedAgentWindow(window);
+        if (HasFatalFailure())
+            return;
+        PlaceGroupOrder("2 ", QStringLiteral("cu2501"), QStringLiteral("75000"),
+                        QStringLiteral("12"));
+        if (HasFatalFailure())
+            return;
+        auto* batches = Child<StringGrid>("AdvGridEntrust");
+        ASSERT_TRUE(pumpEventsUntil([&] { return Cell(*batches, "BatchNo", 1) == u"501"; }));
+        ClickRow(*batches, 1);
+    }
+
+    // The first row's batch replaced at the price, through its pop-up menu and dialog.
+    void ReplaceFirstBatchAt(const QString& price) {
+        DialogAnswerer replace(QStringLiteral("frmModiPrice"), [&](QWidget& dialog) {
+            auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnModiPriceOk"));
+            EXPECT_TRUE(pumpEventsUntil([&] { return ok->isEnabled(); }));
+            Retype(dialog.findChild<QLineEdit*>(QStringLiteral("edtPrice")), price);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        ClickPopupItem(*Child<StringGrid>("AdvGridEntrust"), 1, "mniNCancelModi");
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(replace.Answered(), 1);
+    }
+
     // The system message window that the log-in's answers show takes the keyboard when it
     // first opens; the user comes back to the window from there.
     static void AwaitSystemMessages(QWidget& back) {
@@ -613,10 +642,7 @@ TEST_F(AgentOperationsWithPeer, TheMiniAgentWindowsMessageLinesShowTheirTextsWho
 // standing orders, after a member's order is cancelled the lots still standing.
 TEST_F(AgentOperationsWithPeer, TheBatchRowShowsTheBatchAsItNowIs) {
     TfrmMain window;
-    OpenVerifiedAgentWindow(window);
-    if (HasFatalFailure())
-        return;
-    PlaceGroupOrder("2 ", QStringLiteral("cu2501"), QStringLiteral("75000"), QStringLiteral("12"));
+    RestingCopperBatch(window);
     if (HasFatalFailure())
         return;
     auto* batches = Child<StringGrid>("AdvGridEntrust");
@@ -628,17 +654,9 @@ TEST_F(AgentOperationsWithPeer, TheBatchRowShowsTheBatchAsItNowIs) {
     ASSERT_TRUE(pumpEventsUntil([&] { return row() == QStringLiteral("501 75000 12"); }))
         << row().toStdString();
 
-    ClickRow(*batches, 1);
-    DialogAnswerer replace(QStringLiteral("frmModiPrice"), [&](QWidget& dialog) {
-        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnModiPriceOk"));
-        EXPECT_TRUE(pumpEventsUntil([&] { return ok->isEnabled(); }));
-        Retype(dialog.findChild<QLineEdit*>(QStringLiteral("edtPrice")), QStringLiteral("75010"));
-        QTest::mouseClick(ok, Qt::LeftButton);
-    });
-    ClickPopupItem(*batches, 1, "mniNCancelModi");
+    ReplaceFirstBatchAt(QStringLiteral("75010"));
     if (HasFatalFailure())
         return;
-    ASSERT_EQ(replace.Answered(), 1);
     ASSERT_TRUE(pumpEventsUntil([&] {
         return Logged(QStringLiteral("[代理委托|撤单改价]下单成功！委托批号：501"), 3);
     })) << OrderLog().toStdString();
@@ -658,6 +676,38 @@ TEST_F(AgentOperationsWithPeer, TheBatchRowShowsTheBatchAsItNowIs) {
     ASSERT_TRUE(pumpEventsUntil([&] { return EntrustsOf("80001").back().withdrawn == 2; }));
     EXPECT_TRUE(pumpEventsUntil([&] { return row() == QStringLiteral("501 75010 10"); }))
         << row().toStdString();
+}
+
+// A cancel-and-replace the agent window gives up, its cancels never answered, stays on
+// the hint line while the agent does nothing: the fills that come meanwhile are told
+// beside it, not over it.
+TEST_F(AgentOperationsWithPeer, AReplacementGivenUpStaysOnTheHintLineUntilTheAgentActs) {
+    TfrmMain window;
+    RestingCopperBatch(window);
+    if (HasFatalFailure())
+        return;
+    TestPeer::Reaction silent;
+    silent.silent = true;
+    peer->SetReaction(1005, silent);
+    ReplaceFirstBatchAt(QStringLiteral("75010"));
+    if (HasFatalFailure())
+        return;
+    const QString givenUp = QStringLiteral("撤单状态超时，发送新委托取消");
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.EntrustHintText().contains(givenUp); }))
+        << window.EntrustHintText().toStdString() << "\n"
+        << OrderLog().toStdString();
+    peer->ClearReactions();
+    EXPECT_EQ(Received(1062), 0) << "nothing replaces an order whose cancel is not known";
+
+    // The market trades through the resting orders: their fills are told on the line.
+    const auto booked = EntrustsOf("80003");
+    ASSERT_EQ(booked.size(), 1u);
+    const QString filled = QStringLiteral("委托号：[%1]").arg(booked[0].entrustNo);
+    ASSERT_TRUE(peer->SetMarketPrice("cu2501", 74900));
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.EntrustHintText().contains(filled); }))
+        << window.EntrustHintText().toStdString();
+    EXPECT_TRUE(window.EntrustHintText().contains(givenUp))
+        << window.EntrustHintText().toStdString();
 }
 
 // The agent's group order is watched as the panel's orders are: one the server never
