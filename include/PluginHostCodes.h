@@ -9,6 +9,9 @@
 
 // SendCall (context, data, length, code, flag): services of the host.
 namespace PluginService {
+// What the next request, an order the plug-in sends on its own (a replacement, a reverse's
+// open) or of many clients, is for: told with it when its fate is unknown. data = text.
+inline constexpr std::int32_t OrderPurpose = -2033;
 inline constexpr std::int32_t ReloadParkedOrders = -2030; // PreEntrust.xml into the list
 inline constexpr std::int32_t ShowParkedOrderPage = -2029;
 // data = code text, length = address of the caller's ContractQuoteRecord.
@@ -27,7 +30,8 @@ inline constexpr std::int32_t ShowContract = -2011;
 inline constexpr std::int32_t EventSound = -2010; // the status character in place of data
 inline constexpr std::int32_t Resubscribe = -2008;
 inline constexpr std::int32_t PushAccounts = -2007; // flag = client account, data = branch
-// "HH:MM:SS ZZZ ->" and a text; flag -1 error, 0 order log only, 1 notice.
+// "HH:MM:SS ZZZ ->" and a text; flag -1 error, 0 order log only, 1 notice, -2 an error the
+// user must look into (a follow-up given up), which stays until the user acts.
 inline constexpr std::int32_t PluginMessage = -2006;
 inline constexpr std::int32_t RefreshTradePage = -2002;
 inline constexpr std::int32_t MessageLineSuccess = -2001;

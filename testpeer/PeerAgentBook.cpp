@@ -373,6 +373,8 @@ Reply PeerAgentBook::ReplaceOrder(const std::string& clientAccount, const Fields
     const std::string batchNo = PeerField(f, "batch_no");
     if (Batch* batch = FindBatch(Whole(batchNo))) {
         batch->entrusts.emplace_back(clientAccount, Whole(entrustNo));
+        // The batch now stands at the price its orders were moved to.
+        batch->price = PeerField(f, "futu_entrust_price");
     }
     Reply reply = Reply::table({"batch_no", "entrust_no"}, {{batchNo, entrustNo}});
     TakeReturns(reply, *placed);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "OrderMatchKey.h"
@@ -25,11 +26,14 @@ public:
     // exists, and then answers go to EnqueueAnswer and pushes are dropped.
     virtual ReceivingSide Receivers() { return {}; }
     // The trade link took an order request under `handle` (sending thread); `order`
-    // names it for the user, `key` for its status push.
-    virtual void OrderSent(int handle, const std::string& order, const OrderMatchKey& key) {
+    // names it for the user, `key` for its status push; `sendingTick` is the clock
+    // service's tick count just before it left.
+    virtual void OrderSent(int handle, const std::string& order, const OrderMatchKey& key,
+                           std::uint32_t sendingTick) {
         (void)handle;
         (void)order;
         (void)key;
+        (void)sendingTick;
     }
     // The trade link did not take an order request (it is down): the order was not sent,
     // and nothing sends it again. Sending thread.

@@ -161,10 +161,12 @@ public:
 
     // An order as the user would recognise it in a message: what it is for when the
     // program sent it on its own, contract, side, open or close, price (as the trader
-    // writes it) and lots, from the request's texts.
+    // writes it) and lots, from the request's texts; the lots under `lotsWord` ("数量",
+    // a group order's "基数" or "总数").
     static std::string OrderSummary(const std::string& code, const std::string& bs,
                                     const std::string& direction, const std::string& price,
-                                    const std::string& amount, const std::string& purpose = {});
+                                    const std::string& amount, const std::string& purpose = {},
+                                    const std::string& lotsWord = "数量");
 
     // Requests the outside libraries built (TFuturesZ4CommOutside.cpp).
     struct ForwardedAnswer {

@@ -1,4 +1,5 @@
 #include "BizPacket.h"
+#include "ClockService.h"
 #include "FixedText.h"
 #include "LinkSide.h"
 #include "PriceText.h"
@@ -29,7 +30,8 @@ OrderMatchKey KeyOf(const std::string& fundAccount, const std::string& code, con
 
 std::string TFuturesZ4Comm::OrderSummary(const std::string& code, const std::string& bs,
                                          const std::string& direction, const std::string& price,
-                                         const std::string& amount, const std::string& purpose) {
+                                         const std::string& amount, const std::string& purpose,
+                                         const std::string& lotsWord) {
     // In the interface language, with the words and colons of the order's line in the log
     // ("合约:m2501", "Contract: m2501"); Chinese writes side and open/close as one word.
     const QString colon = TransText(QStringLiteral(":"), '0');
@@ -46,7 +48,7 @@ std::string TFuturesZ4Comm::OrderSummary(const std::string& code, const std::str
     const QString text =
         QStringList{labelled("合约", QString::fromStdString(code)), action,
                     labelled("价格", PriceText::Plain(QString::fromStdString(price))),
-                    labelled("数量", QString::fromStdString(amount))}
+                    labelled(lotsWord.c_str(), QString::fromStdString(amount))}
             .join(QLatin1Char(' '));
     return (purpose.empty() ? std::string() : purpose + " ") + text.toStdString();
 }
@@ -92,6 +94,7 @@ bool TFuturesZ4Comm::CheckEntrustPrice(const OrderInput& input) {
 bool TFuturesZ4Comm::PlaceEntrust(const OrderInput& input, int* sentHandle,
                                   const std::string& purpose) {
     const OrderInput copy = input;
+    const std::uint32_t sending = ClockService::current().tickCount();
     const int handle = Send(
                            SlotId::Trade, ServerFunction::PlaceEntrust, TBizFormat::Format1,
                            [&](TBizPacker& p, const RequestHead& head) {
@@ -109,7 +112,8 @@ bool TFuturesZ4Comm::PlaceEntrust(const OrderInput& input, int* sentHandle,
     }
     side_.events->OrderSent(handle, summary,
                             KeyOf(FixedText::readTrimmed(copy.fund_account),
-                                  FixedText::readTrimmed(copy.contract_code), copy));
+                                  FixedText::readTrimmed(copy.contract_code), copy),
+                            sending);
     return true;
 }
 
@@ -126,6 +130,7 @@ bool TFuturesZ4Comm::WithdrawEntrust(const OrderInput& input) {
 
 bool TFuturesZ4Comm::PlaceArbitEntrust(const ArbitOrderInput& input, const std::string& purpose) {
     const ArbitOrderInput copy = input;
+    const std::uint32_t sending = ClockService::current().tickCount();
     const PluginUserInfo user = side_.answers.session->UserInfo();
     const int handle = Send(
                            SlotId::Trade, ServerFunction::PlaceArbitEntrust, TBizFormat::Format1,
@@ -142,7 +147,7 @@ bool TFuturesZ4Comm::PlaceArbitEntrust(const ArbitOrderInput& input, const std::
         return false;
     }
     side_.events->OrderSent(handle, SummaryOf(code, copy, purpose),
-                            KeyOf(FixedText::readTrimmed(user.fundAccount), code, copy));
+                            KeyOf(FixedText::readTrimmed(user.fundAccount), code, copy), sending);
     return true;
 }
 

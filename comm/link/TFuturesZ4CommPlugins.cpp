@@ -2,6 +2,7 @@
 
 #include "AnswerText.h"
 #include "BizPacket.h"
+#include "ClockService.h"
 #include "EsbTags.h"
 #include "LinkSide.h"
 #include "ServerFunctions.h"
@@ -28,15 +29,20 @@ PluginOrderSummary(const void* data, int length, int functionNo, const std::stri
         OrderMatchKey key =
             OrderMatchKey::OfRequest(field("fund_account"), code, field("entrust_bs"),
                                      field("futures_direction"), field("entrust_amount"));
+        std::string lotsWord = "数量";
         if (functionNo == ServerFunction::GroupEntrust) {
             // The server splits a group order among its members: a push names a member's
             // account and share.
             key.fundAccount = 0;
             key.lots = OrderMatchKey::AnyLots;
+            // A group's lots are a base each member's value multiplies, or a total they share.
+            const std::string base = field("futu_base_type");
+            if (field("group_no") != "0" && !field("group_no").empty())
+                lotsWord = base == "1" ? "基数" : base == "2" ? "总数" : lotsWord;
         }
         return {TFuturesZ4Comm::OrderSummary(code, field("entrust_bs"), field("futures_direction"),
                                              field("futu_entrust_price"), field("entrust_amount"),
-                                             purpose),
+                                             purpose, lotsWord),
                 std::move(key)};
     } catch (const EBizPacketError&) {
         return {(purpose.empty() ? std::string() : purpose + " ") +
@@ -75,6 +81,7 @@ void TFuturesZ4Comm::ForwardPluginRequest(const void* data, int length, int func
     request.message->ItemByTag(EsbTags::Marker)->SetItemInt(marker, 0);
     request.message->ItemByTag(EsbTags::Body)->SetItemRaw(data, length);
     const bool wait = flag == Z4_SEND_WAIT_ANSWER;
+    const std::uint32_t sending = ClockService::current().tickCount();
     request.handle =
         Transmit(SlotId::Trade, request.message, wait ? Z4_SEND_WAIT_ANSWER : Z4_SEND_ASYNC);
     if (!wait) {
@@ -82,7 +89,7 @@ void TFuturesZ4Comm::ForwardPluginRequest(const void* data, int length, int func
         if (order) {
             const auto [summary, key] = PluginOrderSummary(data, length, functionNo, purpose);
             if (request.handle > 0)
-                side_.events->OrderSent(request.handle, summary, key);
+                side_.events->OrderSent(request.handle, summary, key, sending);
             else
                 side_.events->OrderNotSent(summary);
         }

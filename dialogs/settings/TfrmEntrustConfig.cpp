@@ -194,6 +194,9 @@ TfrmEntrustConfig::TfrmEntrustConfig(EntrustConfigContext context, QWidget* pare
     pgcConfig = new QTabWidget(this);
     pgcConfig->setObjectName(QStringLiteral("pgcConfig"));
     layout->addWidget(pgcConfig, 1);
+    // The pages first, so that Tab goes from a page's tab into its settings and then on to
+    // the buttons below them.
+    BuildPages();
     lblHint = new QLabel(this);
     lblHint->setObjectName(QStringLiteral("lblHint"));
     lblHint->setTextFormat(Qt::PlainText);
@@ -203,12 +206,13 @@ TfrmEntrustConfig::TfrmEntrustConfig(EntrustConfigContext context, QWidget* pare
     buttons->addStretch();
     btnOK = new QPushButton(QStringLiteral("确定"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
+    // Enter keeps the settings from wherever the keys are.
+    btnOK->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("取消"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
-    BuildPages();
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
 }
@@ -235,6 +239,8 @@ void TfrmEntrustConfig::BuildPages() {
         }
         grids[page] = new QGridLayout(sheet);
         auto* scroll = new QScrollArea;
+        // Its settings take the keys; the frame around them shows nothing when it has them.
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setWidgetResizable(true);
         scroll->setWidget(sheet);
         pgcConfig->addTab(scroll, text(kPageCaptions[page]));

@@ -5,8 +5,8 @@
 
 #include "uTranslation.h"
 
-bool OrderFateWatch::Sent(int handle, const QString& text, std::uint32_t nowTick,
-                          OrderMatchKey key) {
+bool OrderFateWatch::Sent(int handle, const QString& text, std::uint32_t nowTick, OrderMatchKey key,
+                          std::optional<std::uint32_t> sendingTick) {
     std::lock_guard guard(ordersLock_);
     if (linkDown_)
         return false;
@@ -18,8 +18,12 @@ bool OrderFateWatch::Sent(int handle, const QString& text, std::uint32_t nowTick
     while (!earlyPushes_.empty() &&
            static_cast<std::uint32_t>(nowTick - earlyPushes_.front().tick) >= kEarlyPushMs)
         earlyPushes_.pop_front();
-    const auto pushed = std::find_if(earlyPushes_.begin(), earlyPushes_.end(),
-                                     [&](const Answer& p) { return p.key.Matches(key); });
+    const auto pushed =
+        std::find_if(earlyPushes_.begin(), earlyPushes_.end(), [&](const Answer& p) {
+            return p.key.Matches(key) &&
+                   (!sendingTick || static_cast<std::uint32_t>(nowTick - p.tick) <=
+                                        static_cast<std::uint32_t>(nowTick - *sendingTick));
+        });
     if (pushed != earlyPushes_.end()) {
         earlyPushes_.erase(pushed);
         return true;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -28,8 +29,10 @@ public:
     enum class Reason { LinkDropped, NoAnswer };
 
     // The request under `handle` went out. False when the link has dropped
-    // already: the order is not watched and its state is unknown at once.
-    bool Sent(int handle, const QString& text, std::uint32_t nowTick, OrderMatchKey key = {});
+    // already: the order is not watched and its state is unknown at once. A push kept
+    // from before `sendingTick`, when the request began to leave, is another order's.
+    bool Sent(int handle, const QString& text, std::uint32_t nowTick, OrderMatchKey key = {},
+              std::optional<std::uint32_t> sendingTick = std::nullopt);
     // The answer of `handle` arrived, whatever it says.
     void Answered(int handle, std::uint32_t nowTick = 0);
     // A status push of order `entrustNo`: the order reached the exchange, answer or

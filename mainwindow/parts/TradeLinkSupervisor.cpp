@@ -410,12 +410,12 @@ void TradeLinkSupervisor::EnqueueBack(const void* data, int length, QueueKind ki
 
 // The orders waiting for an answer
 
-void TradeLinkSupervisor::OrderSent(int handle, const std::string& order,
-                                    const OrderMatchKey& key) {
+void TradeLinkSupervisor::OrderSent(int handle, const std::string& order, const OrderMatchKey& key,
+                                    std::uint32_t sendingTick) {
     const QString text = QString::fromStdString(order);
     const std::uint32_t now = ClockService::current().tickCount();
     // The link dropped between the send and this note: no answer can come.
-    if (!orderFate_.Sent(handle, text, now, key))
+    if (!orderFate_.Sent(handle, text, now, key, sendingTick))
         QueueUnknownOrders({{handle, text, now, key}}, OrderFateWatch::Reason::LinkDropped);
 }
 

@@ -161,7 +161,8 @@ public:
     TFuturesZ4Comm* TradeLinkObject() override { return tradeComm_.get(); }
     TFuturesZ4Comm* PushLinkObject() override { return pushComm_.get(); }
     ReceivingSide Receivers() override { return ReceivingSide::Of(*this); }
-    void OrderSent(int handle, const std::string& order, const OrderMatchKey& key) override;
+    void OrderSent(int handle, const std::string& order, const OrderMatchKey& key,
+                   std::uint32_t sendingTick) override;
     void OrderNotSent(const std::string& order) override;
     void TradeAnswerArrived(int handle) override;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +19,9 @@ public:
     virtual void Resubscribe() {}
     virtual void AddPushAccount(const QString&) = 0;
     virtual void SubscribePushAccounts() = 0;
-    // A plug-in's request; flag 0 waits and hands a received answer to `answered`.
+    // A plug-in's request; flag 0 waits and hands a received answer to `answered`. An
+    // order's purpose as the trade link takes it (ITradeLink).
     using Answered = std::function<void(const void* body, int length, int returnCode)>;
-    virtual void ForwardRequest(const void*, int, int, int, int, const Answered&) = 0;
+    virtual void ForwardRequest(const void*, int, int, int, int, const Answered&,
+                                const std::string& purpose) = 0;
 };

@@ -19,6 +19,7 @@
 #include "IPluginSessionHost.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "OrderPurpose.h"
 #include "PluginHostCodes.h"
 #include "PluginReplaceRequest.h"
 #include "PluginUserInfo.h"
@@ -359,6 +360,11 @@ void PluginHost::PluginCallback(void* data, std::intptr_t length, std::int32_t c
         else if (services_.links.PushLinkUp())
             services_.links.SubscribePushAccounts();
         return;
+    case PluginService::OrderPurpose: {
+        std::lock_guard guard(nextPurposeLock_);
+        nextPurpose_ = TextOf(data, length).toStdString();
+        return;
+    }
     case PluginService::PluginMessage:
         if (data != nullptr)
             services_.notices.PluginMessage(static_cast<int>(flag), TextOf(data, length));
@@ -379,6 +385,15 @@ void PluginHost::PluginCallback(void* data, std::intptr_t length, std::int32_t c
     // never sent to the server.
     if (code < 0 || data == nullptr)
         return;
+    // The purpose said goes with this request alone; a replacement says its own unless
+    // the plug-in said more.
+    std::string purpose;
+    {
+        std::lock_guard guard(nextPurposeLock_);
+        purpose.swap(nextPurpose_);
+    }
+    if (purpose.empty() && code == ServerFunction::ReplaceEntrust)
+        purpose = OrderPurposeText(OrderPurpose::RepriceOrder);
     const void* packet = data;
     std::intptr_t packetLength = length;
     int marker = 0;
@@ -397,5 +412,6 @@ void PluginHost::PluginCallback(void* data, std::intptr_t length, std::int32_t c
         packet, static_cast<int>(packetLength), code, static_cast<int>(flag), marker,
         [this, code](const void* body, int bodyLength, int returnCode) {
             SendCommand(const_cast<void*>(body), bodyLength, code, returnCode);
-        });
+        },
+        purpose);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include <QString>
@@ -81,4 +82,7 @@ private:
     // not released under its own call.
     int callbackDepth_ = 0;
     QString lastExchange_; // -2022's answer while the trade link is down
+    // What the next request is for, as the plug-in said just before it.
+    std::mutex nextPurposeLock_; // guards nextPurpose_
+    std::string nextPurpose_;
 };

@@ -179,7 +179,7 @@ TEST_F(PendingOrdersTest, TheCheckPollsEachBatchOnceAndTimesOut) {
     EXPECT_TRUE(pending.Empty());
     EXPECT_TRUE(host.detailRequests.empty());
     ASSERT_EQ(host.logs.size(), 11u);
-    EXPECT_EQ(host.logs[0].second, -1);
+    EXPECT_EQ(host.logs[0].second, -2) << "stands until the user acts";
     EXPECT_NE(host.logs[0].first.find("等待原委托(900)撤单状态超时"), std::string::npos);
     // Both batches ended failed: one summary each, every account listed.
     ASSERT_EQ(host.summaries.size(), 2u);
@@ -197,6 +197,7 @@ TEST_F(PendingOrdersTest, OtherKindsTimeOutWithTheirOwnReports) {
     EXPECT_EQ(host.logs[0].first,
               "代理委托[资金帐号:80001][反向开仓|方式1]等待平仓委托状态超时，发送新委托取消，"
               "请手工查询委托进行相应的委托操作！");
+    EXPECT_EQ(host.logs[0].second, -2);
 }
 
 TEST_F(PendingOrdersTest, BatchSummaryWaitsForEveryOutcome) {

@@ -202,6 +202,11 @@ TEST(AgentReturnThread, StatusTextsByStatus) {
     for (const Case& c : cases)
         EXPECT_EQ(TRealBackProcessThread::StatusText(StatusRecord(c.status, 3)), c.text)
             << c.status;
+    // A member's order of a group order names its batch first.
+    TEntrustBackData member = StatusRecord('2', 3);
+    member.batchNo = 501;
+    EXPECT_EQ(TRealBackProcessThread::StatusText(member),
+              "委托批号：[501] 委托号：[1001] 下单成功：[本地单号：L77]");
 }
 
 TEST(AgentReturnThread, AFillTextOnlyForPartOrWholeFills) {

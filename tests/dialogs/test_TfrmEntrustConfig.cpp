@@ -324,4 +324,34 @@ TEST_F(EntrustConfigDialog, TheWheelTurnsOnlyAListThatHasTheFocus) {
     EXPECT_EQ(Stored("Param", "WithDrawAllType"), QStringLiteral("2"));
 }
 
+// Tab leads from a page's tab into its settings, as they stand below it, and the buttons
+// under the pages come after them; the frame the settings scroll in takes no Tab of its own.
+TEST_F(EntrustConfigDialog, TabGoesFromThePagesTabIntoItsSettingsThenToTheButtons) {
+    auto dialog = Open();
+    QTabBar* tabs = dialog->pgcConfig->tabBar();
+    ASSERT_EQ(QApplication::focusWidget(), tabs);
+    QTest::keyClick(tabs, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(dialog->pgcConfig->currentIndex(), 5);
+    QTest::keyClick(tabs, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Box(*dialog, "SHFirstCloseToday"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), tabs);
+    QTest::keyClick(tabs, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->btnCancel);
+}
+
+// Space ticks the setting the keys are on and Enter there keeps it, as OK does.
+TEST_F(EntrustConfigDialog, EnterOnATickedSettingKeepsTheSettings) {
+    auto dialog = Open();
+    TurnTo(*dialog, 5);
+    QCheckBox* market = Box(*dialog, "MarketOrder");
+    ASSERT_NE(market, nullptr);
+    market->setFocus();
+    QTest::keyClick(market, Qt::Key_Space);
+    ASSERT_TRUE(market->isChecked());
+    QTest::keyClick(market, Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(Stored("Param", "MarketOrder"), QStringLiteral("1"));
+}
+
 } // namespace

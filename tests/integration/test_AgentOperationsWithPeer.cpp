@@ -35,13 +35,16 @@ protected:
     // agent window while the peer fails as `faults` say; the window waits 1.5 s for an
     // order's answer.
     void PlaceCopperGroupOrderUnder(TfrmMain& window, const TestPeer::Faults& faults) {
+        PlaceGroupOrderUnder(window, faults, "2 ", QStringLiteral("75000"), QStringLiteral("12"));
+    }
+    void PlaceGroupOrderUnder(TfrmMain& window, const TestPeer::Faults& faults, const char* group,
+                              const QString& price, const QString& lots) {
         window.SetOrderAnswerTimeout(1500);
         OpenVerifiedAgentWindow(window);
         if (HasFatalFailure())
             return;
         peer->SetFaults(faults);
-        PlaceGroupOrder("2 ", QStringLiteral("cu2501"), QStringLiteral("75000"),
-                        QStringLiteral("12"));
+        PlaceGroupOrder(group, QStringLiteral("cu2501"), price, lots);
     }
 
     // The system message window that the log-in's answers show takes the keyboard when it
@@ -606,20 +609,87 @@ TEST_F(AgentOperationsWithPeer, TheMiniAgentWindowsMessageLinesShowTheirTextsWho
     ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
 }
 
-// The agent's group order is watched as the panel's orders are: one the server never
-// answers is said to be of unknown state, once; it went once and booked nothing.
-TEST_F(AgentOperationsWithPeer, AGroupOrderWithoutAnswerIsSaidToBeOfUnknownState) {
+// The batch row shows the batch as it now is: after a cancel-and-replace the price of its
+// standing orders, after a member's order is cancelled the lots still standing.
+TEST_F(AgentOperationsWithPeer, TheBatchRowShowsTheBatchAsItNowIs) {
     TfrmMain window;
-    PlaceCopperGroupOrderUnder(window, {.swallowOrder = true});
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    PlaceGroupOrder("2 ", QStringLiteral("cu2501"), QStringLiteral("75000"), QStringLiteral("12"));
+    if (HasFatalFailure())
+        return;
+    auto* batches = Child<StringGrid>("AdvGridEntrust");
+    const auto row = [&] {
+        return QStringList{Cell(*batches, "BatchNo", 1), Cell(*batches, "EntrustPrice", 1),
+                           Cell(*batches, "EntrustAmount", 1)}
+            .join(QLatin1Char(' '));
+    };
+    ASSERT_TRUE(pumpEventsUntil([&] { return row() == QStringLiteral("501 75000 12"); }))
+        << row().toStdString();
+
+    ClickRow(*batches, 1);
+    DialogAnswerer replace(QStringLiteral("frmModiPrice"), [&](QWidget& dialog) {
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnModiPriceOk"));
+        EXPECT_TRUE(pumpEventsUntil([&] { return ok->isEnabled(); }));
+        Retype(dialog.findChild<QLineEdit*>(QStringLiteral("edtPrice")), QStringLiteral("75010"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    ClickPopupItem(*batches, 1, "mniNCancelModi");
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(replace.Answered(), 1);
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return Logged(QStringLiteral("[代理委托|撤单改价]下单成功！委托批号：501"), 3);
+    })) << OrderLog().toStdString();
+    EXPECT_TRUE(pumpEventsUntil([&] { return row() == QStringLiteral("501 75010 12"); }))
+        << row().toStdString();
+
+    // 80001's new order (2 lots) cancelled from the batch's details by a double click.
+    ASSERT_EQ(EntrustsOf("80001").size(), 2u);
+    const QString member = QString::number(EntrustsOf("80001").back().entrustNo);
+    auto* details = Child<StringGrid>("AdvGridEntrustDetail");
+    int at = -1;
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        at = RowHolding(*details, "EntrustNo", member);
+        return at > 0;
+    })) << details->csvLines().join(QLatin1Char('|')).toStdString();
+    QTest::mouseDClick(details->viewport(), Qt::LeftButton, {}, CellAt(*details, at));
+    ASSERT_TRUE(pumpEventsUntil([&] { return EntrustsOf("80001").back().withdrawn == 2; }));
+    EXPECT_TRUE(pumpEventsUntil([&] { return row() == QStringLiteral("501 75010 10"); }))
+        << row().toStdString();
+}
+
+// The agent's group order is watched as the panel's orders are: one the server never
+// answers is said to be of unknown state, once, naming the group and the lots its members
+// were to take, and the lots as asked, by base or by total; it went once and booked
+// nothing.
+class AGroupOrderWithoutAnswer : public AgentOperationsWithPeer,
+                                 public ::testing::WithParamInterface<int> {};
+
+TEST_P(AGroupOrderWithoutAnswer, IsSaidToBeOfUnknownStateWithItsGroupAndLots) {
+    const struct {
+        const char* group;
+        const char* lots;
+        const char* said;
+    } cases[] = {
+        // 白糖组 by base: 80001 one lot, 80002 two.
+        {"1 ", "1", "代理委托[小组:1 白糖组 共3手] 合约:cu2501 买入开仓 价格:75500 基数:1"},
+        // 铜组 by total: 2, 4 and 6 lots of 12.
+        {"2 ", "12", "代理委托[小组:2 铜组 共12手] 合约:cu2501 买入开仓 价格:75500 总数:12"},
+    };
+    const auto& c = cases[GetParam()];
+    TfrmMain window;
+    PlaceGroupOrderUnder(window, {.swallowOrder = true}, c.group, QStringLiteral("75500"),
+                         QString::fromLatin1(c.lots));
     if (HasFatalFailure())
         return;
     const QString unknown = QStringLiteral("委托状态未知");
-    ASSERT_TRUE(pumpEventsUntil([&] {
-        return window.EntrustHintText().startsWith(unknown + QStringLiteral("(交易服务器未应答)"));
-    })) << window.EntrustHintText().toStdString()
-        << Diagnosis();
-    EXPECT_TRUE(window.EntrustHintText().contains(QStringLiteral("cu2501")))
-        << window.EntrustHintText().toStdString();
+    const QString said = QStringLiteral("委托状态未知(交易服务器未应答)：%1，请查询委托列表核实，"
+                                        "系统不会重发！")
+                             .arg(QString::fromUtf8(c.said));
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.EntrustHintText() == said; }))
+        << window.EntrustHintText().toStdString() << Diagnosis();
     peer->SetFaults({});
     // The application log's writer works on its own thread.
     EXPECT_TRUE(pumpEventsUntil(
@@ -628,6 +698,32 @@ TEST_F(AgentOperationsWithPeer, AGroupOrderWithoutAnswerIsSaidToBeOfUnknownState
     EXPECT_EQ(Received(1026), 1);
     for (const char* account : {"80001", "80002", "80003"})
         EXPECT_TRUE(EntrustsOf(account).empty()) << account;
+}
+
+INSTANTIATE_TEST_SUITE_P(ByBaseAndByTotal, AGroupOrderWithoutAnswer, ::testing::Values(0, 1));
+
+// After a group order the hint line tells of its batch, not of one member's order alone:
+// each member's status line names the batch first.
+TEST_F(AgentOperationsWithPeer, TheHintLineAfterAGroupOrderNamesItsBatch) {
+    TfrmMain window;
+    PlaceCopperGroupOrderUnder(window, {});
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return EntrustsOf("80001").size() == 1 && EntrustsOf("80002").size() == 1 &&
+               EntrustsOf("80003").size() == 1;
+    })) << Diagnosis();
+    int batchNo = 0;
+    for (const PeerAgentBook::Batch& batch : peer->AgentBatches())
+        for (const auto& entrust : batch.entrusts)
+            if (entrust.second == EntrustsOf("80003").front().entrustNo)
+                batchNo = batch.batchNo;
+    ASSERT_NE(batchNo, 0);
+    const QString batch = QStringLiteral("委托批号：[%1] 委托号：[").arg(batchNo);
+    EXPECT_TRUE(pumpEventsUntil([&] {
+        return window.EntrustHintText().contains(batch) &&
+               window.EntrustHintText().contains(QStringLiteral("下单成功"));
+    })) << window.EntrustHintText().toStdString();
 }
 
 // A group order whose answer is lost while its members' status pushes come: the first of

@@ -5,6 +5,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "AgentPositionSteps.h"
 #include "AgentWindowTest.h"
 #include "EventPump.h"
 
@@ -27,38 +28,11 @@ void PrintTo(const ReverseCase& run, std::ostream* out) {
 class AgentReverseWithPeer : public AgentWindowTest,
                              public ::testing::WithParamInterface<ReverseCase> {
 protected:
-    // The query page's position sheet for the client, its row of the contract on the side
-    // given chosen; false when the peer's holdings never show it.
     bool ChoosePosition(const char* account, const char* contract, const QString& side) {
-        auto* clients = Child<StringGrid>("AdvGridClientForQry");
-        auto* holds = Child<StringGrid>("AdvGridQueryHold");
-        int clientRow = -1;
-        for (int row = 1; clientRow < 0 && row < clients->rowCount(); ++row)
-            if (clients->cell(0, row) == QLatin1String(account))
-                clientRow = row;
-        EXPECT_GT(clientRow, 0) << account;
-        if (clientRow < 0)
-            return false;
-        int at = -1;
-        const auto shown = [&] {
-            at = -1;
-            for (int row = 1; row < holds->rowCount(); ++row)
-                if (Cell(*holds, "ContractCode", row) == QLatin1String(contract) &&
-                    Cell(*holds, "EntrustBS", row) == side)
-                    at = row;
-            return at > 0;
-        };
-        // The holdings come with the client's query; asked again until the last fill shows.
-        for (int tries = 0; tries < 5 && !shown(); ++tries) {
-            ClickRow(*clients, clientRow);
-            pumpEventsUntil(shown, 3000);
-        }
-        EXPECT_TRUE(shown()) << account << " " << contract << " "
-                             << holds->csvLines().join(QLatin1Char('|')).toStdString();
-        if (at < 0)
-            return false;
-        ClickRow(*holds, at);
-        return holds->currentRow() == at;
+        const ::testing::AssertionResult chosen =
+            ChooseAgentPosition(*form, account, contract, side);
+        EXPECT_TRUE(chosen);
+        return chosen;
     }
 
     // The button clicked on the chosen position, its confirmation answered with OK.
@@ -80,9 +54,6 @@ TEST_P(AgentReverseWithPeer, TheClosedPositionIsOpenedOnTheOtherSideBothWays) {
     OpenVerifiedAgentWindow(window);
     if (HasFatalFailure())
         return;
-    ClickTab(Child<QTabWidget>("pgczx"), Child<QWidget>("tsQuery"));
-    auto* sheets = Child<QTabWidget>("pgcQuery");
-    QTest::mouseClick(sheets->tabBar(), Qt::LeftButton, {}, sheets->tabBar()->tabRect(2).center());
 
     // 80001 holds two long soybean-meal lots (F2): sold to close, then sold to open.
     const QString bought = QStringLiteral("买入");

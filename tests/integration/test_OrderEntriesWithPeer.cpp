@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include "AccountSession.h"
+#include "AgentPositionSteps.h"
 #include "EntrustPlugins.h"
 #include "FollowUpOrders.h"
 #include "GridCheckBoxClick.h"
@@ -237,9 +238,10 @@ struct Road {
     // The requests may reach the peer in any order (the members of an agent's group).
     bool anyOrder = false;
     // A road on which the program sends an order on its own: what the user is told it is
-    // for, and its function.
+    // for, its function and how many such orders it sends.
     const char* purpose = nullptr;
     int followUp = 1004;
+    int followUps = 1;
     // How the peer fails on that order, in the table of faults.
     enum Fault { NoFault, DropOnOrder, SwallowOrder } fault = NoFault;
 };
@@ -500,6 +502,7 @@ protected:
         faultMark_ = peer().Received().size();
         // The user's orders that go through are booked.
         bookedAtFault_ = Booked() + static_cast<std::size_t>(passOrders);
+        toldAtFault_ = Told();
         TestPeer::Faults faults;
         faults.dropOnOrder = GetParam().fault == Road::DropOnOrder;
         faults.swallowOrder = GetParam().fault == Road::SwallowOrder;
@@ -512,6 +515,11 @@ protected:
         for (std::size_t i = faultMark_; i < received.size(); ++i)
             sent += !received[i].pushLink && received[i].functionNo == GetParam().followUp;
         return sent;
+    }
+    // The lines of the application log that tell of an order with the road's purpose.
+    int Told() const {
+        return static_cast<int>(QString::fromStdString(shared->Diagnosis())
+                                    .count(QString::fromUtf8(GetParam().purpose)));
     }
     std::size_t Booked() const {
         std::size_t booked = 0;
@@ -960,6 +968,11 @@ public:
         auto* pages = AgentChild<QTabWidget>("pgczx");
         if (pages && pages->currentWidget() == entrustPage)
             return true;
+        // Verified, on another page: back to the order page by its tab.
+        if (pages && !pages->isTabVisible(pages->indexOf(AgentChild<QWidget>("tsCheckID")))) {
+            ClickTab(pages, entrustPage);
+            return pages->currentWidget() == entrustPage;
+        }
         if (!AgentChild<QWidget>("pgczx")) {
             EXPECT_TRUE(ChooseMenuItem(window(), "mniNCombineTrade"));
         }
@@ -979,13 +992,13 @@ public:
         entrustPage = AgentChild<QWidget>("tsEntrust");
         return pumpEventsUntil([&] { return pages->currentWidget() == entrustPage; });
     }
-    // The copper group (members' values 1, 2 and 3 of a total): 12 lots of cu2501 at a
-    // price below the market, so that the members' orders rest; the members' orders.
-    std::vector<int> CopperGroupOrder(const char* price) {
+    // The copper group chosen in the agent window and 12 lots of cu2501 at the price typed
+    // into its entry.
+    bool TypeCopperGroupOrder(const char* price) {
         EXPECT_TRUE(AgentWindow()) << shared->Diagnosis();
         auto* groups = AgentChild<QComboBox>("cbbGroupList");
         if (!groups)
-            return {};
+            return false;
         ChooseByMouse(groups, groups->findText(QStringLiteral("2 铜组")));
         EXPECT_EQ(groups->currentText(), QStringLiteral("2 铜组"));
         auto* code = AgentChild<QComboBox>("cbbEntrustCode");
@@ -996,6 +1009,13 @@ public:
         EXPECT_TRUE(pumpEventsUntil([&] { return !priceBox->text().isEmpty(); }));
         TypeInto(priceBox, QString::fromLatin1(price));
         TypeInto(AgentChild<QLineEdit>("edtEntrustAmount"), QStringLiteral("12"));
+        return true;
+    }
+    // The copper group (members' values 1, 2 and 3 of a total): 12 lots of cu2501 at a
+    // price below the market, so that the members' orders rest; the members' orders.
+    std::vector<int> CopperGroupOrder(const char* price) {
+        if (!TypeCopperGroupOrder(price))
+            return {};
         DialogAnswerer preview(QStringLiteral("frmEntrustDetail"), [](QWidget& dialog) {
             auto* grid = dialog.findChild<StringGrid*>(QStringLiteral("AdvGridDetail"));
             pumpEventsUntil([&] { return grid->rowCount() == 4 && !grid->cell(3, 3).isEmpty(); });
@@ -1028,6 +1048,31 @@ public:
 
     std::vector<Sent> AgentGroupOrder() {
         CopperGroupOrder("75000");
+        return {{1026, "cu2501", "1", "1", "75000", "12", {}, {}, Sent::NotBooked}};
+    }
+
+    // A copper group order parked in the agent window, which reads the setting as it
+    // opens, then ticked on the parked page and sent.
+    std::vector<Sent> AgentParkedSend() {
+        SetTradeParam("UsePreEntrust", 1);
+        if (AgentChild<QWidget>("pgczx")) {
+            EXPECT_TRUE(ChooseMenuItem(window(), "NNormalEntrust"));
+            EXPECT_TRUE(pumpEventsUntil([&] { return AgentChild<QWidget>("pgczx") == nullptr; }));
+        }
+        if (!TypeCopperGroupOrder("75000"))
+            return {};
+        QTest::mouseClick(AgentChild<QPushButton>("btnPreEntrust"), Qt::LeftButton);
+        auto* pages = AgentChild<QTabWidget>("pgczx");
+        EXPECT_EQ(pages->currentWidget(), AgentChild<QWidget>("tsPreEntrust"));
+        EXPECT_TRUE(OrderRequests().empty()) << "parked, not sent";
+        // The newest parked order is the first row: ticked, then sent.
+        auto* grid = AgentChild<StringGrid>("AdvGridPreEntrust");
+        const int selected = grid->columnByName(QStringLiteral("Selected"));
+        EXPECT_TRUE(pumpEventsUntil([&] { return grid->rowCount() > 1; }));
+        ClickCheckBox(*grid, 1, selected);
+        EXPECT_TRUE(grid->isChecked(selected, 1));
+        FollowUpGoes();
+        QTest::mouseClick(AgentChild<QPushButton>("btnSendPreEntrust"), Qt::LeftButton);
         return {{1026, "cu2501", "1", "1", "75000", "12", {}, {}, Sent::NotBooked}};
     }
 
@@ -1088,6 +1133,28 @@ public:
         return expected;
     }
 
+    // A reverse of 80001's long soybean-meal position from the agent's query page by the
+    // button named: the close goes at once, the opening order of the other side once the
+    // peer has filled the close.
+    std::vector<Sent> AgentReverse(const char* button, const char* price) {
+        EXPECT_TRUE(AgentWindow()) << shared->Diagnosis();
+        QWidget* form = window().findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
+        if (!form)
+            return {};
+        EXPECT_TRUE(ChooseAgentPosition(*form, "80001", "m2501", QStringLiteral("买入")));
+        mark_ = peer().Received().size();
+        FollowUpGoes(1);
+        DialogAnswerer confirm(QStringLiteral("frmHoldDone"), [](QWidget& dialog) {
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")),
+                              Qt::LeftButton);
+        });
+        QTest::mouseClick(AgentChild<QPushButton>(button), Qt::LeftButton);
+        EXPECT_EQ(confirm.Answered(), 1);
+        return {Placed("m2501", "2", "2", price, "10"), Placed("m2501", "2", "1", price, "10")};
+    }
+    std::vector<Sent> AgentReverseOpen() { return AgentReverse("btnDropOpen", ""); }
+    std::vector<Sent> AgentMarketReverse() { return AgentReverse("btnQuickDropOpen", "0"); }
+
 protected:
     static SharedWindow* shared;
     static QString sharedAccount;
@@ -1098,6 +1165,7 @@ protected:
     // on but for the follow-ups.
     std::size_t faultMark_ = 0;
     std::size_t bookedAtFault_ = 0;
+    int toldAtFault_ = 0;
 };
 
 SharedWindow* OrderEntriesWithPeer::shared = nullptr;
@@ -1164,9 +1232,10 @@ TEST_P(FollowUpsUnderFaults, TheOrdersFateIsToldAndItIsNeverSentAgain) {
     ASSERT_TRUE(pumpEventsUntil([&] { return window().EntrustHintText().contains(said); }))
         << window().EntrustHintText().toStdString() << "\n"
         << shared->Diagnosis();
-    EXPECT_TRUE(pumpEventsUntil([&] {
-        return shared->Diagnosis().find(said.toStdString()) != std::string::npos;
-    })) << "the application log says it too";
+    // Each one is told, in the application log too: of unknown state, or not sent when the
+    // link it met was still down.
+    EXPECT_TRUE(pumpEventsUntil([&] { return Told() >= toldAtFault_ + road.followUps; }))
+        << shared->Diagnosis();
     const std::size_t sent = FollowUpsSent();
     EXPECT_GE(sent, 1u);
     EXPECT_EQ(Booked(), bookedAtFault_) << "the peer booked nothing from the fault on";
@@ -1193,6 +1262,14 @@ const Road kFollowUpRoads[] = {
     {"TradeCardClose", &OrderEntriesWithPeer::TradeCardClose, "80001", false,
      "交易卡平仓重发的平仓委托"},
     {"ParkedOrderSend", &OrderEntriesWithPeer::ParkedOrderSend, "80001", false, "预埋单"},
+    {"AgentCancelAndReprice", &OrderEntriesWithPeer::AgentCancelAndReprice, "80008", true,
+     "撤单改价的新委托[资金帐号:", 1062, 3},
+    {"AgentReverseOpen", &OrderEntriesWithPeer::AgentReverseOpen, "80008", false,
+     "反向开仓的开仓委托[资金帐号:80001]"},
+    {"AgentMarketReverse", &OrderEntriesWithPeer::AgentMarketReverse, "80008", false,
+     "市价反手的开仓委托[资金帐号:80001]"},
+    {"AgentParkedSend", &OrderEntriesWithPeer::AgentParkedSend, "80008", false,
+     "预埋单 代理委托[小组:2 铜组 共12手]", 1026},
 };
 
 std::vector<Road> UnderEachFault(const Road* first, const Road* last) {

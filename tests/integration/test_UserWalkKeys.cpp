@@ -5,10 +5,13 @@
 // the keys must be where the user expects them, on a control the user sees whole and that
 // shows it has them. At the end the peer's book holds what was typed.
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -21,11 +24,17 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "ClockService.h"
 #include "PeerLoginFixture.h"
+#include "StringGrid.h"
+#include "TradeQueryPages.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// Keys pressed closer than this come from a held key, which refreshes a page only once.
+constexpr std::uint32_t kWalkHeldKeyMs = 100;
 
 // One thing the user does: a key pressed, then a text typed, each into the control that has
 // the keys at the time; and where the keys are once the program has done what it does.
@@ -41,6 +50,10 @@ struct KeyStep {
     const char* lands = "";
     // What the program has done once the step is over; the keys are looked at after it.
     std::function<bool()> until = {};
+    // What holds before the user presses the key (a page key waits the user's pace).
+    std::function<bool()> ready = {};
+    // A list forgets what was typed into it a moment ago; this step's key comes later.
+    bool afresh = false;
 };
 
 std::string NameOf(const QObject* object) {
@@ -151,8 +164,17 @@ private:
             Schedule();
             return;
         }
+        const KeyStep& step = steps_[next_];
+        const auto sinceKey = std::chrono::steady_clock::now() - pressedAt_;
+        if ((step.ready && !step.ready()) ||
+            (step.afresh &&
+             sinceKey <= std::chrono::milliseconds(QApplication::keyboardInputInterval()))) {
+            Schedule();
+            return;
+        }
+        ++next_;
         pending_ = true;
-        Press(steps_[next_++]);
+        Press(step);
     }
 
     // Whether the step pressed last is over, checked once it is; a step whose keys landed
@@ -197,7 +219,9 @@ private:
             return;
         }
         EXPECT_TRUE(WholeInSight(*focused));
-        if (before_ && before_ == focused) {
+        // A button's focus frame depends on how the window last took the keys, which the
+        // walk does not model; fields and lists show the cursor whatever brought it.
+        if (before_ && before_ == focused && qobject_cast<QAbstractButton*>(focused) == nullptr) {
             QCoreApplication::processEvents();
             EXPECT_NE(Look(*focused), beforeLook_) << NameOf(focused) << " shows no cursor";
         }
@@ -267,6 +291,8 @@ protected:
         PeerLanguageTest::SetUp();
         // The certificate's password is typed by the walk.
         certificate.Stop();
+        // The site has the fund password checked before a transfer.
+        site.setField(6, "0001");
         boxes->setDefaultAnswer(MessageResult::Yes);
     }
 
@@ -276,90 +302,350 @@ protected:
                 return true;
         return false;
     }
+    double BankBalance(const char* bankNo) const {
+        for (const PeerBank::Bank& bank : peer->bank().banks)
+            if (bank.fundAccount == "80001" && bank.bankNo == bankNo)
+                return bank.balance;
+        return -1;
+    }
     std::size_t Booked(const char* account) const {
         return peer->Orders().Entrusts(account).size();
     }
 };
 
 TEST_P(UserWalkKeys, TheDayByKeysAlone) {
-    TfrmMain window;
     const std::size_t bookedBefore = Booked("80001");
-    const std::vector<KeyStep> steps = {
-        // The login: the account, the password, the certificate's password.
-        {.what = "the login dialog", .lands = "edtFundAccount"},
-        {.what = "the account", .typed = "80001", .lands = "edtFundAccount"},
-        {.what = "on to the password", .key = Qt::Key_Return, .lands = "edtClientKey"},
-        {.what = "the password", .typed = "111111", .lands = "edtClientKey"},
-        {.what = "log in", .key = Qt::Key_Return, .lands = "edtPass"},
-        {.what = "the certificate's password", .typed = "123456", .lands = "edtPass"},
-        {.what = "the certificate opened",
-         .key = Qt::Key_Return,
-         .until = [&] { return Shown("frmQueryBill"); }},
-        // The day's bill, read and confirmed.
-        // Tab stays in the bill's text, and no key reaches its confirm button.
-        {.what = "the bill confirmed",
-         .clicked = "btnConfirm",
-         .lands = "cbbEntrustCode",
-         .until = [&] { return !Shown("frmQueryBill") && window.StartupSteps().isEmpty(); }},
-        // Every menu of the bar, from F10 on.
-        {.what = "F10", .key = Qt::Key_F10, .lands = "NNormalEntrust"},
-        {.what = "the queries", .key = Qt::Key_Right, .lands = "NShowCodeBailInfo"},
-        {.what = "the settings", .key = Qt::Key_Right, .lands = "NLockScreen"},
-        {.what = "the view", .key = Qt::Key_Right, .lands = "NShowPrice"},
-        {.what = "the services", .key = Qt::Key_Right, .lands = "mniNSetIdentityInfo"},
-        {.what = "the help", .key = Qt::Key_Right, .lands = "NUpdate"},
-        {.what = "the help closed", .key = Qt::Key_Escape, .lands = "tbtnHelpMenu"},
-        {.what = "the bar left", .key = Qt::Key_Escape, .lands = "cbbEntrustCode"},
-        // A limit order from the panel, resting below the market.
-        {.what = "the contract", .typed = "m2501", .lands = "cbbEntrustCode"},
-        {.what = "its trading code",
-         .key = Qt::Key_Tab,
-         .lands = "cbbEntrustBS",
-         .until =
-             [&] { return window.EntrustPanel()->cbbFutuAccount->currentText() == u"DL80001"; }},
-        {.what = "buy", .typed = "1", .lands = "cbbEntrustBS"},
-        {.what = "to open/close", .key = Qt::Key_Tab, .lands = "cbbEntrustKP"},
-        {.what = "open", .typed = "1", .lands = "cbbEntrustKP"},
-        {.what = "to the price", .key = Qt::Key_Tab, .lands = "edtEntrustPrice"},
-        {.what = "the price",
-         .key = Qt::Key_A,
-         .modifiers = Qt::ControlModifier,
-         .typed = "2950",
-         .lands = "edtEntrustPrice"},
-        {.what = "to the lots", .key = Qt::Key_Tab, .lands = "edtEntrustAmount"},
-        {.what = "the lots",
-         .key = Qt::Key_A,
-         .modifiers = Qt::ControlModifier,
-         .typed = "2",
-         .lands = "edtEntrustAmount"},
-        {.what = "to the order button", .key = Qt::Key_Return, .lands = "btnEntrust"},
-        {.what = "the limit order sent",
-         .key = Qt::Key_Return,
-         .lands = "cbbEntrustCode",
-         .until = [&] { return Booked("80001") == bookedBefore + 1; }},
-        // The screen locked and opened with the trading password.
-        {.what = "lock",
-         .key = Qt::Key_L,
-         .modifiers = Qt::ControlModifier,
-         .lands = "edtPassword"},
-        {.what = "the password", .typed = "111111", .lands = "edtPassword"},
-        {.what = "unlocked",
-         .key = Qt::Key_Return,
-         .lands = "cbbEntrustCode",
-         .until = [&] { return !Shown("frmLock"); }},
-    };
-    KeyWalk walk(window, steps);
-    EXPECT_TRUE(walk.Run([&] { window.Start(); })) << Diagnosis();
+    const double bankBefore = BankBalance("0102");
+    {
+        TfrmMain window;
+        // A user's page keys come further apart than the guard against a held key.
+        const auto pace = [&] {
+            return ClockService::current().tickCount() -
+                       window.TradePages()->Guard().LastTradeQueryTick() >=
+                   kWalkHeldKeyMs;
+        };
+        // The order the cursor of the order page stands on is the walk's order `k`.
+        const auto cursorOn = [&](std::size_t k) {
+            return [&, k] {
+                const StringGrid* grid =
+                    window.TradePages()->TradeGrid(QStringLiteral("AdvGridEntrust"));
+                const auto booked = peer->Orders().Entrusts("80001");
+                return booked.size() > bookedBefore + k &&
+                       grid->cell(grid->columnByName(QStringLiteral("EntrustNo")),
+                                  grid->currentRow())
+                               .trimmed() == QString::number(booked[bookedBefore + k].entrustNo);
+            };
+        };
+        const auto bookedCount = [&](std::size_t count) {
+            return [&, count] { return Booked("80001") == bookedBefore + count; };
+        };
+        const auto generalOpen = [&] {
+            auto* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
+            return form != nullptr && form->isVisible();
+        };
+        const std::vector<KeyStep> steps = {
+            // The login: the account, the password, the certificate's password.
+            {.what = "the login dialog", .lands = "edtFundAccount"},
+            {.what = "the account", .typed = "80001", .lands = "edtFundAccount"},
+            {.what = "on to the password", .key = Qt::Key_Return, .lands = "edtClientKey"},
+            {.what = "the password", .typed = "111111", .lands = "edtClientKey"},
+            {.what = "log in", .key = Qt::Key_Return, .lands = "edtPass"},
+            {.what = "the certificate's password", .typed = "123456", .lands = "edtPass"},
+            {.what = "the certificate opened",
+             .key = Qt::Key_Return,
+             .lands = "mmoBillReport",
+             .until = [&] { return Shown("frmQueryBill"); }},
+            // Tab stays in the bill's text, and no key reaches its confirm button.
+            {.what = "the bill confirmed",
+             .clicked = "btnConfirm",
+             .lands = "cbbEntrustCode",
+             .until = [&] { return !Shown("frmQueryBill") && window.StartupSteps().isEmpty(); }},
+            // Every menu of the bar, from F10 on.
+            {.what = "F10", .key = Qt::Key_F10, .lands = "NNormalEntrust"},
+            {.what = "the queries", .key = Qt::Key_Right, .lands = "NShowCodeBailInfo"},
+            {.what = "the settings", .key = Qt::Key_Right, .lands = "NLockScreen"},
+            {.what = "the view", .key = Qt::Key_Right, .lands = "NShowPrice"},
+            {.what = "the services", .key = Qt::Key_Right, .lands = "mniNSetIdentityInfo"},
+            {.what = "the help", .key = Qt::Key_Right, .lands = "NUpdate"},
+            {.what = "the help closed", .key = Qt::Key_Escape, .lands = "tbtnHelpMenu"},
+            {.what = "the bar left", .key = Qt::Key_Escape, .lands = "cbbEntrustCode"},
+            // A limit order from the panel, resting below the market.
+            {.what = "the contract", .typed = "m2501", .lands = "cbbEntrustCode"},
+            {.what = "its trading code",
+             .key = Qt::Key_Tab,
+             .lands = "cbbEntrustBS",
+             .until =
+                 [&] {
+                     return window.EntrustPanel()->cbbFutuAccount->currentText() == u"DL80001";
+                 }},
+            {.what = "buy", .typed = "1", .lands = "cbbEntrustBS"},
+            {.what = "to open/close", .key = Qt::Key_Tab, .lands = "cbbEntrustKP"},
+            {.what = "open", .typed = "1", .lands = "cbbEntrustKP"},
+            {.what = "to the price", .key = Qt::Key_Tab, .lands = "edtEntrustPrice"},
+            {.what = "the price",
+             .key = Qt::Key_A,
+             .modifiers = Qt::ControlModifier,
+             .typed = "2950",
+             .lands = "edtEntrustPrice"},
+            {.what = "to the lots", .key = Qt::Key_Tab, .lands = "edtEntrustAmount"},
+            {.what = "the lots",
+             .key = Qt::Key_A,
+             .modifiers = Qt::ControlModifier,
+             .typed = "2",
+             .lands = "edtEntrustAmount"},
+            {.what = "to the order button", .key = Qt::Key_Return, .lands = "btnEntrust"},
+            {.what = "the limit order sent",
+             .key = Qt::Key_Return,
+             .lands = "cbbEntrustCode",
+             .until = bookedCount(1)},
+            // The screen locked and opened with the trading password.
+            {.what = "lock",
+             .key = Qt::Key_L,
+             .modifiers = Qt::ControlModifier,
+             .lands = "edtPassword"},
+            {.what = "the trading password", .typed = "111111", .lands = "edtPassword"},
+            {.what = "unlocked",
+             .key = Qt::Key_Return,
+             .lands = "cbbEntrustCode",
+             .until = [&] { return !Shown("frmLock"); }},
+            // The market-order button turned on in the order settings, on their last page.
+            {.what = "the bar once more", .key = Qt::Key_F10, .lands = "NNormalEntrust"},
+            {.what = "to the queries", .key = Qt::Key_Right, .lands = "NShowCodeBailInfo"},
+            {.what = "to the settings", .key = Qt::Key_Right, .lands = "NLockScreen"},
+            {.what = "round to the last setting", .key = Qt::Key_Up, .lands = "NPriceLink"},
+            {.what = "up to the order settings", .key = Qt::Key_Up, .lands = "NEntrustConfig"},
+            {.what = "the order settings",
+             .key = Qt::Key_Return,
+             .lands = "qt_tabwidget_tabbar",
+             .until = [&] { return Shown("frmEntrustConfig"); }},
+            {.what = "back to their last page",
+             .key = Qt::Key_Backtab,
+             .modifiers = Qt::ControlModifier | Qt::ShiftModifier,
+             .lands = "qt_tabwidget_tabbar"},
+            {.what = "into the page", .key = Qt::Key_Tab, .lands = "chkSHFirstCloseToday"},
+            {.what = "to the next setting", .key = Qt::Key_Tab, .lands = "chkAutoFillClosing"},
+            {.what = "to the market order button", .key = Qt::Key_Tab, .lands = "chkMarketOrder"},
+            {.what = "ticked", .key = Qt::Key_Space, .lands = "chkMarketOrder"},
+            {.what = "the settings kept",
+             .key = Qt::Key_Return,
+             .lands = "cbbEntrustCode",
+             .until = [&] { return window.EntrustPanel()->btnMarketOrder->isVisible(); }},
+            // A market order from the panel.
+            {.what = "the contract typed over",
+             .key = Qt::Key_A,
+             .modifiers = Qt::ControlModifier,
+             .typed = "m2501",
+             .lands = "cbbEntrustCode"},
+            {.what = "to the side", .key = Qt::Key_Tab, .lands = "cbbEntrustBS"},
+            {.what = "buy again", .typed = "1", .lands = "cbbEntrustBS"},
+            {.what = "to open/close again", .key = Qt::Key_Tab, .lands = "cbbEntrustKP"},
+            {.what = "open again", .typed = "1", .lands = "cbbEntrustKP"},
+            {.what = "past the price", .key = Qt::Key_Tab, .lands = "edtEntrustPrice"},
+            {.what = "to the lots again", .key = Qt::Key_Tab, .lands = "edtEntrustAmount"},
+            {.what = "one lot",
+             .key = Qt::Key_A,
+             .modifiers = Qt::ControlModifier,
+             .typed = "1",
+             .lands = "edtEntrustAmount"},
+            {.what = "past the order button", .key = Qt::Key_Tab, .lands = "btnEntrust"},
+            {.what = "to the market button", .key = Qt::Key_Tab, .lands = "btnMarketOrder"},
+            {.what = "the market order sent",
+             .key = Qt::Key_Space,
+             .lands = "cbbEntrustCode",
+             .until = bookedCount(2)},
+            // A limit, a market and a stop order from the general entrust window: the
+            // order type is chosen in its list above the code.
+            {.what = "the general entrust window",
+             .key = Qt::Key_G,
+             .modifiers = Qt::ControlModifier,
+             .lands = "cbbEntrustCode",
+             .until = generalOpen},
+            {.what = "up to the order type", .key = Qt::Key_Up, .lands = "cbbOrderType"},
+            {.what = "limit", .typed = "1", .lands = "cbbOrderType"},
+            {.what = "down to the code", .key = Qt::Key_Down, .lands = "cbbEntrustCode"},
+            {.what = "its contract", .typed = "m2501", .lands = "cbbEntrustCode"},
+            {.what = "its side", .key = Qt::Key_Tab, .lands = "cbbEntrustBS"},
+            {.what = "its buy", .typed = "1", .lands = "cbbEntrustBS"},
+            {.what = "its open/close", .key = Qt::Key_Return, .lands = "cbbEntrustKP"},
+            {.what = "its open", .typed = "1", .lands = "cbbEntrustKP"},
+            {.what = "its price", .key = Qt::Key_Return, .lands = "edtEntrustPrice"},
+            {.what = "its price typed",
+             .key = Qt::Key_A,
+             .modifiers = Qt::ControlModifier,
+             .typed = "2940",
+             .lands = "edtEntrustPrice"},
+            {.what = "its lots", .key = Qt::Key_Return, .lands = "edtEntrustAmount"},
+            {.what = "its lot typed",
+             .key = Qt::Key_A,
+             .modifiers = Qt::ControlModifier,
+             .typed = "1",
+             .lands = "edtEntrustAmount"},
+            {.what = "its condition", .key = Qt::Key_Return, .lands = "cbbEntrustCondition"},
+            {.what = "its order button", .key = Qt::Key_Return, .lands = "btnEntrust"},
+            {.what = "its limit order sent",
+             .key = Qt::Key_Return,
+             .lands = "cbbEntrustCode",
+             .until = bookedCount(3)},
+            {.what = "up to the type again", .key = Qt::Key_Up, .lands = "cbbOrderType"},
+            {.what = "market", .typed = "2", .lands = "cbbOrderType", .afresh = true},
+            {.what = "down to the code again", .key = Qt::Key_Down, .lands = "cbbEntrustCode"},
+            {.what = "its contract again",
+             .key = Qt::Key_A,
+             .modifiers = Qt::ControlModifier,
+             .typed = "m2501",
+             .lands = "cbbEntrustCode"},
+            {.what = "its side again", .key = Qt::Key_Tab, .lands = "cbbEntrustBS"},
+            {.what = "its buy again", .typed = "1", .lands = "cbbEntrustBS"},
+            {.what = "its open/close again", .key = Qt::Key_Return, .lands = "cbbEntrustKP"},
+            {.what = "its open again", .typed = "1", .lands = "cbbEntrustKP"},
+            // At the market there is no price to type.
+            {.what = "its lots again", .key = Qt::Key_Return, .lands = "edtEntrustAmount"},
+            {.what = "its lot again",
+             .key = Qt::Key_A,
+             .modifiers = Qt::ControlModifier,
+             .typed = "1",
+             .lands = "edtEntrustAmount"},
+            {.what = "its condition again", .key = Qt::Key_Return, .lands = "cbbEntrustCondition"},
+            {.what = "its order button again", .key = Qt::Key_Return, .lands = "btnEntrust"},
+            {.what = "its market order sent",
+             .key = Qt::Key_Return,
+             .lands = "cbbEntrustCode",
+             .until = bookedCount(4)},
+            {.what = "up to the type once more", .key = Qt::Key_Up, .lands = "cbbOrderType"},
+            {.what = "stop-loss", .typed = "4", .lands = "cbbOrderType", .afresh = true},
+            {.what = "down to the code once more", .key = Qt::Key_Down, .lands = "cbbEntrustCode"},
+            {.what = "the stop's contract",
+             .key = Qt::Key_A,
+             .modifiers = Qt::ControlModifier,
+             .typed = "m2501",
+             .lands = "cbbEntrustCode"},
+            {.what = "the stop's side", .key = Qt::Key_Tab, .lands = "cbbEntrustBS"},
+            {.what = "the stop's buy", .typed = "1", .lands = "cbbEntrustBS"},
+            {.what = "the stop's open/close", .key = Qt::Key_Return, .lands = "cbbEntrustKP"},
+            {.what = "the stop's open", .typed = "1", .lands = "cbbEntrustKP"},
+            {.what = "the stop's price", .key = Qt::Key_Return, .lands = "edtEntrustPrice"},
+            {.what = "at the market",
+             .key = Qt::Key_A,
+             .modifiers = Qt::ControlModifier,
+             .typed = "0",
+             .lands = "edtEntrustPrice"},
+            {.what = "the trigger", .key = Qt::Key_Return, .lands = "edtSpringPrice"},
+            {.what = "the trigger typed",
+             .key = Qt::Key_A,
+             .modifiers = Qt::ControlModifier,
+             .typed = "3250",
+             .lands = "edtSpringPrice"},
+            {.what = "the stop's lots", .key = Qt::Key_Return, .lands = "edtEntrustAmount"},
+            {.what = "the stop's lot",
+             .key = Qt::Key_A,
+             .modifiers = Qt::ControlModifier,
+             .typed = "1",
+             .lands = "edtEntrustAmount"},
+            {.what = "the stop's condition", .key = Qt::Key_Return, .lands = "cbbEntrustCondition"},
+            {.what = "the stop's order button", .key = Qt::Key_Return, .lands = "btnEntrust"},
+            {.what = "the stop order sent",
+             .key = Qt::Key_Return,
+             .lands = "cbbEntrustCode",
+             .until = bookedCount(5)},
+            // On the order page, newest first: the general window's limit order cancelled,
+            // the panel's first repriced.
+            {.what = "the order page",
+             .key = Qt::Key_F3,
+             .lands = "AdvGridEntrust",
+             .until = cursorOn(4),
+             .ready = pace},
+            {.what = "down to the market order",
+             .key = Qt::Key_Down,
+             .lands = "AdvGridEntrust",
+             .until = cursorOn(3)},
+            {.what = "down to the limit order",
+             .key = Qt::Key_Down,
+             .lands = "AdvGridEntrust",
+             .until = cursorOn(2)},
+            {.what = "cancelled",
+             .key = Qt::Key_Delete,
+             .lands = "AdvGridEntrust",
+             .until =
+                 [&] { return peer->Orders().Entrusts("80001")[bookedBefore + 2].withdrawn == 1; }},
+            {.what = "down to the panel's market order",
+             .key = Qt::Key_Down,
+             .lands = "AdvGridEntrust",
+             .until = cursorOn(1)},
+            {.what = "down to the panel's limit order",
+             .key = Qt::Key_Down,
+             .lands = "AdvGridEntrust",
+             .until = cursorOn(0)},
+            {.what = "its new price asked",
+             .key = Qt::Key_Equal,
+             .lands = "edtEntrustPrice",
+             .until = [&] { return Shown("frmModiPrice"); }},
+            {.what = "the new price", .typed = "2960", .lands = "edtEntrustPrice"},
+            {.what = "past the lots", .key = Qt::Key_Tab, .lands = "edtEntrustAmount"},
+            {.what = "to its OK", .key = Qt::Key_Tab, .lands = "btnOK"},
+            {.what = "repriced",
+             .key = Qt::Key_Space,
+             .lands = "AdvGridEntrust",
+             .until = bookedCount(6)},
+            // A transfer from the bank, once the fund password is checked.
+            {.what = "the bank page",
+             .key = Qt::Key_F9,
+             .lands = "edtCheckFundPass",
+             .ready = pace},
+            {.what = "the fund password", .typed = "222222", .lands = "edtCheckFundPass"},
+            {.what = "checked", .key = Qt::Key_Return, .lands = "cbbBankID"},
+            {.what = "the kind of transfer", .key = Qt::Key_Tab, .lands = "cbbBankBusiFlag"},
+            {.what = "the fund password field", .key = Qt::Key_Tab, .lands = "edtFundPass"},
+            {.what = "its keyboard", .key = Qt::Key_Tab, .lands = "btnKBFund"},
+            {.what = "the bank password field", .key = Qt::Key_Tab, .lands = "edtBankPass"},
+            {.what = "the bank password", .typed = "888888", .lands = "edtBankPass"},
+            {.what = "its keyboard too", .key = Qt::Key_Tab, .lands = "btnKBBank"},
+            {.what = "the amount field", .key = Qt::Key_Tab, .lands = "edtZzBalance"},
+            {.what = "the amount", .typed = "1000", .lands = "edtZzBalance"},
+            {.what = "its confirmation", .key = Qt::Key_Tab, .lands = "edtZzConfirmBalance"},
+            {.what = "the amount again", .typed = "1000", .lands = "edtZzConfirmBalance"},
+            {.what = "transferred",
+             .key = Qt::Key_Return,
+             .lands = "edtZzConfirmBalance",
+             .until = [&] { return BankBalance("0102") == bankBefore - 1000; }},
+        };
+        KeyWalk walk(window, steps);
+        EXPECT_TRUE(walk.Run([&] { window.Start(); })) << Diagnosis();
+    }
 
+    // What the peer booked, in the order the walk sent it.
+    const struct {
+        const char* property;
+        double price;
+        long long lots;
+        long long filled;
+        long long withdrawn;
+        double trigger;
+    } kBooked[] = {
+        {"0", 2950, 2, 0, 2, 0}, // the panel's limit, replaced
+        {"1", 0, 1, 1, 0, 0},    // the panel's market order
+        {"0", 2940, 1, 0, 1, 0}, // the general window's limit, cancelled
+        {"1", 0, 1, 1, 0, 0},    // its market order
+        {"2", 0, 1, 0, 0, 3250}, // its stop-loss, waiting
+        {"0", 2960, 2, 0, 0, 0}, // the new price of the panel's limit
+    };
     const auto booked = peer->Orders().Entrusts("80001");
-    ASSERT_EQ(booked.size(), bookedBefore + 1);
-    const auto& limit = booked.back();
-    EXPECT_EQ(limit.code, "m2501");
-    EXPECT_EQ(limit.bs, "1");
-    EXPECT_EQ(limit.kp, "1");
-    EXPECT_DOUBLE_EQ(limit.price, 2950);
-    EXPECT_EQ(limit.lots, 2);
-    EXPECT_EQ(limit.property, '0');
+    ASSERT_EQ(booked.size(), bookedBefore + std::size(kBooked));
+    for (std::size_t k = 0; k < std::size(kBooked); ++k) {
+        SCOPED_TRACE(k);
+        const auto& order = booked[bookedBefore + k];
+        EXPECT_EQ(order.code, "m2501");
+        EXPECT_EQ(order.bs, "1");
+        EXPECT_EQ(order.kp, "1");
+        EXPECT_EQ(std::string(1, order.property), kBooked[k].property);
+        if (kBooked[k].price > 0) {
+            EXPECT_DOUBLE_EQ(order.price, kBooked[k].price);
+        }
+        EXPECT_EQ(order.lots, kBooked[k].lots);
+        EXPECT_EQ(order.filled, kBooked[k].filled);
+        EXPECT_EQ(order.withdrawn, kBooked[k].withdrawn);
+        EXPECT_DOUBLE_EQ(order.trigger, kBooked[k].trigger);
+    }
+    EXPECT_DOUBLE_EQ(BankBalance("0102"), bankBefore - 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UserWalkKeys,

@@ -233,3 +233,18 @@ TEST(OrderFateWatch, ACancelsPushEndsNoWatch) {
         EXPECT_EQ(watch.Outstanding(), 0u);
     }
 }
+
+// A push kept from before the order began to leave is another order's (a group member's
+// order that a quick replacement follows with the same contract, side and lots).
+TEST(OrderFateWatch, APushFromBeforeTheSendEndsNoWatch) {
+    const OrderMatchKey buy = Key("80001", "cu2501", "1", "1", "2");
+    OrderFateWatch watch;
+    EXPECT_FALSE(watch.StatusPushed(2005, buy, 100));
+    EXPECT_TRUE(watch.Sent(1, QStringLiteral("replacement"), 130, buy, 120));
+    EXPECT_EQ(watch.Outstanding(), 1u);
+    // One that came while it left, before its note, is its own.
+    OrderFateWatch overtaken;
+    EXPECT_FALSE(overtaken.StatusPushed(2006, buy, 140));
+    EXPECT_TRUE(overtaken.Sent(2, QStringLiteral("overtaken"), 150, buy, 130));
+    EXPECT_EQ(overtaken.Outstanding(), 0u);
+}

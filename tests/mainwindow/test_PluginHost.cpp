@@ -48,6 +48,7 @@ struct FakeServices : IPluginLoadHost,
     QStringList shortcuts = QStringList(36);
     QStringList quickModes = QStringList(36);
     std::vector<std::tuple<QByteArray, int, int, int, int>> requests;
+    std::vector<std::string> purposes;
     Answered lastAnswered;
 
     void ClearOrderPanelPrices() override { events << QStringLiteral("clear prices"); }
@@ -85,9 +86,10 @@ struct FakeServices : IPluginLoadHost,
         events << QStringLiteral("message %1 ").arg(flag) + text;
     }
     void ForwardRequest(const void* packet, int length, int functionNo, int flag, int marker,
-                        const Answered& answered) override {
+                        const Answered& answered, const std::string& purpose) override {
         requests.emplace_back(QByteArray(static_cast<const char*>(packet), length), length,
                               functionNo, flag, marker);
+        purposes.push_back(purpose);
         lastAnswered = answered;
     }
 };
@@ -292,6 +294,25 @@ TEST_F(PluginHostTest, RequestsGoOutUnchangedAndNoOtherNegativeCode) {
     ASSERT_EQ(services.requests.size(), 2u);
     EXPECT_EQ(services.requests[0], std::make_tuple(QByteArray("0001|body"), 9, 1055, 1, 0));
     EXPECT_EQ(services.requests[1], std::make_tuple(QByteArray("0001"), 4, 1062, 1, 7788));
+}
+
+// What the plug-in says its next order is for goes with that request alone; a
+// replacement is told as one unless the plug-in said more.
+TEST_F(PluginHostTest, APurposeSaidGoesWithTheNextRequestAlone) {
+    char packet[] = "0001|body";
+    PluginReplaceRequest replace{};
+    replace.Packet = packet;
+    replace.PacketLength = 4;
+    replace.ReplacedEntrustNo = 7788;
+    char reverse[] = "\xb7\xb4\xcf\xf2\xbf\xaa\xb2\xd6"; // 反向开仓, as the plug-in sends it
+    host.PluginCallback(reverse, sizeof reverse - 1, PluginService::OrderPurpose, 0);
+    host.PluginCallback(packet, 9, 1004, 1);
+    host.PluginCallback(packet, 9, 1004, 1);
+    host.PluginCallback(&replace, sizeof replace, 1062, 1);
+    host.PluginCallback(reverse, sizeof reverse - 1, PluginService::OrderPurpose, 0);
+    host.PluginCallback(&replace, sizeof replace, 1062, 1);
+    EXPECT_EQ(services.purposes,
+              (std::vector<std::string>{"反向开仓", "", "撤单改价的新委托", "反向开仓"}));
 }
 
 TEST_F(PluginHostTest, ASynchronousAnswerGoesBackToTheModule) {

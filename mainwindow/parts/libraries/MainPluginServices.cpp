@@ -179,6 +179,8 @@ void MainPluginServices::PluginMessage(int flag, const QString& text) {
         return;
     if (flag == -1)
         lines_.ShowEntrustHint(-1, text);
+    else if (flag == -2)
+        lines_.ShowStandingHint(text);
     else if (flag == 1)
         lines_.ShowEntrustHint(0, text);
     else if (flag == 0)
@@ -195,7 +197,8 @@ void MainPluginServices::ShowReturnMessage(int kind, const QString& text) {
 }
 
 void MainPluginServices::ForwardRequest(const void* packet, int length, int functionNo, int flag,
-                                        int marker, const Answered& answered) {
+                                        int marker, const Answered& answered,
+                                        const std::string& purpose) {
     if (TFuturesZ4Comm* trade = links_.TradeComm())
-        trade->ForwardPluginRequest(packet, length, functionNo, flag, marker, answered);
+        trade->ForwardPluginRequest(packet, length, functionNo, flag, marker, answered, purpose);
 }

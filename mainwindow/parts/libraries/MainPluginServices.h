@@ -60,7 +60,7 @@ public:
     void AddPushAccount(const QString& entry) override;
     void SubscribePushAccounts() override;
     void ForwardRequest(const void* packet, int length, int functionNo, int flag, int marker,
-                        const Answered& answered) override;
+                        const Answered& answered, const std::string& purpose) override;
 
     // IPluginEntryHost
     bool CheckContractText(const QString& code, ContractQuoteRecord& record) override;

@@ -195,7 +195,7 @@ void AgentPendingOrders::CheckPendingOrders(std::uint32_t now) {
                 records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(i));
                 const int entrustNo = record.entrustNo;
                 actions.push_back([this, text, entrustNo] {
-                    host_.HostLog(text, -1);
+                    host_.HostLog(text, -2);
                     SetReplaceResult(entrustNo, T("等待原委托撤单回报超时!"), true);
                 });
             } else if (kind == 1 || kind == 2) {
@@ -216,7 +216,7 @@ void AgentPendingOrders::CheckPendingOrders(std::uint32_t now) {
                           : "[市价反手|方式1]等待平仓委托状态超时，发送新委托取消，请手工查询委"
                             "托进行相应的委托操作！");
                 records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(i));
-                actions.push_back([this, text] { host_.HostLog(text, -1); });
+                actions.push_back([this, text] { host_.HostLog(text, -2); });
             } else if (kind == 5 && elapsed > kWaitMs) {
                 records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(i));
             }

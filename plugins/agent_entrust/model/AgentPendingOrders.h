@@ -87,7 +87,8 @@ public:
     virtual void RequestEntrustDetails(int batchNo) = 0;
     virtual void SendReverseOpenOrder(const PendingReplaceOrder& record) = 0;
     virtual void FillEntryAfterCancel(const CancelledOrderFill& fill) = 0;
-    // flag -1 error, 0 log only, 1 success.
+    // flag -1 error, 0 log only, 1 success, -2 a follow-up given up: the host's hint line
+    // keeps it until the user acts.
     virtual void HostLog(const std::string& text, int flag) = 0;
     // A failed single replacement (modal, stop icon) and a batch summary (not modal).
     virtual void ShowReplaceFailure(const std::string& text) = 0;

@@ -251,7 +251,13 @@ void TRealBackProcessThread::HandOverReturn(IAgentReturnTarget& target,
 }
 
 std::string TRealBackProcessThread::StatusText(const TEntrustBackData& record) {
-    const QString number = WorkHead(record.entrustNo);
+    // A member's order of a group order is told as its batch's.
+    const QString batch =
+        record.batchNo > 0
+            ? WorkLabelled("委托批号", WorkBracketed(QString::number(record.batchNo))) +
+                  QLatin1Char(' ')
+            : QString();
+    const QString number = batch + WorkHead(record.entrustNo);
     const QString local = QString::fromStdString(FixedText::readTrimmed(record.localNo));
     const auto outcome = [&](const char* word, const QString& detail) {
         return (number + WorkLabelled(word, detail)).toStdString();

@@ -961,25 +961,15 @@ bool AgentOrderEntry::ShowPreview(const CombineOrder& order) {
     preview_ = preview;
     const bool group = order.groupNo != 0;
     preview->SetGroupMode(group);
-    const long long lots = ReadWhole(QString::fromStdString(Read(order.amount))).value_or(0);
     if (group) {
         const int type = order.orderType;
         preview->lblHint->setStyleSheet(QStringLiteral("color: red"));
         preview->lblHint->setText(
             AgentOrderWord("代理小组：") + cbbGroupList->currentText() + QStringLiteral("(") +
             AgentOrderWord(type == 1 ? "按基数下单" : "按总数下单") + QStringLiteral(")"));
-        const auto members = window_.Model().Members(order.groupNo);
-        long long sum = 0;
-        for (const AgentRecord* member : members)
-            sum += member->multiple;
-        for (const AgentRecord* member : members) {
-            const std::optional<long long> share = MemberShare(type, lots, member->multiple, sum);
-            if (!share)
-                continue;
-            const std::string account = FixedText::read(member->account);
-            preview->AddMember(account, std::to_string(*share),
+        for (const auto& [account, share] : MemberShares(order))
+            preview->AddMember(account, std::to_string(share),
                                IsVerified(QString::fromStdString(account)));
-        }
     } else {
         preview->lblHint->setText(AgentOrderWord("代理客户：") + cbbGroupList->currentText());
         preview->AddMember(FixedText::read(order.account), Read(order.amount), true);
@@ -987,6 +977,36 @@ bool AgentOrderEntry::ShowPreview(const CombineOrder& order) {
     const int result = preview->exec();
     delete preview;
     return result != QDialog::Rejected;
+}
+
+std::vector<std::pair<std::string, long long>>
+AgentOrderEntry::MemberShares(const CombineOrder& order) const {
+    const long long lots = ReadWhole(QString::fromStdString(Read(order.amount))).value_or(0);
+    const auto members = window_.Model().Members(order.groupNo);
+    long long sum = 0;
+    for (const AgentRecord* member : members)
+        sum += member->multiple;
+    std::vector<std::pair<std::string, long long>> shares;
+    for (const AgentRecord* member : members)
+        if (const std::optional<long long> share =
+                MemberShare(order.orderType, lots, member->multiple, sum))
+            shares.emplace_back(FixedText::read(member->account), *share);
+    return shares;
+}
+
+std::string AgentOrderEntry::OrderPurpose(const CombineOrder& order) const {
+    if (order.groupNo == 0)
+        return (Msg("代理委托") + QLatin1Char('[') + Msg("资金帐号") + QLatin1Char(':') +
+                QString::fromStdString(FixedText::readTrimmed(order.account)) + QLatin1Char(']'))
+            .toStdString();
+    long long planned = 0;
+    for (const auto& member : MemberShares(order))
+        planned += member.second;
+    return (Msg("代理委托") + QLatin1Char('[') + AgentOrderWord("小组") + QLatin1Char(':') +
+            QString::number(order.groupNo) + QLatin1Char(' ') +
+            QString::fromStdString(window_.Model().GroupNameOf(order.groupNo)) + QLatin1Char(' ') +
+            Msg("共%1手").arg(planned) + QLatin1Char(']'))
+        .toStdString();
 }
 
 std::string AgentOrderEntry::OrderLogLine(const CombineOrder& order) {

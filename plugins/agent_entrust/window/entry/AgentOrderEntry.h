@@ -68,6 +68,9 @@ public:
     void btnEntrustClick();
     // The order line of the host's order log for a sent order.
     static std::string OrderLogLine(const CombineOrder& order);
+    // Whose order it is, told with it when its fate is unknown: the group with the lots
+    // its members were planned, or the client ("代理委托[小组:2 铜组 共12手]").
+    std::string OrderPurpose(const CombineOrder& order) const;
     // The open/close list's close-today line in the interface language.
     static QString CloseTodayItem();
 
@@ -166,6 +169,8 @@ private:
     bool IsAgentClient(const QString& account) const;
     bool IsVerified(const QString& account) const;
     bool ShowPreview(const CombineOrder& order);
+    // Each member's planned lots of a group order, in the group's order.
+    std::vector<std::pair<std::string, long long>> MemberShares(const CombineOrder& order) const;
     std::vector<QWidget*> Fields() const;
     // The target row, then the five fields in the order of the digits.
     void PlaceFields(const QString& digits);

@@ -180,7 +180,8 @@ public:
     void ShowFloatingMessage(const QString& text, const QString& caption, int kind);
     // The agent order (1026, asynchronous) of a group or of one client, with its line in
     // the host's order log.
-    void SendGroupOrder(const CombineOrder& order);
+    // `parked`: sent from the parked-order page, told so when its fate is unknown.
+    void SendGroupOrder(const CombineOrder& order, bool parked = false);
     // The order panel (AgentOrderEntry.cpp) and the answers it takes.
     AgentOrderEntry* Entry() const { return entry_; }
     const AgentHostRecords& HostRecords() const { return records_; }

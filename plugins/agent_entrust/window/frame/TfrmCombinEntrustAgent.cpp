@@ -61,7 +61,11 @@ void TfrmCombinEntrust::VerificationFinished() {
     parkedPage_->LoadCombinePreEntrusts();
 }
 
-void TfrmCombinEntrust::SendGroupOrder(const CombineOrder& order) {
+void TfrmCombinEntrust::SendGroupOrder(const CombineOrder& order, bool parked) {
+    const std::string purpose = entry_->OrderPurpose(order);
+    SendHostText(PluginService::OrderPurpose,
+                 parked ? TransText(QStringLiteral("预埋单"), '0').toStdString() + " " + purpose
+                        : purpose);
     SendRequest(ServerFunction::GroupEntrust, 1,
                 [&](TBizPacker& packer, const AgentRequestSource& source) {
                     TPreParePack::PackGroupOrder(packer, source, order);

@@ -13,6 +13,7 @@
 #include "BizPacket.h"
 #include "FixedText.h"
 #include "IniFile.h"
+#include "PluginHostCodes.h"
 #include "ServerFunctions.h"
 #include "TBusinessToolKit.h"
 #include "TFrmMessageBox.h"
@@ -139,6 +140,9 @@ void TfrmCombinEntrust::SendReverseOpenOrder(const PendingReplaceOrder& record) 
                 MonitorT(record.kind == 3 ? "反向开仓[方式1]，发送新委托"
                                           : "市价反手[方式1]，发送新委托"),
             0);
+    SendHostText(PluginService::OrderPurpose,
+                 MonitorT(record.kind == 3 ? "反向开仓的开仓委托" : "市价反手的开仓委托") + "[" +
+                     MonitorT("资金帐号") + ":" + MonitorField(record.fundAccount) + "]");
     SendSingleOrder(order);
 }
 

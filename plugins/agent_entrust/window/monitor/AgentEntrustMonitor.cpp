@@ -25,6 +25,7 @@
 #include "GridCellStyle.h"
 #include "IAgentHost.h"
 #include "MessageBoxService.h"
+#include "PluginHostCodes.h"
 #include "PluginReplaceRequest.h"
 #include "ServerFunctions.h"
 #include "StringGrid.h"
@@ -773,6 +774,13 @@ void AgentEntrustMonitor::SendReplaceOrder(const OrderInput& order, int batchNo,
     request.Packet = packer->GetBuffer();
     request.PacketLength = static_cast<std::int32_t>(packer->GetLength());
     request.ReplacedEntrustNo = oldEntrustNo;
+    QString purpose = Tr("撤单改价的新委托") + QLatin1Char('[') + Tr("资金帐号") +
+                      QLatin1Char(':') +
+                      QString::fromStdString(FixedText::readTrimmed(order.fund_account));
+    if (batchNo > 0)
+        purpose += QLatin1Char(' ') + TransText(QStringLiteral("委托批号"), '2') +
+                   QLatin1Char(':') + QString::number(batchNo);
+    window_.SendHostText(PluginService::OrderPurpose, (purpose + QLatin1Char(']')).toStdString());
     host_.Send(&request, sizeof request, ServerFunction::ReplaceEntrust, 1);
 }
 

@@ -283,7 +283,7 @@ void AgentParkedPage::btnSendPreEntrustClick() {
                                  window_.Model().ClientPassword(FixedText::read(order.account)));
             }
             FixedText::write(order.accountGroup, *group);
-            window_.SendGroupOrder(order);
+            window_.SendGroupOrder(order, true);
             CombinePreEntrustFile::SetStatus(FilePath(), id, -1);
         }
     }
