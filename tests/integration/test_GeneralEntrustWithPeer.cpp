@@ -673,13 +673,16 @@ INSTANTIATE_TEST_SUITE_P(Languages, GeneralEntrustLines,
 class GeneralEntrustAtDefaultSize : public GeneralEntrustWithPeer,
                                     public ::testing::WithParamInterface<int> {
 protected:
-    // Logged in, the main window at its default size, the window opened from the menu.
+    // Logged in, the main window at its stored default size (where the screen lets it, the
+    // window grows for the order panel: this window must hold at 800 x 600 too), the window
+    // opened from the menu.
     void OpenAtDefaultSize(TfrmMain& window, QWidget*& form) {
         ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis(window);
         ASSERT_TRUE(pumpEventsUntil([&] { return !window.Orders().TradingCodes().empty(); }));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         ASSERT_TRUE(CloseLoginBill(*boxes));
-        ASSERT_EQ(window.size(), QSize(800, 600));
+        window.resize(800, 600);
+        ASSERT_TRUE(pumpEventsUntil([&] { return window.size() == QSize(800, 600); }));
         Activate(&window);
         ASSERT_TRUE(ChooseMenuItem(window, "mniNCommEntrust"));
         form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
