@@ -19,6 +19,8 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -125,6 +127,25 @@ inline bool WithWindowShown(const char* form, const std::function<void()>& open,
     poll.start(5);
     open();
     return pumpEventsUntil([&] { return done; });
+}
+
+// The running test again in a process of its own, with these variables added to its
+// environment: a test that runs the program there, apart from the peer in this process,
+// tells it so. Its output and errors come merged.
+inline void StartThisTestAgain(QProcess& program,
+                               std::initializer_list<std::pair<const char*, QString>> variables) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_OUTPUT"})
+        environment.remove(QString::fromLatin1(name));
+    for (const auto& [name, value] : variables)
+        environment.insert(QString::fromLatin1(name), value);
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=%1.%2")
+             .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()))});
 }
 
 // Chooses the main window's menu item as the user does: a click on the menu bar's button

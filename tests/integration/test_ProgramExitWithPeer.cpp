@@ -136,20 +136,8 @@ protected:
 
     // This test again in a process of its own, told to run the program there.
     void StartProgramProcess(QProcess& program) const {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-        environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-        environment.remove(QStringLiteral("GTEST_OUTPUT"));
-        environment.insert(QString::fromLatin1(kRunEnv), folder.path());
-        environment.insert(QString::fromLatin1(kWayEnv),
-                           QString::number(static_cast<int>(GetParam())));
-        program.setProcessEnvironment(environment);
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--gtest_filter=%1.%2")
-                           .arg(QString::fromUtf8(test->test_suite_name()),
-                                QString::fromUtf8(test->name()))});
+        StartThisTestAgain(program, {{kRunEnv, folder.path()},
+                                     {kWayEnv, QString::number(static_cast<int>(GetParam()))}});
     }
 
     // The style files of the account's grids, wherever the account folder is.

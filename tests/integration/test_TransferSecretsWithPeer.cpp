@@ -148,17 +148,7 @@ TEST_F(TransferSecretsWithPeer, NoCopyOfTheTransferPasswordsStaysOnceTheTransfer
     const double bankBefore = BankBalance("0102");
 
     QProcess program;
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_OUTPUT"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(QString::fromLatin1(kRunEnv), folder.path());
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(
-        QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--gtest_filter=%1.%2")
-             .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()))});
+    StartThisTestAgain(program, {{kRunEnv, folder.path()}});
     ASSERT_TRUE(program.waitForStarted(kPumpLimitMs));
     for (const SecretProbe* probe : {&trading, &fund, &bank})
         program.write(QByteArray::fromStdString(Clear(*probe)));
