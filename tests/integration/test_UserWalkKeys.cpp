@@ -1,9 +1,11 @@
 // The user's working day by the keyboard alone, in each interface language, on the
-// laptop screen the widget tests run on: the login typed into the login dialog, every menu
-// opened from the bar, orders typed and sent, one cancelled, the screen locked and opened
-// again. Each step is a key as X delivers it to the control that has the keys; after it
-// the keys must be where the user expects them, on a control the user sees whole and that
-// shows it has them. At the end the peer's book holds what was typed.
+// laptop screen the widget tests run on: the login typed into the login dialog, the bill
+// confirmed, every menu opened from the bar, limit, market and stop orders typed and sent
+// from the order panel and the general entrust window, one cancelled, one repriced, a bank
+// transfer, the screen locked and opened again. Each step is a key as
+// X delivers it to the control that has the keys; after it the keys must be where the user expects
+// them, on a control the user sees whole and that shows it has them. At the end the peer's book
+// holds what was typed.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -40,8 +42,6 @@ constexpr std::uint32_t kWalkHeldKeyMs = 100;
 // the keys at the time; and where the keys are once the program has done what it does.
 struct KeyStep {
     const char* what;
-    // A button the user must click where no key reaches it yet, before the key.
-    const char* clicked = "";
     Qt::Key key = Qt::Key_unknown; // none
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     const char* typed = "";
@@ -243,15 +243,6 @@ private:
         }
         pressedAt_ = std::chrono::steady_clock::now();
         Schedule();
-        if (*step.clicked != 0) {
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                auto* button = top->findChild<QWidget*>(QLatin1String(step.clicked));
-                if (top->isVisible() && button != nullptr && button->isVisible()) {
-                    QTest::mouseClick(button, Qt::LeftButton);
-                    break;
-                }
-            }
-        }
         if (step.key != Qt::Key_unknown) {
             if (QWidget* target = KeyTarget(main_)) {
                 QTest::keyClick(target, step.key, step.modifiers);
@@ -355,9 +346,9 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
              .key = Qt::Key_Return,
              .lands = "mmoBillReport",
              .until = [&] { return Shown("frmQueryBill"); }},
-            // Tab stays in the bill's text, and no key reaches its confirm button.
+            // The day's bill, read and confirmed with Enter.
             {.what = "the bill confirmed",
-             .clicked = "btnConfirm",
+             .key = Qt::Key_Return,
              .lands = "cbbEntrustCode",
              .until = [&] { return !Shown("frmQueryBill") && window.StartupSteps().isEmpty(); }},
             // Every menu of the bar, from F10 on.
@@ -580,10 +571,8 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
              .lands = "edtEntrustPrice",
              .until = [&] { return Shown("frmModiPrice"); }},
             {.what = "the new price", .typed = "2960", .lands = "edtEntrustPrice"},
-            {.what = "past the lots", .key = Qt::Key_Tab, .lands = "edtEntrustAmount"},
-            {.what = "to its OK", .key = Qt::Key_Tab, .lands = "btnOK"},
             {.what = "repriced",
-             .key = Qt::Key_Space,
+             .key = Qt::Key_Return,
              .lands = "AdvGridEntrust",
              .until = bookedCount(6)},
             // A transfer from the bank, once the fund password is checked.
