@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "IBillAccount.h"
 #include "ILinkSettings.h"
@@ -84,6 +85,9 @@ public:
     // for as long as they are bound.
     const std::vector<TradingCodeEntry>& TradingCodeList() const { return tradingCodes_; }
     void AppendTradingCode(const TradingCodeEntry& entry) { tradingCodes_.push_back(entry); }
+    // The contract list the completed margin lines make; handed by address like the codes.
+    const QStringList& ContractList() const { return contractList_; }
+    void SetContractList(const QStringList& lines) { contractList_ = lines; }
     // The head every request carries: the login's fund account, password and station.
     void FillOrderHead(char (&fundAccount)[16], char (&password)[16], char (&opStation)[40]) const;
     // A query record, blank but for that head.
@@ -104,4 +108,5 @@ private:
     bool loggedIn_ = false;
     std::string pendingIdentity_;
     std::vector<TradingCodeEntry> tradingCodes_;
+    QStringList contractList_;
 };

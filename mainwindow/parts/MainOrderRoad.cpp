@@ -24,14 +24,13 @@
 #include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
-#include "TfrmMain.h"
 #include "TfrmModiPrice.h"
 #include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
 #include "UiThread.h"
 
-MainOrderRoad::MainOrderRoad(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
+MainOrderRoad::MainOrderRoad(QWidget& window, const MainWidgets& widgets, IMessageLines& lines,
                              AccountSession& session, TradeLinkSupervisor& links,
                              const IPanelContracts& contracts)
     : window_(window), widgets_(widgets), lines_(lines), session_(session), links_(links),

@@ -25,9 +25,9 @@ class MiniWindows;
 class OrderCancels;
 class OrderPanel;
 class PositionDialogs;
+class QWidget;
 class StringGrid;
 class TBizUnpacker;
-class TfrmMain;
 class TradeLinkSupervisor;
 struct MainWidgets;
 
@@ -35,8 +35,8 @@ struct MainWidgets;
 // follow-up orders (refill, reprice, reverse) and the answers to orders. It owns the three
 // and is the host they see; it answers the order panels' checks and options of an order,
 // and the parked-order editor's.
-// It sends on the supervisor's trade link with the session's request head; the window's
-// own parts (its panel, pages and dialogs) it reaches through the window.
+// It sends on the supervisor's trade link with the session's request head; the panel and
+// the pages it reaches through the widgets, the mini order window through its part.
 class MainOrderRoad : public IEntrustSendHost,
                       public IFollowUpHost,
                       public IOrderAnswerWindow,
@@ -47,8 +47,9 @@ class MainOrderRoad : public IEntrustSendHost,
                       public IOrderAnswerTargets,
                       public IOrderNumbers {
 public:
-    // Contract entries are looked up in `contracts`.
-    MainOrderRoad(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
+    // Contract entries are looked up in `contracts`; `window` carries the posts of the
+    // kit's thread and is the parent of the cancels' questions.
+    MainOrderRoad(QWidget& window, const MainWidgets& widgets, IMessageLines& lines,
                   AccountSession& session, TradeLinkSupervisor& links,
                   const IPanelContracts& contracts);
     ~MainOrderRoad() override;
@@ -155,7 +156,7 @@ private:
     // An order record's head with the contract code, for the checks.
     OrderInput CodeRecord(const QString& code) const;
 
-    TfrmMain& window_;
+    QWidget& window_;
     const MainWidgets& widgets_;
     IMessageLines& lines_;
     AccountSession& session_;

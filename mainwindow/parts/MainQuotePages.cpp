@@ -16,6 +16,7 @@
 #include "IOutsideLibraries.h"
 #include "IPanelOrderOptions.h"
 #include "ITradeCard.h"
+#include "IWindowCommands.h"
 #include "MainWidgets.h"
 #include "MainWindowTimers.h"
 #include "MiniWindows.h"
@@ -28,19 +29,19 @@
 #include "TFuturesZ4Comm.h"
 #include "THqCache.h"
 #include "TRCPriceGrid.h"
-#include "TfrmMain.h"
 #include "TfrmMiniEntrust.h"
 #include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
 #include "uTranslation.h"
 
-MainQuotePages::MainQuotePages(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
-                               const AccountSession& session, TradeLinkSupervisor& links,
-                               const IPanelOrderOptions& options, IOutsideLibraries& libraries,
-                               ITradeCard& card, MainWindowTimers& timers, EntrustPlugins& plugins,
+MainQuotePages::MainQuotePages(IWindowCommands& commands, const MainWidgets& widgets,
+                               IMessageLines& lines, const AccountSession& session,
+                               TradeLinkSupervisor& links, const IPanelOrderOptions& options,
+                               IOutsideLibraries& libraries, ITradeCard& card,
+                               MainWindowTimers& timers, EntrustPlugins& plugins,
                                MiniWindows& minis)
-    : window_(window), widgets_(widgets), lines_(lines), session_(session), links_(links),
+    : commands_(commands), widgets_(widgets), lines_(lines), session_(session), links_(links),
       options_(options), libraries_(libraries), card_(card), timers_(timers), plugins_(plugins),
       minis_(minis) {}
 
@@ -253,7 +254,7 @@ void MainQuotePages::PriceLinkFromQuote(const QuotePriceLink& link) {
         return;
     if (plugins_.HasModule()) {
         if (session_.Operator().record().AutoCommToNormal && plugins_.GeneralEntrustLoaded()) {
-            window_.NNormalEntrustClick();
+            commands_.MenuCommand(QStringLiteral("NNormalEntrust"));
         } else {
             plugins_.SendQuoteText(link.Text());
             return;
@@ -294,7 +295,7 @@ void MainQuotePages::PriceLinkFromArbit(const ArbitPriceLink& link) {
         TradeQueryPages& trades = *widgets_.tradePages;
         if (trades.currentIndex() > 5)
             trades.setCurrentIndex(0);
-        window_.mniNCommEntrustClick();
+        commands_.MenuCommand(QStringLiteral("mniNCommEntrust"));
     }
     if (!link.firstCode.isEmpty() && plugins_.HasModule())
         plugins_.SendQuoteText(link.Text());
@@ -302,7 +303,7 @@ void MainQuotePages::PriceLinkFromArbit(const ArbitPriceLink& link) {
 
 void MainQuotePages::QuoteMenuCommand(const QString& itemName, int page) {
     if (itemName == u"NPriceConfig")
-        window_.OpenOwnListDialog(QuotePages::OwnListKindOfPage(page));
+        commands_.OpenOwnListDialog(QuotePages::OwnListKindOfPage(page));
     else if (itemName == u"NStyleConfig" && pages_ && styles_ && page >= 0 &&
              page < QuotePages::PageCount)
         styles_->OpenGridStyleDialog(&pages_->Grid(page));
@@ -312,5 +313,5 @@ void MainQuotePages::QuoteMenuCommand(const QString& itemName, int page) {
         if (row > 0)
             card_.AddToTradeCard(grid.cell(grid.columnByName(QStringLiteral("Code")), row));
     } else
-        window_.MenuCommand(itemName);
+        commands_.MenuCommand(itemName);
 }

@@ -26,7 +26,7 @@ class QuotePages;
 class MainWindowTimers;
 class MiniWindows;
 class StringGrid;
-class TfrmMain;
+class IWindowCommands;
 class TradeLinkSupervisor;
 struct MainWidgets;
 
@@ -42,7 +42,7 @@ public:
     // The subscriptions go to the supervisor's push link; a price link goes to the outside
     // libraries' pages first, when `options` let price links reach the order panel;
     // "添加到交易卡" to the card.
-    MainQuotePages(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
+    MainQuotePages(IWindowCommands& commands, const MainWidgets& widgets, IMessageLines& lines,
                    const AccountSession& session, TradeLinkSupervisor& links,
                    const IPanelOrderOptions& options, IOutsideLibraries& libraries,
                    ITradeCard& card, MainWindowTimers& timers, EntrustPlugins& plugins,
@@ -117,7 +117,7 @@ private:
     // The five-level frame is on screen and has room.
     bool LevelFrameShowing() const;
 
-    TfrmMain& window_;
+    IWindowCommands& commands_;
     const MainWidgets& widgets_;
     IMessageLines& lines_;
     const AccountSession& session_;

@@ -11,6 +11,7 @@
 #include "EntrustPlugins.h"
 #include "EntrustSender.h"
 #include "FixedText.h"
+#include "IWindowCommands.h"
 #include "MainOrderRoad.h"
 #include "MainWidgets.h"
 #include "OrderInput.h"
@@ -19,7 +20,6 @@
 #include "PreEntrustPage.h"
 #include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
-#include "TfrmMain.h"
 #include "TfrmPreMody.h"
 #include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
@@ -107,7 +107,7 @@ void ParkedOrders::LoadParkedIntoPanel(const ParkedOrderRow& row) {
 }
 
 bool ParkedOrders::OpenGeneralEntrust() {
-    return window_.OpenGeneralEntrustForParked();
+    return commands_.OpenGeneralEntrustForParked();
 }
 
 void ParkedOrders::PluginCommand(int command, const QString& text) {

@@ -5,7 +5,8 @@
 class AccountSession;
 class MainOrderRoad;
 class EntrustPlugins;
-class TfrmMain;
+class IWindowCommands;
+class QWidget;
 class TradeLinkSupervisor;
 struct MainWidgets;
 
@@ -13,10 +14,11 @@ struct MainWidgets;
 // entrust plug-in; a contract is checked on the supervisor's trade link.
 class ParkedOrders final : public IParkedOrderRoad {
 public:
-    ParkedOrders(TfrmMain& window, const MainWidgets& widgets, const AccountSession& session,
-                 TradeLinkSupervisor& links, MainOrderRoad& orders, EntrustPlugins& plugins)
-        : window_(window), widgets_(widgets), session_(session), links_(links), orders_(orders),
-          plugins_(plugins) {}
+    ParkedOrders(QWidget& window, IWindowCommands& commands, const MainWidgets& widgets,
+                 const AccountSession& session, TradeLinkSupervisor& links, MainOrderRoad& orders,
+                 EntrustPlugins& plugins)
+        : window_(window), commands_(commands), widgets_(widgets), session_(session), links_(links),
+          orders_(orders), plugins_(plugins) {}
 
     bool BillUnconfirmed() const override;
     bool SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
@@ -27,7 +29,8 @@ public:
     void PluginCommand(int command, const QString& text) override;
 
 private:
-    TfrmMain& window_;
+    QWidget& window_;
+    IWindowCommands& commands_;
     const MainWidgets& widgets_;
     const AccountSession& session_;
     TradeLinkSupervisor& links_;

@@ -1,12 +1,16 @@
 #include "SessionAnswers.h"
 
 #include <QStringList>
+#include <QWidget>
 
 #include "AccountSession.h"
 #include "AnswerText.h"
 #include "BankTransferPage.h"
 #include "BizPacket.h"
 #include "ExchangeClocks.h"
+#include "ILoginWindow.h"
+#include "IWindowCommands.h"
+#include "IWindowMessages.h"
 #include "MainAccountServices.h"
 #include "MainBankServices.h"
 #include "MainWidgets.h"
@@ -15,19 +19,20 @@
 #include "ProxyClientList.h"
 #include "SettlementBillPage.h"
 #include "StatusLine.h"
-#include "TfrmMain.h"
 #include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "UiThread.h"
 #include "WindowMessageIds.h"
 #include "uTranslation.h"
 
-SessionAnswers::SessionAnswers(TfrmMain& window, const MainWidgets& widgets,
+SessionAnswers::SessionAnswers(QWidget& window, ILoginWindow& login, IWindowMessages& messages,
+                               IWindowCommands& commands, const MainWidgets& widgets,
                                AccountSession& session, MainAccountServices& account,
                                MainBankServices& bank, ProxyClientList& proxyClients,
                                TradeLinkSupervisor& links)
-    : window_(window), widgets_(widgets), session_(session), account_(account), bank_(bank),
-      proxyClients_(proxyClients), links_(links) {}
+    : window_(window), login_(login), messages_(messages), commands_(commands), widgets_(widgets),
+      session_(session), account_(account), bank_(bank), proxyClients_(proxyClients),
+      links_(links) {}
 
 // The login
 
@@ -37,15 +42,16 @@ void SessionAnswers::SetLoggedIn(bool loggedIn) {
 
 void SessionAnswers::ShowUnionAuthError(const QString& text, bool fatal) {
     // The refusal may come on the link's thread; the box belongs to the window's.
-    TfrmMain* window = &window_;
-    UiThread::runOrPost(window, [window, text, fatal] {
+    QWidget* window = &window_;
+    ILoginWindow* login = &login_;
+    UiThread::runOrPost(window, [window, login, text, fatal] {
         MessageBoxService::current().show(
             window,
             TransText(QStringLiteral("统一认证失败,系统将自动退出!"), '0') + QLatin1Char('\n') +
                 TransText(QStringLiteral("错误提示:"), '0') + text,
             TransText(MessageTitles::systemHint(), '0'), MessageButtons::Ok, MessageIcon::Error);
         if (fatal)
-            window->EndProgram();
+            login->EndProgram();
     });
 }
 
@@ -57,12 +63,12 @@ void SessionAnswers::HandleUnionAuthAnswer(TBizUnpacker& reader) {
             types << QStringLiteral("2");
     }
     if (types.isEmpty()) {
-        window_.PostToMainWindow(MsgLoginStep, window_.MessageTag(), 0);
+        messages_.PostToMainWindow(MsgLoginStep, messages_.MessageTag(), 0);
         return;
     }
     // The library builds its window: on the window's thread.
-    TfrmMain* window = &window_;
-    UiThread::runOrPost(window, [window, types] { window->StartUnionAccess(types); });
+    IWindowCommands* commands = &commands_;
+    UiThread::runOrPost(&window_, [commands, types] { commands->StartUnionAccess(types); });
 }
 
 void SessionAnswers::OnPasswordChanged(bool success, const QString& text) {
@@ -102,8 +108,8 @@ void SessionAnswers::OpenCfmmcBill(bool automatic) {
 
 void SessionAnswers::ShowSystemMessages() {
     // The login answer may arrive on the link's thread.
-    TfrmMain* window = &window_;
-    UiThread::runOrPost(window, [window] { window->OpenSystemMessages(0); });
+    IWindowCommands* commands = &commands_;
+    UiThread::runOrPost(&window_, [commands] { commands->OpenSystemMessages(0); });
 }
 
 void SessionAnswers::AutoQueryBill() {

@@ -15,7 +15,10 @@ class MainAccountServices;
 class MainBankServices;
 class ProxyClientList;
 class TradeLinkSupervisor;
-class TfrmMain;
+class ILoginWindow;
+class IWindowCommands;
+class IWindowMessages;
+class QWidget;
 struct MainWidgets;
 
 // Where the answers of the login, the start-up requests and the queries land: the session
@@ -28,7 +31,11 @@ class SessionAnswers final : public ILoginAnswerHost,
                              public IStartupAnswerHost,
                              public IAnswerTargets {
 public:
-    SessionAnswers(TfrmMain& window, const MainWidgets& widgets, AccountSession& session,
+    // `window` takes what is handed to the UI thread and is the parent of the boxes; the
+    // program's end goes to `login`, the posted steps to `messages`, the unified-access
+    // library and the message window to `commands`.
+    SessionAnswers(QWidget& window, ILoginWindow& login, IWindowMessages& messages,
+                   IWindowCommands& commands, const MainWidgets& widgets, AccountSession& session,
                    MainAccountServices& account, MainBankServices& bank,
                    ProxyClientList& proxyClients, TradeLinkSupervisor& links);
 
@@ -59,7 +66,10 @@ public:
     void ReloadProxyGroup() override;
 
 private:
-    TfrmMain& window_;
+    QWidget& window_;
+    ILoginWindow& login_;
+    IWindowMessages& messages_;
+    IWindowCommands& commands_;
     const MainWidgets& widgets_;
     AccountSession& session_;
     MainAccountServices& account_;

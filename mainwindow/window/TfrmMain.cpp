@@ -46,6 +46,7 @@
 #include "MiniWindows.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "OrderPanelSurroundings.h"
 #include "OutsideLibraryHost.h"
 #include "ParkedOrders.h"
 #include "PluginHost.h"
@@ -126,14 +127,17 @@ void TfrmMain::BuildParts() {
     plugins_ = std::make_unique<EntrustPlugins>();
     timers_ = std::make_unique<MainWindowTimers>();
     startupSteps_ = std::make_unique<StartupStepList>();
-    shortcuts_ = std::make_unique<ShortcutLists>(*session_, *this);
     // Every part below sends on the links; the parts their answers reach are attached last.
     links_ = std::make_unique<TradeLinkSupervisor>(*this, *this, widgets_, *session_, *timers_);
     lines_ = std::make_unique<MessageLines>(*this, widgets_, *links_);
-    orders_ = std::make_unique<MainOrderRoad>(*this, widgets_, *lines_, *session_, *links_, *this);
-    positionDialogs_ = std::make_unique<PositionDialogs>(*this, *links_, *orders_, *session_);
+    // The contracts are looked up around the order panel; the quotes it asks are attached.
+    panelSide_ = std::make_unique<OrderPanelSurroundings>(widgets_, *lines_, *session_, *plugins_);
+    shortcuts_ = std::make_unique<ShortcutLists>(*session_, *panelSide_);
+    orders_ =
+        std::make_unique<MainOrderRoad>(*this, widgets_, *lines_, *session_, *links_, *panelSide_);
+    positionDialogs_ = std::make_unique<PositionDialogs>(*panelSide_, *links_, *orders_, *session_);
     orders_->AttachPositionDialogs(*positionDialogs_);
-    minis_ = std::make_unique<MiniWindows>(*this, *this, *this, widgets_, *session_, *orders_,
+    minis_ = std::make_unique<MiniWindows>(*this, *this, *panelSide_, widgets_, *session_, *orders_,
                                            *plugins_, [this] { ArrangeEntrustPanel(); });
     orders_->AttachMiniWindows(*minis_);
     positions_ = std::make_unique<PositionOperations>(*this, widgets_, *lines_, *session_, *links_,
@@ -144,12 +148,13 @@ void TfrmMain::BuildParts() {
                                                *orders_, *outside_, outside_->TradeCard(), *timers_,
                                                *plugins_, *minis_);
     outside_->AttachQuotes(*quotes_);
+    panelSide_->AttachParts({.shortcuts = *shortcuts_, .quotes = *quotes_, .minis = *minis_});
     styles_ = std::make_unique<GridStyles>(*this, widgets_, *session_, *quotes_);
     quotes_->AttachGridStyles(*styles_);
     positions_->AttachQuotes(*quotes_);
     positionMenu_ = std::make_unique<PositionMenu>(*session_, *outside_, outside_->TradeCard());
-    parkedOrders_ =
-        std::make_unique<ParkedOrders>(*this, widgets_, *session_, *links_, *orders_, *plugins_);
+    parkedOrders_ = std::make_unique<ParkedOrders>(*this, *this, widgets_, *session_, *links_,
+                                                   *orders_, *plugins_);
     gridOrders_ =
         std::make_unique<TradeGridOrders>(widgets_, *session_, *outside_, *orders_, *positions_);
     account_ = std::make_unique<MainAccountServices>(*this, widgets_, *session_, *links_, *outside_,
@@ -160,8 +165,8 @@ void TfrmMain::BuildParts() {
     history_ = std::make_unique<HistoryQueries>(widgets_, *session_, *links_);
     login_ =
         std::make_unique<MainLoginHost>(*this, widgets_, *session_, *links_, *history_, *bank_);
-    answers_ = std::make_unique<SessionAnswers>(*this, widgets_, *session_, *account_, *bank_,
-                                                *proxyClients_, *links_);
+    answers_ = std::make_unique<SessionAnswers>(*this, *this, *this, *this, widgets_, *session_,
+                                                *account_, *bank_, *proxyClients_, *links_);
     frame_ =
         std::make_unique<MainFrameServices>(*this, *session_, *links_, *account_, *lines_, *minis_);
     links_->AttachParts({.lines = *lines_,
@@ -296,6 +301,7 @@ void TfrmMain::InitializeMainWindow() {
     });
     if (parts_.alarmManager)
         alarmManager_ = parts_.alarmManager(*this);
+    outside_->AttachAlarms(alarmManager_.get());
     for (QStringList& list : exchangeProductLists_)
         list.clear();
     // 27. The window icon.
@@ -571,7 +577,7 @@ void TfrmMain::ShutdownCleanup() {
         }
         if (orders_->FollowUps())
             orders_->FollowUps()->Clear();
-        contractList_.clear();
+        session_->SetContractList({});
         widgets_.tradePages->StopRefreshThreads();
         shortcuts_->Clear();
         WriteLog(0, QStringLiteral("程序退出"));
@@ -586,6 +592,7 @@ void TfrmMain::ShutdownCleanup() {
     });
     outside_->UnbindAll();
     dropErrors([&] {
+        outside_->AttachAlarms(nullptr);
         if (alarmManager_)
             alarmManager_->FreeAlarms();
         alarmManager_.reset();

@@ -13,9 +13,9 @@
 
 #include "IHostWindow.h"
 #include "ILoginWindow.h"
-#include "IOrderPanelWindow.h"
 #include "ITradeLinkSession.h"
 #include "ITradePagesWindow.h"
+#include "IWindowCommands.h"
 #include "IWindowMessages.h"
 #include "MainWidgets.h"
 #include "MainWindowParts.h"
@@ -24,7 +24,6 @@
 #include "PushRecords.h"
 #include "ReceiveModes.h"
 #include "ServerLogSite.h"
-#include "TDLLInitParam.h"
 
 class TfrmAlarmQuery;
 class CoolBar;
@@ -55,6 +54,7 @@ class MainWindowTimers;
 class MiniWindows;
 class OutsideLibraryHost;
 class OrderPanel;
+class OrderPanelSurroundings;
 class PluginHost;
 class PositionDialogs;
 class PositionMenu;
@@ -97,11 +97,11 @@ struct TradeQueryPagesServices;
 // a fixed order; its first showing runs the login dialog; destroying it cleans up in
 // a fixed order, once. The life-cycle steps are methods that tests call directly.
 class TfrmMain : public QMainWindow,
-                 public IOrderPanelWindow,
                  public IHostWindow,
                  public ITradePagesWindow,
                  public ILoginWindow,
-                 public IWindowMessages {
+                 public IWindowMessages,
+                 public IWindowCommands {
     Q_OBJECT
 public:
     explicit TfrmMain(MainWindowParts parts = MainWindowParts::standard(),
@@ -140,7 +140,6 @@ public:
     TrayIcon* Tray() const { return tray_.get(); }
     QLabel* TradeLinkIcon() const { return widgets_.tradeLinkIcon; }
     QLabel* PushLinkIcon() const { return widgets_.pushLinkIcon; }
-    IAlarmManager* AlarmManager() const { return alarmManager_.get(); }
     ILevelPriceFrame* LevelPriceFrame() const { return levelPriceFrame_.get(); }
     // The trade link exists from the connect of the login on (built with the links).
     void SetTradeLinkSession(std::unique_ptr<ITradeLinkSession> session) {
@@ -197,9 +196,6 @@ public:
     TradeLinkSupervisor& Links() const;
     QWidget* LevelPricePanel() const { return widgets_.levelPanel; }
     QCheckBox* LevelPriceBox() const { return widgets_.levelBox; }
-    // The plug-ins and the outside libraries are handed the list by address: they read it
-    // for as long as they are bound.
-    const QStringList& ContractList() const { return contractList_; }
 
     // The login sites, records and settings; the dialog drives the link through Links().
     MainLoginHost& Login() const { return *login_; }
@@ -225,41 +221,18 @@ public:
     // window or the exchange pages, and the outside libraries take it.
     void SetContractList(const QStringList& lines);
     // The unified-access library takes the start-up over with these types.
-    void StartUnionAccess(const QStringList& types);
+    void StartUnionAccess(const QStringList& types) override;
     // "代理客户设置": the agent client list and its groups.
     ProxyClientList& ProxyClients() const { return *proxyClients_; }
 
-    // IOrderPanelWindow: the window's half of the order panel's host (the order road
-    // answers the checks and options of an order)
-    bool UpDownTab() const override;
-    bool LeftRightTab() const override;
-    QString ShortcutContract(int index) const override;
-    int DefaultFocusField() const override { return defaultFocusField_; }
-    QStringList DefaultAmountLines() const override { return defaultAmountLines_; }
-    QString FormatPriceByStep(const QString& code, double price, double step) const override;
-    bool MiniMarketOrderBusy() const override;
-    void SubscribeQuotes(const QString& code) override;
-    void SaveFlashEntrustPrice(int tag) override;
-    QString NormalizeContractCode(const QString& code) const override;
-    QString FindContractEntry(const QString& code) const override;
-    void SelectQuoteRow(const QString& code) override;
-    const StringGrid* QuickFillGrid() const override;
-    int TradePageIndex() const override;
-    bool OrderPageShowing() const override;
-    void ShowOrderPage() override;
-    bool GeneralEntrustLoaded() const override;
-    void SendQuoteTextToPlugin(const QString& text) override;
-    bool GeneralEntrustMode() const override;
-    void ClearPluginEntry() override;
+    // What lies around the order panel: its keys and defaults, the contracts it looks up.
+    OrderPanelSurroundings& PanelSurroundings() const { return *panelSide_; }
     // [PriceLink] UsePriceLink, the lines of DefaultAmount.csv and the first field of
     // [EntrustOrder] Order.
     void LoadPriceLinkSettings();
     // The order panel's fields, information fields and buttons as the account's settings
     // say; again after the mini order window closes.
     void ArrangeEntrustPanel();
-    // The first of "合约|买卖|开平|价格|数量|" in the user's order, 1 to 5; 1 for an empty
-    // or unknown order.
-    static int DefaultFocusFieldOf(const QString& fieldOrder);
     // "预埋": the order panel's order, validated, into the parked orders.
     bool btnPreEntrustClick();
 
@@ -294,7 +267,7 @@ public:
     void mniNAboutClick();
     // The own-list dialog of kind 0, 1 or 11 to 14; after OK the affected quote pages
     // are loaded again and the visible rows subscribed.
-    void OpenOwnListDialog(int kind);
+    void OpenOwnListDialog(int kind) override;
     // "自选交易所行情": the kind kept in the item's hint, first taken from the quote page.
     void NSelfExchPriceSelectClick();
 
@@ -304,10 +277,11 @@ public:
     void SetMainWindowTopmost(bool topmost) override;
     void WriteTradeIniInt(const QString& section, const QString& key, int value) override;
 
-    int FindDefaultAmount(const QString& code) const;
     void CreateTradeIni();
     // "代理委托" is the active entrust module.
     bool AgentModeOn() const override;
+    // The general entrust window's entry cleared, as the order panel's cancel button does.
+    void ClearPluginEntry() override;
     // A code edit holding one key takes that key's shortcut entry, as the order panel's.
     void ExpandShortcutKey(QLineEdit* edit) override;
     // The shortcut-contract and quick-mode lists and their editor's host.
@@ -317,19 +291,18 @@ public:
     PluginHost* Plugins() const;
     // The plug-ins' host and which of them holds the order entry.
     EntrustPlugins& EntrustModules() const { return *plugins_; }
-    TDLLInitParam& InitParam() { return initParam_; }
     // "通用委托", "代理委托" and "普通委托".
     void mniNCommEntrustClick();
     void mniNCombineTradeClick();
     void NNormalEntrustClick();
     // A parked combination goes to the general entrust window; true when a module is loaded.
-    bool OpenGeneralEntrustForParked();
+    bool OpenGeneralEntrustForParked() override;
     // "行情关联下单": the price-link defaults; after OK the settings are read again.
     void NPriceLinkClick();
     // Start-up step 100: the settings block cleared and its login fields filled.
     void FillInitParam();
-    void AfterPluginsUnloaded();
-    void UnionAccessDone(const QByteArray& authId);
+    void AfterPluginsUnloaded() override;
+    void UnionAccessDone(const QByteArray& authId) override;
 
     // Menu commands of the settings and service dialogs (TfrmMainSettings.cpp); each
     // acts only while the window shows, except the alarms and the help.
@@ -385,11 +358,11 @@ public:
     CoolBar* ClbrMain() const { return clbrMain_; }
 
     // The frame's commands that the window carries out (MainFrameServices hands them on).
-    void MenuCommand(const QString& itemName);
+    void MenuCommand(const QString& itemName) override;
     void ApplyStayOnTop(bool onTop);
     bool IsScreenLocked() const;
     void OpenEntrustLog();
-    void OpenSystemMessages(int kind);
+    void OpenSystemMessages(int kind) override;
     void ResizeEntrustPlugin();
     // [Param] Caption of Client.ini, else the operator's.
     QString ParamCaption() const;
@@ -431,6 +404,7 @@ private:
     void WindowStateChanged(Qt::WindowStates oldState);
     // A quote panel dragged down to nothing is a hidden one: "显示行情" loses its mark.
     void QuotePanelDragged();
+    // The posted messages in order, and a folder made when missing (TfrmMain.cpp).
     void HandleWindowMessage(const WindowMessageEvent& message);
     static void EnsureFolder(const QString& folder);
 
@@ -443,6 +417,7 @@ private:
     std::unique_ptr<AccountSession> session_;
     // Gone after the parts that tell the user or the log.
     std::unique_ptr<MessageLines> lines_;
+    std::unique_ptr<OrderPanelSurroundings> panelSide_;
     std::unique_ptr<SessionAnswers> answers_;
 
     QString accountLabel_;
@@ -463,7 +438,6 @@ private:
     // Declared so that, should the clean-up not have run, members go in a safe order too:
     // what the workers reach is destroyed after the workers.
     // The plug-in host goes last: the links' threads forward to it until they are gone.
-    TDLLInitParam initParam_{};
     std::unique_ptr<MainPluginServices> pluginServices_;
     std::unique_ptr<EntrustPlugins> plugins_;
     std::unique_ptr<IQuoteCache> quoteCache_;
@@ -501,11 +475,8 @@ private:
     std::unique_ptr<MainLoginHost> login_;
     // The unified-authentication types the unified-access library is handed.
     QStringList unionAuthTypes_;
-    QStringList contractList_;
     std::unique_ptr<ShortcutLists> shortcuts_;
     QStringList moduleList_;
-    QStringList defaultAmountLines_;
-    int defaultFocusField_ = 1;
     std::array<int, 6> gridSelections_{};
 
     TQnFuMsgHint* msgHint_ = nullptr;

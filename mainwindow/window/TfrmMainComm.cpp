@@ -13,6 +13,7 @@
 #include "IniFile.h"
 #include "LoginSiteList.h"
 #include "MainQuotePages.h"
+#include "MessageLines.h"
 #include "OperatorRecord.h"
 #include "OutsideLibraryHost.h"
 #include "PluginHost.h"
@@ -44,8 +45,8 @@ std::intptr_t TfrmMain::MessageTag() const {
 }
 
 void TfrmMain::SetContractList(const QStringList& lines) {
-    contractList_ = lines;
-    widgets_.tradePages->SetContractList(contractList_);
+    session_->SetContractList(lines);
+    widgets_.tradePages->SetContractList(lines);
     if (queryWindows_->marginRatesShowing())
         queryWindows_->fillMarginRates();
     else
@@ -55,10 +56,14 @@ void TfrmMain::SetContractList(const QStringList& lines) {
 
 void TfrmMain::StartUnionAccess(const QStringList& types) {
     unionAuthTypes_ = types;
-    initParam_.UnionAuthTypes = &unionAuthTypes_;
+    plugins_->InitParam().UnionAuthTypes = &unionAuthTypes_;
     // The library posts the next step itself (host service -2019) or ends the program.
     if (!plugins_->Host() ||
         !plugins_->Host()->LoadPluginModule(QLatin1String(EntrustPlugins::kUnionAccessFile),
                                             QLatin1String(kModuleUnionAccessLogin), this))
         EndProgram();
+}
+
+void TfrmMain::ShowReturnMessage(int kind, const QString& text) {
+    lines_->ShowReturnMessage(kind, text);
 }

@@ -22,6 +22,7 @@
 #include "MessageLines.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "OrderPanelSurroundings.h"
 #include "ShownTabs.h"
 #include "StatusLine.h"
 #include "TFuturesZ4Comm.h"
@@ -68,8 +69,8 @@ void TfrmMain::BuildLayout() {
     auto* entrustLayout = new QVBoxLayout(entrustSide);
     entrustLayout->setContentsMargins(0, 0, 0, 0);
     // The order road exists before anything that sends on it.
-    widgets_.orderPanel =
-        new OrderPanel(OrderPanelRoles(*orders_, *orders_, *this), *orders_->Sender(), entrustSide);
+    widgets_.orderPanel = new OrderPanel(OrderPanelRoles(*orders_, *orders_, *panelSide_),
+                                         *orders_->Sender(), entrustSide);
     widgets_.orderPanel->setObjectName(QStringLiteral("pnlEntrustOrder"));
     entrustLayout->addWidget(widgets_.orderPanel);
     entrustLayout->addStretch();
@@ -186,8 +187,4 @@ void TfrmMain::ShowEntrustHint(int kind, const QString& text) {
 
 QString TfrmMain::EntrustHintText() const {
     return lines_->EntrustHintText();
-}
-
-void TfrmMain::ShowReturnMessage(int kind, const QString& text) {
-    lines_->ShowReturnMessage(kind, text);
 }

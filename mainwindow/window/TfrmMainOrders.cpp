@@ -20,6 +20,7 @@
 #include "MiniWindows.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "OrderPanelSurroundings.h"
 #include "OrderPanelValidator.h"
 #include "OutsideLibraryHost.h"
 #include "ParkedOrders.h"
@@ -38,83 +39,6 @@
 #include "TradeSettings.h"
 #include "uTranslation.h"
 
-namespace {
-
-// The first contract-list line holding ",code," (upper case); empty when none.
-QString contractLine(const QStringList& lines, const QString& code) {
-    const QString wanted = QLatin1Char(',') + code.trimmed().toUpper() + QLatin1Char(',');
-    for (const QString& line : lines)
-        if (line.toUpper().contains(wanted))
-            return line;
-    return {};
-}
-
-} // namespace
-
-bool TfrmMain::UpDownTab() const {
-    return !session_->Settings() || session_->Settings()->UPDOWNTAB;
-}
-
-bool TfrmMain::LeftRightTab() const {
-    return session_->Settings() && session_->Settings()->LEFTRIGHTTAB;
-}
-
-QString TfrmMain::ShortcutContract(int index) const {
-    return session_->Settings() ? shortcuts_->ShortcutContract(*session_->Settings(), index)
-                                : QString();
-}
-
-QString TfrmMain::FormatPriceByStep(const QString& code, double price, double step) const {
-    return widgets_.tradePages->CommGrid().FormatPriceByStep(code, price, step);
-}
-
-void TfrmMain::SaveFlashEntrustPrice(int tag) {
-    session_->TradeIni().WriteTradeIniInt(QStringLiteral("Param"),
-                                          QStringLiteral("FlashEntrustPrice"), tag);
-    if (session_->Settings())
-        session_->Settings()->FlashEntrustPrice = tag;
-}
-
-QString TfrmMain::NormalizeContractCode(const QString& code) const {
-    if (code.size() <= 4)
-        return code;
-    const QString line = contractLine(widgets_.tradePages->ContractList(), code);
-    return line.isEmpty() ? code : line.section(QLatin1Char(','), 1, 1);
-}
-
-QString TfrmMain::FindContractEntry(const QString& code) const {
-    return contractLine(widgets_.tradePages->ContractList(), code);
-}
-
-void TfrmMain::SubscribeQuotes(const QString& code) {
-    quotes_->SubscribeQuotes(code, QuotePages::AskSingle);
-}
-
-void TfrmMain::SelectQuoteRow(const QString& code) {
-    quotes_->SelectQuoteRow(code);
-}
-
-const StringGrid* TfrmMain::QuickFillGrid() const {
-    return quotes_->QuickFillGrid();
-}
-
-int TfrmMain::TradePageIndex() const {
-    return widgets_.tradePages->currentIndex();
-}
-
-bool TfrmMain::OrderPageShowing() const {
-    return widgets_.tradePages->currentIndex() == TradeQueryPages::PageEntrust;
-}
-
-void TfrmMain::ShowOrderPage() {
-    widgets_.tradePages->setCurrentIndex(TradeQueryPages::PageEntrust);
-}
-
-// The entrust plug-ins do not exist yet: nothing takes their host commands.
-int TfrmMain::DefaultFocusFieldOf(const QString& fieldOrder) {
-    return EntrustFieldOrder::DefaultFocusField(fieldOrder);
-}
-
 void TfrmMain::LoadPriceLinkSettings() {
     const TradeIniFile tradeIni = session_->TradeIni();
     tradeIni.CreateTradeIni();
@@ -123,28 +47,13 @@ void TfrmMain::LoadPriceLinkSettings() {
     const QString fieldOrder =
         IniFile(tradeIni.path())
             .readString(QStringLiteral("EntrustOrder"), QStringLiteral("Order"));
-    defaultFocusField_ = DefaultFocusFieldOf(fieldOrder);
+    panelSide_->SetFieldOrder(fieldOrder);
     SetEntrustPanelStyle();
     widgets_.orderPanel->ArrangeFields(EntrustFieldOrder::Digits(fieldOrder));
     widgets_.orderPanel->ArrangeInfoFields(session_->Settings() &&
                                            session_->Settings()->HideBuySalePrice);
     ArrangeEntrustButtons();
-    session_->Operator().record().UsePriceLink =
-        IniFile(tradeIni.path())
-                .readBool(QStringLiteral("PriceLink"), QStringLiteral("UsePriceLink"), true)
-            ? 1
-            : 0;
-    QFile amounts(session_->AccountFolder() + QStringLiteral("DefaultAmount.csv"));
-    if (!amounts.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    QStringList lines;
-    QTextStream in(&amounts);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (!line.isEmpty())
-            lines << line;
-    }
-    defaultAmountLines_ = lines;
+    panelSide_->LoadPriceLinkDefaults();
 }
 
 void TfrmMain::ArrangeEntrustPanel() {
@@ -153,10 +62,6 @@ void TfrmMain::ArrangeEntrustPanel() {
 
 bool TfrmMain::FillEntrustSet() const {
     return orders_->FillEntrustSet();
-}
-
-bool TfrmMain::MiniMarketOrderBusy() const {
-    return minis_->MiniMarketOrderBusy();
 }
 
 IOrderRoad& TfrmMain::OrderRoad() const {
@@ -188,7 +93,7 @@ void TfrmMain::ExpandShortcutKey(QLineEdit* edit) {
                       : (key >= QLatin1Char('A') && key <= QLatin1Char('Z'))
                           ? key.unicode() - 'A' + 10
                           : -1;
-    const QString entry = ShortcutContract(index);
+    const QString entry = panelSide_->ShortcutContract(index);
     if (!entry.isEmpty())
         edit->setText(entry);
 }
@@ -216,10 +121,6 @@ bool TfrmMain::btnPreEntrustClick() {
 
 bool TfrmMain::StayOnTop() const {
     return session_->StayOnTop();
-}
-
-int TfrmMain::FindDefaultAmount(const QString& code) const {
-    return DefaultAmounts::FindDefaultAmount(defaultAmountLines_, code);
 }
 
 void TfrmMain::CreateTradeIni() {

@@ -71,65 +71,55 @@ int NumberOrZero(const QString& text) {
 } // namespace
 
 void TfrmMain::CreatePluginHost() {
-    pluginServices_ = std::make_unique<MainPluginServices>(
-        *this, widgets_, *lines_, *session_, *links_, *orders_, *shortcuts_, *quotes_, *plugins_);
+    pluginServices_ =
+        std::make_unique<MainPluginServices>(*this, *this, widgets_, *lines_, *session_, *links_,
+                                             *orders_, *shortcuts_, *quotes_, *plugins_);
     MainPluginServices& services = *pluginServices_;
     plugins_->SetHost(std::make_unique<PluginHost>(
         PluginHostRoles{services, services, services, services, services, services},
-        session_->UserInfo(), initParam_));
+        session_->UserInfo(), plugins_->InitParam()));
     for (const char* name : {"mniNCommEntrust", "mniNCombineTrade"})
         if (QAction* item = widgets_.menus ? widgets_.menus->item(QLatin1String(name)) : nullptr)
             item->setCheckable(true);
 }
 
 void TfrmMain::FillInitParam() {
-    std::memset(&initParam_, 0, sizeof initParam_);
-    FixedText::write(initParam_.branch_no, session_->OperatorText(OperatorField::BranchNo));
-    initParam_.MonthBillQueryType = session_->Operator().record().MonthBillQueryType;
-    FixedText::write(initParam_.check_field, session_->CheckValue());
+    TDLLInitParam& initParam = plugins_->InitParam();
+    std::memset(&initParam, 0, sizeof initParam);
+    FixedText::write(initParam.branch_no, session_->OperatorText(OperatorField::BranchNo));
+    initParam.MonthBillQueryType = session_->Operator().record().MonthBillQueryType;
+    FixedText::write(initParam.check_field, session_->CheckValue());
     IniFile clientIni(session_->ClientIniPath());
     const ClientParams params = ClientParams::load(clientIni, login_->OwnVersion());
     for (std::size_t i = 0; i < params.commFiledFlags.size(); ++i)
-        initParam_.CommFiledFlags[i] = params.commFiledFlags[i] ? 1 : 0;
-    initParam_.BillDate = NumberOrZero(session_->Operator().text(offsetof(TROperator, last_date)));
-    initParam_.InitDate = NumberOrZero(session_->Operator().text(offsetof(TROperator, init_date)));
+        initParam.CommFiledFlags[i] = params.commFiledFlags[i] ? 1 : 0;
+    initParam.BillDate = NumberOrZero(session_->Operator().text(offsetof(TROperator, last_date)));
+    initParam.InitDate = NumberOrZero(session_->Operator().text(offsetof(TROperator, init_date)));
 }
 
 PluginHost* TfrmMain::Plugins() const {
     return plugins_->Host();
 }
 
-bool TfrmMain::GeneralEntrustLoaded() const {
-    return plugins_->GeneralEntrustLoaded();
-}
-
-bool TfrmMain::GeneralEntrustMode() const {
-    return plugins_->GeneralMode();
-}
-
 void TfrmMain::ResizeEntrustPlugin() {
     plugins_->Resize();
-}
-
-void TfrmMain::SendQuoteTextToPlugin(const QString& text) {
-    plugins_->SendQuoteText(text);
-}
-
-bool TfrmMain::OpenGeneralEntrustForParked() {
-    if (!GeneralEntrustLoaded())
-        mniNCommEntrustClick();
-    return plugins_->HasModule();
 }
 
 void TfrmMain::ClearPluginEntry() {
     plugins_->SendCommand(PluginCommand::ClearOrRefresh);
 }
 
+bool TfrmMain::OpenGeneralEntrustForParked() {
+    if (!plugins_->GeneralEntrustLoaded())
+        mniNCommEntrustClick();
+    return plugins_->HasModule();
+}
+
 void TfrmMain::mniNCommEntrustClick() {
     QAction* item = widgets_.menus->item(QStringLiteral("mniNCommEntrust"));
-    if (!isVisible() || item == nullptr || !item->isVisible() || GeneralEntrustLoaded()) {
+    if (!isVisible() || item == nullptr || !item->isVisible() || plugins_->GeneralEntrustLoaded()) {
         if (item)
-            item->setChecked(GeneralEntrustLoaded());
+            item->setChecked(plugins_->GeneralEntrustLoaded());
         return;
     }
     plugins_->Host()->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));

@@ -827,8 +827,9 @@ class AgentWindowInLanguages : public AgentOperationsWithPeer,
 protected:
     void SetUp() override {
         AgentOperationsWithPeer::SetUp();
-        if (!HasFatalFailure())
+        if (!HasFatalFailure()) {
             ASSERT_TRUE(StartInLanguage(GetParam()));
+        }
     }
     void TearDown() override {
         AgentOperationsWithPeer::TearDown();

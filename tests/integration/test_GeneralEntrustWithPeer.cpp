@@ -22,6 +22,7 @@
 #include "ClockService.h"
 #include "CommEntrustRecord.h"
 #include "ControlTag.h"
+#include "EntrustPlugins.h"
 #include "EventPump.h"
 #include "FixedText.h"
 #include "MainMenus.h"
@@ -222,7 +223,7 @@ TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow)
     ASSERT_NO_FATAL_FAILURE(ShowLoggedIn(window));
 
     ASSERT_TRUE(ChooseMenuItem(window, "mniNCommEntrust"));
-    ASSERT_TRUE(window.GeneralEntrustLoaded());
+    ASSERT_TRUE(window.EntrustModules().GeneralEntrustLoaded());
     EXPECT_TRUE(window.Menus()->item(QStringLiteral("mniNCommEntrust"))->isChecked());
     EXPECT_EQ(window.TradePages()->currentIndex(), TradeQueryPages::PageEntrust);
     QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
@@ -261,7 +262,7 @@ TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow)
 
     // Back to the built-in panel: the plug-in is unloaded, the panel shows again.
     ASSERT_TRUE(ChooseMenuItem(window, "NNormalEntrust"));
-    EXPECT_FALSE(window.GeneralEntrustLoaded());
+    EXPECT_FALSE(window.EntrustModules().GeneralEntrustLoaded());
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("frmCommTrade")), nullptr);
     EXPECT_FALSE(window.Menus()->item(QStringLiteral("mniNCommEntrust"))->isChecked());
 }
@@ -290,7 +291,7 @@ TEST_F(GeneralEntrustWithPeer, WithTheTradeLinkDownTheOrderSaysSoAndBlamesNoCode
 TEST_F(GeneralEntrustWithPeer, AParkedCombinationReopensTheWindowFilledIn) {
     TfrmMain window;
     ASSERT_NO_FATAL_FAILURE(ShowLoggedIn(window));
-    ASSERT_FALSE(window.GeneralEntrustLoaded());
+    ASSERT_FALSE(window.EntrustModules().GeneralEntrustLoaded());
 
     ASSERT_NO_FATAL_FAILURE(ParkSpread(window, Spread("2", "2", "2210", "3")));
     auto* grid = window.findChild<StringGrid*>(QStringLiteral("AdvGridPreEntrust"));
@@ -304,7 +305,7 @@ TEST_F(GeneralEntrustWithPeer, AParkedCombinationReopensTheWindowFilledIn) {
     const QRect cell = grid->visualRect(grid->model()->index(row - 1, codeColumn));
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
 
-    ASSERT_TRUE(window.GeneralEntrustLoaded());
+    ASSERT_TRUE(window.EntrustModules().GeneralEntrustLoaded());
     EXPECT_EQ(window.TradePages()->currentIndex(), TradeQueryPages::PagePreEntrust);
     QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
     ASSERT_NE(form, nullptr);

@@ -23,6 +23,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "EntrustPlugins.h"
 #include "EventPump.h"
 #include "MainMenus.h"
 #include "PeerLoginFixture.h"
@@ -371,7 +372,7 @@ TEST_P(MainWindowDefaultSizeWithPeer, TheFastBarLeavesTheTransparencyBoxClearAnd
     ASSERT_NE(general, nullptr);
     if (!cut.contains(general->text()))
         return;
-    ASSERT_FALSE(window.GeneralEntrustMode());
+    ASSERT_FALSE(window.EntrustModules().GeneralMode());
     bool clicked = false;
     QTimer pick;
     QObject::connect(&pick, &QTimer::timeout, [&] {
@@ -389,7 +390,7 @@ TEST_P(MainWindowDefaultSizeWithPeer, TheFastBarLeavesTheTransparencyBoxClearAnd
     pick.start(20);
     QTest::mouseClick(more, Qt::LeftButton);
     ASSERT_TRUE(pumpEventsUntil([&] { return clicked; }));
-    EXPECT_TRUE(pumpEventsUntil([&] { return window.GeneralEntrustMode(); }));
+    EXPECT_TRUE(pumpEventsUntil([&] { return window.EntrustModules().GeneralMode(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MainWindowDefaultSizeWithPeer,

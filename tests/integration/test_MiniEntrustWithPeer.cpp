@@ -25,6 +25,7 @@
 #include "MiniWindows.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "OrderPanelSurroundings.h"
 #include "PeerLoginFixture.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
@@ -199,8 +200,10 @@ TEST_F(MiniEntrustWithPeer, AQuickFillWithoutAQuoteRowLeavesThePriceToTheTrader)
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     ASSERT_TRUE(ShowForTyping(window));
     // The page in front, the own list, has no row of the contract.
-    ASSERT_NE(window.QuickFillGrid(), nullptr);
-    ASSERT_EQ(RowHolding(*window.QuickFillGrid(), "Code", QStringLiteral("m2501")), -1);
+    ASSERT_NE(window.PanelSurroundings().QuickFillGrid(), nullptr);
+    ASSERT_EQ(
+        RowHolding(*window.PanelSurroundings().QuickFillGrid(), "Code", QStringLiteral("m2501")),
+        -1);
     const auto chooseSide = [](OrderPanel& panel, Qt::Key side) {
         panel.cbbEntrustBS->setFocus();
         QTest::keyClick(panel.cbbEntrustBS, side);

@@ -31,6 +31,7 @@
 
 #include "AccountSession.h"
 #include "AgentPositionSteps.h"
+#include "EntrustPlugins.h"
 #include "FollowUpOrders.h"
 #include "GridCheckBoxClick.h"
 #include "IniFile.h"
@@ -330,10 +331,10 @@ protected:
     }
 
     void BackToTheBuiltInPanel() {
-        if (window().GeneralEntrustLoaded()) {
+        if (window().EntrustModules().GeneralEntrustLoaded()) {
             ASSERT_TRUE(ChooseMenuItem(window(), "NNormalEntrust"));
         }
-        ASSERT_FALSE(window().GeneralEntrustLoaded());
+        ASSERT_FALSE(window().EntrustModules().GeneralEntrustLoaded());
         ASSERT_TRUE(panel().isVisible());
         QTest::mouseClick(panel().btnCancel, Qt::LeftButton);
     }
@@ -889,10 +890,10 @@ public:
     // The general entrust window's order types.
 
     QWidget* GeneralEntrustWindow() {
-        if (!window().GeneralEntrustLoaded()) {
+        if (!window().EntrustModules().GeneralEntrustLoaded()) {
             EXPECT_TRUE(ChooseMenuItem(window(), "mniNCommEntrust"));
         }
-        EXPECT_TRUE(window().GeneralEntrustLoaded());
+        EXPECT_TRUE(window().EntrustModules().GeneralEntrustLoaded());
         QWidget* form = window().findChild<QWidget*>(QStringLiteral("frmCommTrade"));
         EXPECT_TRUE(form && form->isVisible());
         return form;

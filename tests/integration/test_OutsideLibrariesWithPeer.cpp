@@ -31,6 +31,7 @@
 #include "AccountSession.h"
 #include "AppPaths.h"
 #include "ConditionServer.h"
+#include "EntrustPlugins.h"
 #include "EventPump.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
@@ -506,9 +507,9 @@ TEST_F(OutsideLibrariesWithPeer, TheProfitLineStaysInSightWhenTheGeneralEntrustW
         const int funds = count(1508, 0);
         const int positions = count(1503, TRealPL::Marker);
         ASSERT_TRUE(ChooseMenuItem(window, item));
-        EXPECT_EQ(window.GeneralEntrustMode(), item == std::string("mniNCommEntrust"));
+        EXPECT_EQ(window.EntrustModules().GeneralMode(), item == std::string("mniNCommEntrust"));
         QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
-        EXPECT_EQ(form != nullptr, window.GeneralEntrustMode());
+        EXPECT_EQ(form != nullptr, window.EntrustModules().GeneralMode());
         // The window itself stays whole beside the line: its order button is in sight.
         if (form != nullptr) {
             EXPECT_TRUE(

@@ -366,8 +366,9 @@ class PositionDialogsInLanguages : public PositionOpsWithPeer,
 protected:
     void SetUp() override {
         PositionOpsWithPeer::SetUp();
-        if (!HasFatalFailure())
+        if (!HasFatalFailure()) {
             ASSERT_TRUE(StartInLanguage(GetParam()));
+        }
     }
     void TearDown() override {
         PositionOpsWithPeer::TearDown();

@@ -62,6 +62,7 @@
 #include "OperatorField.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "OrderPanelSurroundings.h"
 #include "ProgramLanguage.h"
 #include "QuotePages.h"
 #include "RecordingShellService.h"
@@ -830,9 +831,11 @@ TEST_F(TfrmMainTest, ContractCodesTakeTheContractListsLetterCase) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         const QString typed = QString::fromLatin1(c.typed);
-        EXPECT_EQ(window.NormalizeContractCode(typed), QString::fromLatin1(c.normalized));
-        EXPECT_EQ(window.FindContractEntry(typed).section(QLatin1Char(','), 0, 0),
-                  QString::fromLatin1(c.exchange));
+        EXPECT_EQ(window.PanelSurroundings().NormalizeContractCode(typed),
+                  QString::fromLatin1(c.normalized));
+        EXPECT_EQ(
+            window.PanelSurroundings().FindContractEntry(typed).section(QLatin1Char(','), 0, 0),
+            QString::fromLatin1(c.exchange));
     }
 }
 
@@ -852,8 +855,8 @@ TEST_F(TfrmMainTest, PriceLinkSettingsAndTheFocusFieldComeFromTheAccountFolder) 
     }
     window.LoadPriceLinkSettings();
     EXPECT_FALSE(window.Orders().UsePriceLink());
-    EXPECT_EQ(window.DefaultFocusField(), 4);
-    EXPECT_EQ(window.DefaultAmountLines(),
+    EXPECT_EQ(window.PanelSurroundings().DefaultFocusField(), 4);
+    EXPECT_EQ(window.PanelSurroundings().DefaultAmountLines(),
               (QStringList{QStringLiteral("m2501,2,3,1,1,1,"), QStringLiteral("cu,1,1,20,2,10,")}));
     const struct {
         const char* order;
@@ -865,7 +868,8 @@ TEST_F(TfrmMainTest, PriceLinkSettingsAndTheFocusFieldComeFromTheAccountFolder) 
                   {"价格|合约|买卖|开平|数目|", 1},
                   {"买卖|买卖|开平|价格|数量|", 2}};
     for (const auto& o : orders)
-        EXPECT_EQ(TfrmMain::DefaultFocusFieldOf(QString::fromUtf8(o.order)), o.focus) << o.order;
+        EXPECT_EQ(OrderPanelSurroundings::DefaultFocusFieldOf(QString::fromUtf8(o.order)), o.focus)
+            << o.order;
 }
 
 TEST_F(TfrmMainTest, QuotePriceLinkTakesTheLineOfTheCodesOwnLetterCase) {
@@ -1291,9 +1295,9 @@ TEST_F(TfrmMainTest, HostServicesReachTheWindowsSettingsAndLists) {
         amounts.write("cu,1,1,0,0,10,\ncu2501,5,5,0,0,10,\n");
     }
     window.LoadPriceLinkSettings();
-    EXPECT_EQ(window.FindDefaultAmount(QStringLiteral(" cu2501 ")), 1);
-    EXPECT_EQ(window.FindDefaultAmount(QStringLiteral("cu2505")), 0);
-    EXPECT_EQ(window.FindDefaultAmount(QStringLiteral("CU2501")), -1);
+    EXPECT_EQ(window.PanelSurroundings().FindDefaultAmount(QStringLiteral(" cu2501 ")), 1);
+    EXPECT_EQ(window.PanelSurroundings().FindDefaultAmount(QStringLiteral("cu2505")), 0);
+    EXPECT_EQ(window.PanelSurroundings().FindDefaultAmount(QStringLiteral("CU2501")), -1);
 
     lists.ShortcutContractList() = QStringList{QStringLiteral("cu2501")};
     EXPECT_EQ(lists.ShortcutContractList(), QStringList{QStringLiteral("cu2501")});

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "PushRecords.h"
+#include "TDLLInitParam.h"
 
 class PluginHost;
 
@@ -23,6 +24,9 @@ public:
     EntrustPlugins(const EntrustPlugins&) = delete;
     EntrustPlugins& operator=(const EntrustPlugins&) = delete;
 
+    // The settings block the plug-ins and the outside libraries read; the host is made
+    // with it.
+    TDLLInitParam& InitParam() { return initParam_; }
     void SetHost(std::unique_ptr<PluginHost> host);
     // Null before the window is laid out and once dropped; a plug-in's window lives in a
     // panel, so the host goes before the panels do.
@@ -50,6 +54,7 @@ public:
     void Resize();
 
 private:
+    TDLLInitParam initParam_{};
     std::unique_ptr<PluginHost> host_;
     std::atomic<bool> generalMode_{false};
     std::atomic<bool> agentMode_{false};

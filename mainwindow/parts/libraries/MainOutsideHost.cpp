@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "AccountSession.h"
+#include "EntrustPlugins.h"
 #include "IAlarmManager.h"
 #include "IMessageLines.h"
 #include "IShortcutListHost.h"
@@ -21,7 +22,6 @@
 #include "StatusColors.h"
 #include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
-#include "TfrmMain.h"
 #include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 
@@ -63,7 +63,7 @@ PluginUserInfo* MainOutsideHost::UserInfo() {
 }
 
 const void* MainOutsideHost::ContractListVariable() {
-    return &window_.ContractList();
+    return &session_.ContractList();
 }
 
 const void* MainOutsideHost::TradingCodeListVariable() {
@@ -83,7 +83,7 @@ QString MainOutsideHost::EntrustWay() const {
 }
 
 TDLLInitParam* MainOutsideHost::InitParam() {
-    return &window_.InitParam();
+    return &plugins_.InitParam();
 }
 
 const void* MainOutsideHost::StatusColoursAddress() {
@@ -328,6 +328,6 @@ void MainOutsideHost::ShowFundLine(const QString& line) {
         if (auto* grid = pages->findChild<StringGrid*>(QStringLiteral("AdvGridQueryFund")))
             RealPLGrids::UpdateFundGrid(*grid, line, pages->InvertedRiskRatio());
     }
-    if (IAlarmManager* alarms = window_.AlarmManager())
-        alarms->CheckProfitAlarms(line);
+    if (alarms_)
+        alarms_->CheckProfitAlarms(line);
 }

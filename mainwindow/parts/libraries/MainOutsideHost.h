@@ -18,7 +18,9 @@ class AccountSession;
 class IMessageLines;
 class IShortcutListHost;
 class MainQuotePages;
-class TfrmMain;
+class EntrustPlugins;
+class IAlarmManager;
+class QWidget;
 class TradeLinkSupervisor;
 struct MainWidgets;
 
@@ -31,11 +33,13 @@ class MainOutsideHost final : public IOutsideRecords,
                               public IOutsideLink,
                               public IProfitHost {
 public:
-    MainOutsideHost(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
+    // `window` is the parent of the panels made for the libraries; `plugins` holds the
+    // settings block they read.
+    MainOutsideHost(QWidget& window, const MainWidgets& widgets, IMessageLines& lines,
                     AccountSession& session, TradeLinkSupervisor& links,
-                    IShortcutListHost& shortcuts)
+                    IShortcutListHost& shortcuts, EntrustPlugins& plugins)
         : window_(window), widgets_(widgets), lines_(lines), session_(session), links_(links),
-          shortcuts_(shortcuts) {}
+          shortcuts_(shortcuts), plugins_(plugins) {}
 
     // IOutsideRecords
 
@@ -89,17 +93,22 @@ public:
 
     // The quote pages, built after the libraries: the libraries' subscriptions and rows.
     void AttachQuotes(MainQuotePages& quotes) { quotes_ = &quotes; }
+    // The fund alarms, made after the libraries' managers: the profit lines are checked
+    // by them; null once they are freed.
+    void AttachAlarms(IAlarmManager* alarms) { alarms_ = alarms; }
     // A panel made for the libraries by its name; null before it is made or once gone.
     QWidget* MadePanel(const QString& name) const;
 
 private:
-    TfrmMain& window_;
+    QWidget& window_;
     const MainWidgets& widgets_;
     IMessageLines& lines_;
     AccountSession& session_;
     TradeLinkSupervisor& links_;
     IShortcutListHost& shortcuts_;
+    EntrustPlugins& plugins_;
     MainQuotePages* quotes_ = nullptr;
+    IAlarmManager* alarms_ = nullptr;
     // The entrust-status colours in the order the batch library reads them.
     std::array<std::int32_t, 17> statusColours_{};
     std::map<QString, QPointer<QWidget>> panels_;

@@ -11,9 +11,11 @@
 #include "EntrustPlugins.h"
 #include "FixedText.h"
 #include "ILevelPriceFrame.h"
+#include "ILoginWindow.h"
 #include "IMessageLines.h"
 #include "IPanelOrderChecks.h"
 #include "IShortcutListHost.h"
+#include "IWindowCommands.h"
 #include "MainQuotePages.h"
 #include "MainWidgets.h"
 #include "OperatorRecord.h"
@@ -22,7 +24,6 @@
 #include "QuotePages.h"
 #include "TDLLInitParam.h"
 #include "TFuturesZ4Comm.h"
-#include "TfrmMain.h"
 #include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
@@ -40,7 +41,7 @@ QString MainPluginServices::OrderChannel() const {
 
 void MainPluginServices::PrepareInitParam(TDLLInitParam& initParam) {
     initParam.TradingCodes = &session_.TradingCodeList();
-    initParam.ContractList = &window_.ContractList();
+    initParam.ContractList = &session_.ContractList();
     std::memcpy(&initParam.Operator, &session_.Operator().record(), sizeof initParam.Operator);
 }
 
@@ -53,7 +54,7 @@ const QStringList* MainPluginServices::QuickModeList() const {
 }
 
 void MainPluginServices::ModulesUnloaded() {
-    window_.AfterPluginsUnloaded();
+    commands_.AfterPluginsUnloaded();
 }
 
 void MainPluginServices::ReloadParkedOrders() {
@@ -112,11 +113,11 @@ void MainPluginServices::FillPriceLinkQuote(PriceLinkQuote& quote) {
 }
 
 void MainPluginServices::UnionAccessDone(const QByteArray& authId) {
-    window_.UnionAccessDone(authId);
+    commands_.UnionAccessDone(authId);
 }
 
 void MainPluginServices::EndProgram() {
-    window_.EndProgram();
+    login_.EndProgram();
 }
 
 void MainPluginServices::ShowEntrustPage() {

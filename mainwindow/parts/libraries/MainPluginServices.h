@@ -13,7 +13,8 @@ class IMessageLines;
 class IPanelOrderChecks;
 class IShortcutListHost;
 class MainQuotePages;
-class TfrmMain;
+class ILoginWindow;
+class IWindowCommands;
 class TradeLinkSupervisor;
 struct MainWidgets;
 
@@ -27,12 +28,14 @@ class MainPluginServices final : public IPluginLoadHost,
                                  public IPluginSessionHost,
                                  public IPluginNoticeHost {
 public:
-    MainPluginServices(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
-                       AccountSession& session, TradeLinkSupervisor& links,
+    // The window's own commands and its end go to `commands` and `login`.
+    MainPluginServices(IWindowCommands& commands, ILoginWindow& login, const MainWidgets& widgets,
+                       IMessageLines& lines, AccountSession& session, TradeLinkSupervisor& links,
                        IPanelOrderChecks& checks, IShortcutListHost& shortcuts,
                        MainQuotePages& quotes, EntrustPlugins& plugins)
-        : window_(window), widgets_(widgets), lines_(lines), session_(session), links_(links),
-          checks_(checks), shortcuts_(shortcuts), quotes_(quotes), plugins_(plugins) {}
+        : commands_(commands), login_(login), widgets_(widgets), lines_(lines), session_(session),
+          links_(links), checks_(checks), shortcuts_(shortcuts), quotes_(quotes),
+          plugins_(plugins) {}
 
     // IPluginLoadHost
     void ClearOrderPanelPrices() override;
@@ -77,7 +80,8 @@ public:
     void ShowReturnMessage(int kind, const QString& text) override;
 
 private:
-    TfrmMain& window_;
+    IWindowCommands& commands_;
+    ILoginWindow& login_;
     const MainWidgets& widgets_;
     IMessageLines& lines_;
     AccountSession& session_;

@@ -17,6 +17,7 @@
 #include "AppPaths.h"
 #include "ConditionClient.h"
 #include "ConditionServer.h"
+#include "EntrustPlugins.h"
 #include "GbkText.h"
 #include "IMessageLines.h"
 #include "IShortcutListHost.h"
@@ -36,7 +37,6 @@
 #include "TBatchOrder.h"
 #include "THtmlHelp.h"
 #include "TRealPL.h"
-#include "TfrmMain.h"
 #include "TradeQueryPages.h"
 #include "WindowMessageIds.h"
 #include "WindowMessages.h"
@@ -72,22 +72,27 @@ template <class Library> bool OutsideBound(const Library* library) {
 
 } // namespace
 
-OutsideLibraryHost::OutsideLibraryHost(TfrmMain& window, const MainWidgets& widgets,
+OutsideLibraryHost::OutsideLibraryHost(QWidget& window, const MainWidgets& widgets,
                                        IMessageLines& lines, AccountSession& session,
                                        TradeLinkSupervisor& links, MainOrderRoad& orders,
                                        ShortcutLists& shortcuts, EntrustPlugins& plugins,
                                        PositionOperations& positions)
-    : window_(window), widgets_(widgets), session_(session), shortcuts_(shortcuts) {
+    : window_(window), plugins_(plugins), widgets_(widgets), session_(session),
+      shortcuts_(shortcuts) {
     card_ = std::make_unique<MainTradeCard>(window_, widgets_, lines, *this, links, orders, plugins,
                                             positions);
-    host_ =
-        std::make_unique<MainOutsideHost>(window_, widgets_, lines, session_, links, shortcuts_);
+    host_ = std::make_unique<MainOutsideHost>(window_, widgets_, lines, session_, links, shortcuts_,
+                                              plugins);
 }
 
 OutsideLibraryHost::~OutsideLibraryHost() = default;
 
 void OutsideLibraryHost::AttachQuotes(MainQuotePages& quotes) {
     host_->AttachQuotes(quotes);
+}
+
+void OutsideLibraryHost::AttachAlarms(IAlarmManager* alarms) {
+    host_->AttachAlarms(alarms);
 }
 
 void OutsideLibraryHost::CreateManagers(const ManagerFactory& make,
@@ -255,7 +260,7 @@ void OutsideLibraryHost::MarginsArrived() {
 }
 
 void OutsideLibraryHost::SettingsChanged() {
-    TDLLInitParam& initParam = window_.InitParam();
+    TDLLInitParam& initParam = plugins_.InitParam();
     const TROperator& record = session_.Operator().record();
     std::memcpy(&initParam.Operator, &record, sizeof initParam.Operator);
     for (ConditionLibrary* library : {static_cast<ConditionLibrary*>(ConditionClientLibrary()),

@@ -17,6 +17,7 @@ class ConditionLibrary;
 class ConditionServer;
 class IMessageLines;
 class EntrustPlugins;
+class IAlarmManager;
 class IOutsidePluginManager;
 class ITradeCard;
 class MainOrderRoad;
@@ -30,7 +31,6 @@ class TAutoCode;
 class TBatchOrder;
 class TBizUnpacker;
 class TRealPL;
-class TfrmMain;
 class TradeLinkSupervisor;
 struct MainWidgets;
 struct OutsideLibraryRoles;
@@ -49,7 +49,7 @@ public:
 
     // The libraries read the session and the shortcut lists, send on the supervisor's
     // trade link, and the card's orders go the order road.
-    OutsideLibraryHost(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
+    OutsideLibraryHost(QWidget& window, const MainWidgets& widgets, IMessageLines& lines,
                        AccountSession& session, TradeLinkSupervisor& links, MainOrderRoad& orders,
                        ShortcutLists& shortcuts, EntrustPlugins& plugins,
                        PositionOperations& positions);
@@ -63,6 +63,8 @@ public:
     void CreateManagers(const ManagerFactory& make, const std::function<void()>& afterFirst);
     // The quote pages, built after the libraries: their subscriptions and rows.
     void AttachQuotes(MainQuotePages& quotes);
+    // The fund alarms, made after the managers; null once they are freed.
+    void AttachAlarms(IAlarmManager* alarms);
     // After login; `versionHelp` shows the new version's features once they are bound.
     void BindAll(bool versionHelp);
     // At program end; the managers are kept until the links are gone, since the kit's
@@ -131,7 +133,8 @@ private:
     QString CurrentTradePage() const;
     void WatchContractBoxForAutoCode();
 
-    TfrmMain& window_;
+    QWidget& window_;
+    EntrustPlugins& plugins_;
     const MainWidgets& widgets_;
     AccountSession& session_;
     ShortcutLists& shortcuts_;
