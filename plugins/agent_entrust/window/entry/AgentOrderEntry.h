@@ -12,6 +12,17 @@
 #include "CombineOrder.h"
 #include "TfrmEntrustDetail.h"
 
+struct AgentPageRoles;
+struct AgentWindowControls;
+class AgentModel;
+class AgentHostRecords;
+class AgentAnswerReports;
+class IAgentRequests;
+class IAgentOrders;
+class IAgentNotices;
+class IAgentOptions;
+class IAgentTexts;
+class IAgentPageMoves;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -26,7 +37,6 @@ class StringGrid;
 class TBizUnpacker;
 class TFrameLevelPrice;
 class IAgentHost;
-class TfrmCombinEntrust;
 struct THqData;
 
 // The order panel of the agent window: the order for a group or one client account,
@@ -37,7 +47,7 @@ struct THqData;
 class AgentOrderEntry : public QObject {
     Q_OBJECT
 public:
-    explicit AgentOrderEntry(TfrmCombinEntrust& window, const IAgentHost& host);
+    explicit AgentOrderEntry(const AgentPageRoles& roles);
 
     // The panel's fields into the window's order panel.
     void Build();
@@ -181,8 +191,18 @@ private:
     void SetPriceText(double price);
     QString ContractText() const;
 
-    TfrmCombinEntrust& window_;
+    QWidget& window_;
+    AgentWindowControls& controls_;
     const IAgentHost& host_;
+    AgentModel& model_;
+    const AgentHostRecords& records_;
+    AgentAnswerReports& reports_;
+    IAgentRequests& requests_;
+    IAgentOrders& orders_;
+    IAgentNotices& notices_;
+    IAgentOptions& options_;
+    IAgentTexts& texts_;
+    IAgentPageMoves& moves_;
     // The mode the target box was last filled for, and the target chosen in each mode.
     std::optional<Mode> filledMode_;
     QString chosenTargets_[2];

@@ -11,10 +11,19 @@
 #include "ILockHoldHost.h"
 #include "OrderInput.h"
 
+struct AgentPageRoles;
+class QWidget;
+struct AgentWindowControls;
+class AgentModel;
+class AgentHostRecords;
+class IAgentRequests;
+class IAgentOrders;
+class IAgentNotices;
+class IAgentTexts;
+class AgentEntrustMonitor;
 class QDialog;
 class TBizUnpacker;
 class IAgentHost;
-class TfrmCombinEntrust;
 class TfrmHoldDone;
 class TfrmLockHold;
 struct ContractQuoteRecord;
@@ -23,7 +32,7 @@ struct ContractQuoteRecord;
 // market reverse and the lock dialog, and the orders they send. UI thread.
 class AgentPositionOps : public QObject, public ILockHoldHost, public IHoldDoneHost {
 public:
-    explicit AgentPositionOps(TfrmCombinEntrust& window, const IAgentHost& host);
+    explicit AgentPositionOps(const AgentPageRoles& roles, AgentEntrustMonitor& monitor);
 
     void mniLockHoldClick();
     void mniQuickDropClick();
@@ -60,8 +69,16 @@ private:
     int RunDialog(QDialog& dialog);
     void Warn(const char* text, const char* caption);
 
-    TfrmCombinEntrust& window_;
+    QWidget& window_;
+    AgentWindowControls& controls_;
     const IAgentHost& host_;
+    AgentModel& model_;
+    const AgentHostRecords& records_;
+    IAgentRequests& requests_;
+    IAgentOrders& orders_;
+    IAgentNotices& notices_;
+    IAgentTexts& texts_;
+    AgentEntrustMonitor& monitor_;
     bool reverseOpen_ = false;
     bool marketReverse_ = false;
     QPointer<TfrmLockHold> lockHold_;

@@ -4,17 +4,25 @@
 
 #include <QObject>
 
+struct AgentPageRoles;
+class QWidget;
+struct AgentWindowControls;
+class AgentModel;
+class AgentAnswerReports;
+class IAgentRequests;
+class IAgentNotices;
+class IAgentOptions;
+class IAgentPageMoves;
 class StringGrid;
 class TBizUnpacker;
 class IAgentHost;
-class TfrmCombinEntrust;
 
 // The verification page's logic: one 1058 per tick of tmrCheck for the first pending
 // client, the answer recorded in the model and the verification list, and, when no
 // client is left, the window's trade pages shown. UI thread.
 class AgentVerifyPage : public QObject {
 public:
-    explicit AgentVerifyPage(TfrmCombinEntrust& window, const IAgentHost& host);
+    explicit AgentVerifyPage(const AgentPageRoles& roles);
 
     // The verification list "代理客户列表": account, client name, verified word.
     StringGrid* AdvGridUserCheck = nullptr;
@@ -36,7 +44,14 @@ private:
     // The first pending client's position in the agent list; -1 when none.
     int FirstPending() const;
 
-    TfrmCombinEntrust& window_;
+    QWidget& window_;
+    AgentWindowControls& controls_;
     const IAgentHost& host_;
+    AgentModel& model_;
+    AgentAnswerReports& reports_;
+    IAgentRequests& requests_;
+    IAgentNotices& notices_;
+    IAgentOptions& options_;
+    IAgentPageMoves& moves_;
     std::string askedAccount_;
 };
