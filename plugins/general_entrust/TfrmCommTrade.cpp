@@ -29,6 +29,7 @@
 #include "ControlTag.h"
 #include "DefaultAmountTable.h"
 #include "DropDownComboBox.h"
+#include "ExchangeRules.h"
 #include "FixedText.h"
 #include "FocusMarkStyle.h"
 #include "IniFile.h"
@@ -853,8 +854,8 @@ void TfrmCommTrade::cbbBusinTypeChange() {
         TRCResetEntrustStyle::ConditionChanged(*this);
         return;
     }
-    const bool minimum =
-        ControlTag::hint(cbbEntrustCode) == u"F3" && cbbBusinType->currentIndex() == 3;
+    const bool minimum = ExchangeRules::IocTakesVolumeCondition(ControlTag::hint(cbbEntrustCode)) &&
+                         cbbBusinType->currentIndex() == 3;
     lblMinVolume->setVisible(minimum);
     edtMinVolume->setVisible(minimum);
     udMinVolume->setVisible(minimum);
