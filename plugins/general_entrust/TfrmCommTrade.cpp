@@ -26,6 +26,7 @@
 
 #include "AppPaths.h"
 #include "ClockService.h"
+#include "CloseTodayItems.h"
 #include "ControlTag.h"
 #include "DefaultAmountTable.h"
 #include "DropDownComboBox.h"
@@ -511,37 +512,18 @@ void TfrmCommTrade::LoadTradeSettings() {
         initParam_->Operator.ConfirmEntrust = read("ConfirmEntrust", false) ? 1 : 0;
     cbbEntrustCode->clear();
     cbbEntrustCode2->clear();
-    // The box holds close today for the last contract's exchange; "6" follows the option.
+    // The box holds close today for the last contract's exchange; "6" follows the option,
+    // and its choice goes back to close.
+    if (!options.OpenDropTodayAndHis && cbbEntrustKP->currentIndex() == 3)
+        cbbEntrustKP->setCurrentIndex(1);
     SetCloseTodayItems(cbbEntrustKP->count() > 2);
     btnPreEntrust->setVisible(options.UsePreEntrust);
 }
 
 void TfrmCommTrade::SetCloseTodayItems(bool todayApart) {
-    QComboBox* kp = cbbEntrustKP;
-    const QString closeToday = QStringLiteral("4 ") + TransText(QStringLiteral("平今仓"), '2');
-    const QString both = TransText(QStringLiteral("6 平今+平仓"), '0');
-    if (!todayApart) {
-        if (kp->currentText() == closeToday)
-            kp->setCurrentIndex(0);
-        if (const int index = kp->findText(closeToday); index >= 0)
-            kp->removeItem(index);
-        if (kp->currentIndex() > 1)
-            kp->setCurrentIndex(0);
-        if (const int index = kp->findText(both); index >= 0)
-            kp->removeItem(index);
-        return;
-    }
-    if (kp->findText(closeToday) < 0)
-        kp->insertItem(2, closeToday);
-    const int index = kp->findText(both);
-    if (options.OpenDropTodayAndHis) {
-        if (index < 0)
-            kp->addItem(both);
-    } else if (index >= 0) {
-        if (kp->currentIndex() == index)
-            kp->setCurrentIndex(1);
-        kp->removeItem(index);
-    }
+    ShowCloseTodayItems(*cbbEntrustKP, todayApart, options.OpenDropTodayAndHis,
+                        QStringLiteral("4 ") + TransText(QStringLiteral("平今仓"), '2'),
+                        TransText(QStringLiteral("6 平今+平仓"), '0'));
 }
 
 void TfrmCommTrade::LoadPriceLink() {

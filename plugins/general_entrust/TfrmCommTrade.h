@@ -145,10 +145,7 @@ public:
     void cbbBusinTypeCloseUp();
     void chkShowLevelPriceClick();
     void RefreshConditions(const QString& exchange);
-    // The open/close box offers close today ("4") where the exchange keeps today's
-    // positions apart (ExchangeRules::KeepsTodayApart), and there close today then close
-    // ("6") as the account allows; elsewhere neither, a choice of them back on open. "6"
-    // chosen when the account no longer allows it goes back to close.
+    // The open/close box's close-today items (ShowCloseTodayItems) in this window's words.
     void SetCloseTodayItems(bool todayApart);
     // The key-down handler of every input control; the key is 0 when used up.
     void InputKeyDown(QWidget* control, int& key, Qt::KeyboardModifiers modifiers);

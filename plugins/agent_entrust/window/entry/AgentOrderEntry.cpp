@@ -35,6 +35,7 @@
 #include "AgentWindowControls.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
+#include "CloseTodayItems.h"
 #include "ComposedText.h"
 #include "DropDownComboBox.h"
 #include "EntrustFieldOrder.h"
@@ -592,27 +593,9 @@ void AgentOrderEntry::OnCheckCode(TBizUnpacker& reader, int returnCode) {
 }
 
 void AgentOrderEntry::AdjustOpenClose() {
-    QComboBox* kp = controls_.cbbEntrustKP;
-    const QString closeToday = CloseTodayItem();
-    const QString both = Msg(kCloseTodayAndHis);
-    if (!ExchangeRules::KeepsTodayApart(exchange_)) {
-        if (kp->currentText() == closeToday)
-            kp->setCurrentIndex(0);
-        if (const int at = kp->findText(closeToday); at >= 0)
-            kp->removeItem(at);
-        if (kp->currentIndex() > 1)
-            kp->setCurrentIndex(0);
-        if (const int at = kp->findText(both); at >= 0)
-            kp->removeItem(at);
-        return;
-    }
-    if (kp->findText(closeToday) < 0)
-        kp->insertItem(2, closeToday);
-    const int at = kp->findText(both);
-    if (options_.TradeSettings().OpenDropTodayAndHis && at < 0)
-        kp->addItem(both);
-    else if (!options_.TradeSettings().OpenDropTodayAndHis && at >= 0)
-        kp->removeItem(at);
+    ShowCloseTodayItems(*controls_.cbbEntrustKP, ExchangeRules::KeepsTodayApart(exchange_),
+                        options_.TradeSettings().OpenDropTodayAndHis, CloseTodayItem(),
+                        Msg(kCloseTodayAndHis));
 }
 
 void AgentOrderEntry::ShowContractInfo(TBizUnpacker* reader, const QString& code, double step) {

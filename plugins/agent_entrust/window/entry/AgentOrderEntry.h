@@ -9,20 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "AgentPageRoles.h"
 #include "CombineOrder.h"
 #include "TfrmEntrustDetail.h"
 
-struct AgentPageRoles;
-struct AgentWindowControls;
-class AgentModel;
-class AgentHostRecords;
-class AgentAnswerReports;
-class IAgentRequests;
-class IAgentOrders;
-class IAgentNotices;
-class IAgentOptions;
-class IAgentTexts;
-class IAgentPageMoves;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -36,7 +26,6 @@ class QWidget;
 class StringGrid;
 class TBizUnpacker;
 class TFrameLevelPrice;
-class IAgentHost;
 struct THqData;
 
 // The order panel of the agent window: the order for a group or one client account,

@@ -8,13 +8,8 @@
 #include <QObject>
 #include <QString>
 
-struct AgentPageRoles;
-class QWidget;
-struct AgentWindowControls;
-class AgentModel;
-class AgentAnswerReports;
-class IAgentRequests;
-class IAgentPageMoves;
+#include "AgentPageRoles.h"
+
 class AgentVerifyPage;
 class QDialog;
 class QGroupBox;

@@ -9,21 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "AgentPageRoles.h"
 #include "AgentPendingOrders.h"
 
-struct AgentPageRoles;
-class QWidget;
-struct AgentWindowControls;
-class AgentModel;
-class TRCCommnGrid;
-class AgentAnswerReports;
-class IAgentRequests;
-class IAgentOrders;
-class IAgentNotices;
-class IAgentOptions;
-class IAgentTexts;
-class IAgentPageMoves;
-class IAgentPanels;
 class AgentParkedPage;
 class QCheckBox;
 class QDialog;
@@ -32,7 +20,6 @@ class TfrmNormalModiPrice;
 class QLabel;
 class StringGrid;
 class TBizUnpacker;
-class IAgentHost;
 struct GridCellStyle;
 
 // What the order entry takes from a cancelled order or a batch row.

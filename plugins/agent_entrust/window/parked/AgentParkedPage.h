@@ -6,14 +6,8 @@
 #include <QObject>
 #include <QString>
 
-struct AgentPageRoles;
-class QWidget;
-struct AgentWindowControls;
-class AgentModel;
-class IAgentRequests;
-class IAgentOrders;
-class IAgentOptions;
-class IAgentTexts;
+#include "AgentPageRoles.h"
+
 class QAction;
 class QCheckBox;
 class QDialog;

@@ -8,14 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-struct AgentPageRoles;
-class QWidget;
-struct AgentWindowControls;
-class AgentModel;
-class AgentHostRecords;
-class AgentAnswerReports;
-class IAgentRequests;
-class IAgentOptions;
+#include "AgentPageRoles.h"
+
 class AgentQueryPage;
 class QComboBox;
 class QDateEdit;
@@ -23,7 +17,6 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class TBizUnpacker;
-class IAgentHost;
 
 // The query page's "结算单查询": the daily or monthly bill of the query client, shown as
 // text, saved, printed, and daily bills confirmed for that client or one client after

@@ -7,23 +7,14 @@
 #include <QPointer>
 #include <QString>
 
+#include "AgentPageRoles.h"
 #include "IHoldDoneHost.h"
 #include "ILockHoldHost.h"
 #include "OrderInput.h"
 
-struct AgentPageRoles;
-class QWidget;
-struct AgentWindowControls;
-class AgentModel;
-class AgentHostRecords;
-class IAgentRequests;
-class IAgentOrders;
-class IAgentNotices;
-class IAgentTexts;
 class AgentEntrustMonitor;
 class QDialog;
 class TBizUnpacker;
-class IAgentHost;
 class TfrmHoldDone;
 class TfrmLockHold;
 struct ContractQuoteRecord;

@@ -10,15 +10,8 @@
 #include <QString>
 #include <QStringList>
 
-struct AgentPageRoles;
-class QWidget;
-struct AgentWindowControls;
-class AgentModel;
-class AgentHostRecords;
-class TRCCommnGrid;
-class IAgentRequests;
-class IAgentTexts;
-class IAgentPageMoves;
+#include "AgentPageRoles.h"
+
 class AgentOrderEntry;
 class AgentQueryRefresh;
 struct AgentRecord;

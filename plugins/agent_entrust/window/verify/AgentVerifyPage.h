@@ -4,18 +4,10 @@
 
 #include <QObject>
 
-struct AgentPageRoles;
-class QWidget;
-struct AgentWindowControls;
-class AgentModel;
-class AgentAnswerReports;
-class IAgentRequests;
-class IAgentNotices;
-class IAgentOptions;
-class IAgentPageMoves;
+#include "AgentPageRoles.h"
+
 class StringGrid;
 class TBizUnpacker;
-class IAgentHost;
 
 // The verification page's logic: one 1058 per tick of tmrCheck for the first pending
 // client, the answer recorded in the model and the verification list, and, when no
