@@ -30,7 +30,6 @@
 #include "AgentEntryRules.h"
 #include "AgentHostRecords.h"
 #include "AgentModel.h"
-#include "AgentPageRoles.h"
 #include "AgentTradeSettings.h"
 #include "AgentWindowControls.h"
 #include "AnswerText.h"

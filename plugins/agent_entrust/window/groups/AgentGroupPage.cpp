@@ -16,7 +16,6 @@
 #include "AgentAnswerReports.h"
 #include "AgentDialogKit.h"
 #include "AgentModel.h"
-#include "AgentPageRoles.h"
 #include "AgentVerifyPage.h"
 #include "AgentWindowControls.h"
 #include "AnswerText.h"

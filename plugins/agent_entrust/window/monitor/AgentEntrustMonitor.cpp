@@ -20,7 +20,6 @@
 #include "AgentAnswerReports.h"
 #include "AgentCommnGrid.h"
 #include "AgentModel.h"
-#include "AgentPageRoles.h"
 #include "AgentParkedPage.h"
 #include "AgentTradeSettings.h"
 #include "AgentWindowControls.h"

@@ -10,7 +10,6 @@
 #include "AgentDialogKit.h"
 #include "AgentEntryRules.h"
 #include "AgentModel.h"
-#include "AgentPageRoles.h"
 #include "AgentWindowControls.h"
 #include "BizPacket.h"
 #include "ClockService.h"

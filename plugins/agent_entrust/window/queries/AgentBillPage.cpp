@@ -17,7 +17,6 @@
 #include "AgentAnswerReports.h"
 #include "AgentHostRecords.h"
 #include "AgentModel.h"
-#include "AgentPageRoles.h"
 #include "AgentQueryPage.h"
 #include "AgentWindowControls.h"
 #include "AnswerText.h"

@@ -14,7 +14,6 @@
 #include "AgentEntrustMonitor.h"
 #include "AgentHostRecords.h"
 #include "AgentModel.h"
-#include "AgentPageRoles.h"
 #include "AgentPendingOrders.h"
 #include "AgentWindowControls.h"
 #include "AnswerText.h"

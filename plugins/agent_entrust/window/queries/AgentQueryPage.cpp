@@ -25,7 +25,6 @@
 #include "AgentHostRecords.h"
 #include "AgentModel.h"
 #include "AgentOrderEntry.h"
-#include "AgentPageRoles.h"
 #include "AgentQueryRefresh.h"
 #include "AgentWindowControls.h"
 #include "ClockService.h"

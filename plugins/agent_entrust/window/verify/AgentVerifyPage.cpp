@@ -9,7 +9,6 @@
 
 #include "AgentAnswerReports.h"
 #include "AgentModel.h"
-#include "AgentPageRoles.h"
 #include "AgentWindowControls.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
@@ -38,9 +37,9 @@ QString AgentVerifyWord(const char* text) {
 } // namespace
 
 AgentVerifyPage::AgentVerifyPage(const AgentPageRoles& roles)
-    : QObject(roles.window), window_(*roles.window), controls_(*roles.controls), host_(*roles.host),
-      model_(*roles.model), reports_(*roles.reports), requests_(*roles.requests),
-      notices_(*roles.notices), options_(*roles.options), moves_(*roles.moves) {
+    : QObject(roles.window), controls_(*roles.controls), host_(*roles.host), model_(*roles.model),
+      reports_(*roles.reports), requests_(*roles.requests), notices_(*roles.notices),
+      options_(*roles.options), moves_(*roles.moves) {
     AdvGridUserCheck = new StringGrid(controls_.grpCombineAllList);
     AdvGridUserCheck->setObjectName(QStringLiteral("AdvGridUserCheck"));
     AdvGridUserCheck->addColumns({{"ClientAccount", "客户帐号", 80},

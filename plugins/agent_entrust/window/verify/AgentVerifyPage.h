@@ -36,7 +36,6 @@ private:
     // The first pending client's position in the agent list; -1 when none.
     int FirstPending() const;
 
-    QWidget& window_;
     AgentWindowControls& controls_;
     const IAgentHost& host_;
     AgentModel& model_;
