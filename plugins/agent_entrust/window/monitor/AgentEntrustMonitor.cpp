@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include "AgentParkedPage.h"
+#include "AgentQueryPage.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "ControlTag.h"
@@ -231,6 +232,10 @@ QString AgentEntrustMonitor::RowKey(const StringGrid& grid, int row) {
     if (name == QLatin1String("AdvGridEntrustDetail"))
         return Cell(grid, "EntrustNo", row) + QLatin1Char(',') + Cell(grid, "FundAccount", row);
     return Cell(grid, "BatchNo", row);
+}
+
+QStringList& AgentEntrustMonitor::SelectedQueryEntrusts() {
+    return window_.QueryPage()->SelectedQueryEntrusts;
 }
 
 void AgentEntrustMonitor::PruneSelection(const StringGrid& grid, QStringList& keys) {
@@ -524,7 +529,7 @@ void AgentEntrustMonitor::AdvGridEntrustDetailDblClickCell(StringGrid& grid, int
     if (row < 1)
         return;
     const bool query = &grid == window_.AdvGridQryEntrust;
-    QStringList& keys = query ? selectedQueryEntrusts_ : selectedDetails_;
+    QStringList& keys = query ? SelectedQueryEntrusts() : selectedDetails_;
     const QString key = RowKey(grid, row);
     keys.clear();
     if (!key.isEmpty() && key != QLatin1String(","))
@@ -593,7 +598,7 @@ void AgentEntrustMonitor::mniNWithDrawClick() {
         return;
     QWidget* page = window_.pgczx->currentWidget();
     if (page == window_.tsQuery && window_.QuerySubPage() == 0) {
-        CancelEntrustsOf(*window_.AdvGridQryEntrust, selectedQueryEntrusts_);
+        CancelEntrustsOf(*window_.AdvGridQryEntrust, SelectedQueryEntrusts());
     } else if (page == window_.tsEntrust && detailGridActive_) {
         CancelEntrustsOf(*window_.AdvGridEntrustDetail, selectedDetails_);
     } else {

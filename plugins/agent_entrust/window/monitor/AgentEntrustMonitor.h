@@ -92,7 +92,8 @@ public:
     static std::uint32_t TickNow();
     const QStringList& SelectedBatches() const { return selectedBatches_; }
     const QStringList& SelectedDetails() const { return selectedDetails_; }
-    QStringList& SelectedQueryEntrusts() { return selectedQueryEntrusts_; }
+    // The orders chosen on the order query page, which that page keeps and paints.
+    QStringList& SelectedQueryEntrusts();
     bool DetailGridActive() const { return detailGridActive_; }
 
     // IAgentPendingHost
@@ -132,7 +133,6 @@ private:
     AgentPendingOrders pending_{*this};
     QStringList selectedBatches_;
     QStringList selectedDetails_;
-    QStringList selectedQueryEntrusts_;
     bool detailGridActive_ = false;
     QPointer<TfrmModiPrice> batchDialog_;
     QPointer<TfrmNormalModiPrice> singleDialog_;
