@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -14,6 +16,7 @@
 #include "ClockService.h"
 #include "CombineOrder.h"
 #include "CombinePreEntrustFile.h"
+#include "FileProblemNotice.h"
 #include "FixedText.h"
 #include "GridTextRows.h"
 #include "MessageBoxService.h"
@@ -62,6 +65,8 @@ void AgentParkedPage::BuildControls() {
     bar->addWidget(btnDeletePreEntrust);
     bar->addStretch(1);
     layout->addLayout(bar);
+    lblPreEntrustUnreadable = NewFileProblemNotice(page, QStringLiteral("lblPreEntrustUnreadable"));
+    layout->addWidget(lblPreEntrustUnreadable);
 
     AdvGridPreEntrust = new StringGrid(page);
     AdvGridPreEntrust->setObjectName(QStringLiteral("AdvGridPreEntrust"));
@@ -137,6 +142,10 @@ QString AgentParkedPage::ParkOrder(const CombineOrder& order) {
         &error);
     if (id.isEmpty()) {
         AgentDialogKit::Warn(&window_, "预埋委托保存失败！");
+        // A file that cannot be read is why: the page says so and where the file is.
+        LoadCombinePreEntrusts();
+        if (fileUnreadable_)
+            window_.pgczx->setCurrentWidget(window_.tsPreEntrust);
         return id;
     }
     LoadCombinePreEntrusts();
@@ -145,9 +154,31 @@ QString AgentParkedPage::ParkOrder(const CombineOrder& order) {
     return id;
 }
 
+void AgentParkedPage::ShowFileReadable(bool readable) {
+    lblPreEntrustUnreadable->setVisible(!readable);
+    if (readable) {
+        fileUnreadable_ = false;
+        return;
+    }
+    // The file is the agent's only record of these orders: it is kept as it is, and the
+    // agent is told where it is, so that nothing seems to have vanished by itself.
+    const QString text =
+        TransText(
+            QStringLiteral("预埋委托文件已损坏，无法读取，预埋委托未能列出；文件原样保留在 %1"),
+            '0')
+            .arg(QDir::toNativeSeparators(QDir::cleanPath(FilePath())));
+    lblPreEntrustUnreadable->setText(text);
+    if (!fileUnreadable_)
+        window_.HostLog(text.toStdString(), -1);
+    fileUnreadable_ = true;
+}
+
 void AgentParkedPage::LoadCombinePreEntrusts() {
     StringGrid& grid = *AdvGridPreEntrust;
-    const QStringList lines = CombinePreEntrustFile::List(FilePath(), QStringLiteral(",0,"));
+    bool readable = true;
+    const QStringList lines =
+        CombinePreEntrustFile::List(FilePath(), QStringLiteral(",0,"), &readable);
+    ShowFileReadable(readable);
     grid.beginUpdate();
     const int cursor = grid.currentRow();
     grid.setRowCount(2);

@@ -9,6 +9,7 @@
 class QAction;
 class QCheckBox;
 class QDialog;
+class QLabel;
 class QPushButton;
 class StringGrid;
 class TfrmCombinEntrust;
@@ -25,6 +26,8 @@ public:
     QCheckBox* chkSelectAll = nullptr;
     QPushButton* btnDeletePreEntrust = nullptr;
     StringGrid* AdvGridPreEntrust = nullptr;
+    // Above the grid while the file cannot be read: what happened and where the file is.
+    QLabel* lblPreEntrustUnreadable = nullptr;
     QAction* mniPreMody = nullptr;
 
     // Runs a dialog modally; tests put in a runner that works the dialog's controls.
@@ -54,6 +57,8 @@ private:
     void BuildControls();
     bool HasEntries() const;
     int Column(const char* name) const;
+    void ShowFileReadable(bool readable);
 
     TfrmCombinEntrust& window_;
+    bool fileUnreadable_ = false;
 };
