@@ -182,6 +182,48 @@ TEST_F(PositionOpsWithPeer, AQuickCloseShowsItsPriceWithTheDecimalsOfTheStep) {
     EXPECT_TRUE(Orders().empty());
 }
 
+// The reverse forms show their price as the order panel shows prices, with the decimals
+// of the contract's step: the bid of a reverse open, and the limit a market reverse goes
+// at where the exchange takes no market order.
+TEST_F(PositionOpsWithPeer, TheReverseFormsShowTheirPriceWithTheDecimalsOfTheStep) {
+    const struct {
+        const char* code;
+        double market;
+        int decimals;
+    } contracts[] = {{"cu2501", 75000, 0}, {"au2502", 615.52, 2}};
+    for (const auto& c : contracts) {
+        peer->Orders().SetPosition("80001", c.code, {2, 0, 0, 0, c.market, 0});
+        ASSERT_TRUE(peer->SetMarketPrice(c.code, c.market)) << c.code;
+    }
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    ASSERT_TRUE(ConfirmBill(window)) << Diagnosis();
+    for (const auto& c : contracts)
+        for (const char* button : {"btnDropOpen", "btnQuickDropOpen"}) {
+            SCOPED_TRACE(std::string(c.code) + " " + button);
+            ASSERT_TRUE(ChoosePosition(window, QString::fromLatin1(c.code)));
+            const auto tick = peer->Orders().Quote(c.code);
+            ASSERT_TRUE(tick);
+            // The long position is sold: at the bid, or at the lower limit for the market.
+            const double price = QLatin1String(button) == QLatin1String("btnDropOpen")
+                                     ? tick->bids[0].price
+                                     : tick->lower;
+            QString shown;
+            DialogAnswerer answerer(QStringLiteral("frmHoldDone"), [&](QWidget& dialog) {
+                auto* edit = static_cast<TfrmHoldDone&>(dialog).edtEntrustPrice;
+                // A reverse open's price comes with the contract's answer while it shows.
+                pumpEventsUntil([&] { return !edit->text().isEmpty(); });
+                shown = edit->text();
+                QTest::mouseClick(static_cast<TfrmHoldDone&>(dialog).btnCancel, Qt::LeftButton);
+            });
+            ASSERT_NO_FATAL_FAILURE(ClickHoldTool(window, button));
+            ASSERT_EQ(answerer.Answered(), 1) << Diagnosis();
+            EXPECT_EQ(shown, QString::number(price, 'f', c.decimals));
+        }
+    EXPECT_TRUE(Orders().empty());
+}
+
 TEST_F(PositionOpsWithPeer, ARefusedConfirmationSendsNothing) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
