@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "AccountSession.h"
 #include "ArbitOrderInput.h"
@@ -11,11 +12,13 @@
 #include "EntrustPlugins.h"
 #include "EntrustSender.h"
 #include "FixedText.h"
+#include "IMessageLines.h"
 #include "IWindowCommands.h"
 #include "MainOrderRoad.h"
 #include "MainWidgets.h"
 #include "OrderInput.h"
 #include "OrderPanel.h"
+#include "OrderPanelValidator.h"
 #include "OrderPurpose.h"
 #include "PreEntrustPage.h"
 #include "StringGrid.h"
@@ -112,4 +115,25 @@ bool ParkedOrders::OpenGeneralEntrust() {
 
 void ParkedOrders::PluginCommand(int command, const QString& text) {
     plugins_.SendPluginText(command, text);
+}
+
+void ParkedOrders::BuildParkButton() {
+    auto* button = new QPushButton(TransText(QStringLiteral("预埋"), '0'), &window_);
+    button->setObjectName(QStringLiteral("btnPreEntrust"));
+    button->setVisible(false);
+    widgets_.orderPanel->SetParkButton(button);
+    QObject::connect(button, &QPushButton::clicked, &window_, [this] { btnPreEntrustClick(); });
+}
+
+bool ParkedOrders::btnPreEntrustClick() {
+    const OrderPanelVerdict verdict =
+        OrderPanelValidator::Validate(widgets_.orderPanel->ReadPanel());
+    if (!verdict.ok) {
+        lines_.ShowReturnMessage(0, TransText(verdict.fault, '0'));
+        return false;
+    }
+    if (widgets_.tradePages->PreEntrust().ParkOrder(verdict.record))
+        return true;
+    lines_.ShowReturnMessage(0, TransText(QStringLiteral("预埋单保存失败！"), '0'));
+    return false;
 }

@@ -3,6 +3,7 @@
 #include "AccountSession.h"
 #include "ConditionClient.h"
 #include "ConditionServer.h"
+#include "FundAlarms.h"
 #include "LoginDialogAdapter.h"
 #include "MainLevelPriceFrame.h"
 #include "MainLoginHost.h"
@@ -36,9 +37,10 @@ MainWindowParts MainWindowParts::standard() {
     };
     parts.quoteCache = [] { return std::make_unique<THqCache>(); };
     parts.alarmManager = [](TfrmMain& window) -> std::unique_ptr<IAlarmManager> {
-        return std::make_unique<TAlarmMng>(
-            [&window] { return window.Session().AccountFolder(); },
-            [&window](const QString& line, int hintType) { window.AlarmFired(line, hintType); });
+        return std::make_unique<TAlarmMng>([&window] { return window.Session().AccountFolder(); },
+                                           [&window](const QString& line, int hintType) {
+                                               window.Alarms().AlarmFired(line, hintType);
+                                           });
     };
     parts.soundManager = [](TfrmMain& window) -> std::unique_ptr<ISoundManager> {
         return std::make_unique<TSoundManager>(

@@ -31,6 +31,7 @@ int QueriesNumberOrZero(const QString& text) {
 
 void TfrmMain::addQueryWindowServices(TradeQueryPagesServices& services) {
     queryWindows_ = std::make_unique<QueryWindows>(*this, *history_, *account_, this);
+    account_->AttachQueryWindows(*queryWindows_);
     services.history = queryWindows_.get();
     services.accountQueries = account_.get();
 }

@@ -25,6 +25,7 @@
 #include "CodecSettings.h"
 #include "EntrustPlugins.h"
 #include "FixedText.h"
+#include "FundAlarms.h"
 #include "GbkText.h"
 #include "GridStyles.h"
 #include "HistoryQueries.h"
@@ -39,6 +40,7 @@
 #include "MessageLines.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "OrderPanelSurroundings.h"
 #include "PluginHost.h"
 #include "QueryInput.h"
 #include "QueryWindows.h"
@@ -127,14 +129,14 @@ void TfrmMain::RunStep(int step) {
         if (PrepareAccountFolder()) {
             if (plugins_->Host())
                 plugins_->Host()->FreeKeptLibraries();
-            FillInitParam();
+            plugins_->FillInitParam(*session_, login_->OwnVersion());
             SetUpAfterLogin();
         }
         break;
     case StartupStepList::ShowWindow:
         ShowMainWindowStep();
-        if (alarmManager_)
-            alarmManager_->LoadAlarms();
+        if (IAlarmManager* alarms = alarms_->Manager())
+            alarms->LoadAlarms();
         break;
     case ServerFunction::GetMarginSettings: {
         PostNextStep();
@@ -447,7 +449,7 @@ void TfrmMain::ShowMainWindowStep() {
     // The condition-order and batch-order pages show once their libraries are bound.
     ShowTab(*widgets_.tradePages, TradeQueryPages::PageCondition, false);
     ShowTab(*widgets_.tradePages, TradeQueryPages::PageBatch, false);
-    ApplyEntrustOptions();
+    panelSide_->ApplyEntrustOptions();
     widgets_.status->SetSiteName(
         QString::fromStdString(FixedText::readTrimmed(session_->UserInfo().siteName)));
     widgets_.menus->LoadMenuHotKeys(session_->AccountFolder());

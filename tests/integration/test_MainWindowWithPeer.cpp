@@ -37,6 +37,7 @@
 #include "ClockService.h"
 #include "ControlTag.h"
 #include "EventPump.h"
+#include "FundAlarms.h"
 #include "GbkText.h"
 #include "ILevelPriceFrame.h"
 #include "IniFile.h"
@@ -49,6 +50,7 @@
 #include "MessageBoxService.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "ParkedOrders.h"
 #include "PeerData.h"
 #include "PeerLoginFixture.h"
 #include "PushIssueType.h"
@@ -766,7 +768,7 @@ TEST_F(MainWindowWithPeer, AParkedOrderWaitsOnItsPageAndComesBackIntoThePanel) {
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     OrderPanel& panel = *window.EntrustPanel();
     ASSERT_TRUE(EnterClose(panel, QStringLiteral("3150"), QStringLiteral("3"))) << Diagnosis();
-    ASSERT_TRUE(window.btnPreEntrustClick());
+    ASSERT_TRUE(window.Parked().btnPreEntrustClick());
     EXPECT_EQ(window.TradePages()->currentIndex(), TradeQueryPages::PagePreEntrust);
     const StringGrid* parked = window.TradePages()->TradeGrid(QStringLiteral("AdvGridPreEntrust"));
     const auto row = gridRow(parked, QStringLiteral("ContractCode"), QStringLiteral("m2501"));
@@ -1285,6 +1287,6 @@ TEST_F(MainWindowWithPeer, AFundAlarmFiresOnTheFundAnswerAndItsRecordIsInTheDays
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("rights,持仓盯市盈亏,<,1000000000000,")))
         << lines[1].toStdString();
     // With the sound hint the record window stays hidden and the alarm slot sounds.
-    EXPECT_FALSE(window.AlarmRecordWindow()->isVisible());
+    EXPECT_FALSE(window.Alarms().RecordWindow()->isVisible());
     EXPECT_EQ(sounds->played(), std::vector<QString>{alarmWave});
 }

@@ -37,6 +37,7 @@
 #include "MessageBoxService.h"
 #include "MessageLines.h"
 #include "OrderPanel.h"
+#include "OrderPanelSurroundings.h"
 #include "RecordingShellService.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
@@ -405,7 +406,7 @@ TEST_F(MainWindowSettingsMenus, EntrustSettingsOkShowsTheChosenButtonsAndSwitche
     OrderPanel* panel = window->EntrustPanel();
     QWidget* parkButton = window->findChild<QWidget*>(QStringLiteral("btnPreEntrust"));
     ASSERT_NE(parkButton, nullptr);
-    window->ApplyEntrustOptions();
+    window->PanelSurroundings().ApplyEntrustOptions();
     EXPECT_FALSE(parkButton->isVisibleTo(window.get()));
     EXPECT_FALSE(panel->btnCancel->isVisibleTo(window.get()));
     EXPECT_FALSE(window->Lines().SoundManager()->PCSpeaker());

@@ -630,7 +630,7 @@ TEST_F(TfrmMainTest, TheTradeTabsWheelAndCtrlTabWalkOnlyTheTabsShown) {
     TfrmMain window(recordingParts(true));
     LogIn(window);
     window.Session().Operator().record().UsePreEntrust = 0;
-    window.ApplyEntrustOptions();
+    window.PanelSurroundings().ApplyEntrustOptions();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     TradeQueryPages* pages = window.TradePages();
@@ -1295,9 +1295,10 @@ TEST_F(TfrmMainTest, HostServicesReachTheWindowsSettingsAndLists) {
         amounts.write("cu,1,1,0,0,10,\ncu2501,5,5,0,0,10,\n");
     }
     window.LoadPriceLinkSettings();
-    EXPECT_EQ(window.PanelSurroundings().FindDefaultAmount(QStringLiteral(" cu2501 ")), 1);
-    EXPECT_EQ(window.PanelSurroundings().FindDefaultAmount(QStringLiteral("cu2505")), 0);
-    EXPECT_EQ(window.PanelSurroundings().FindDefaultAmount(QStringLiteral("CU2501")), -1);
+    OrderPanelSurroundings& side = window.PanelSurroundings();
+    EXPECT_EQ(side.DefaultAmountFields(QStringLiteral(" cu2501 ")).value(1), QStringLiteral("5"));
+    EXPECT_EQ(side.DefaultAmountFields(QStringLiteral("cu2505")).value(1), QStringLiteral("1"));
+    EXPECT_TRUE(side.DefaultAmountFields(QStringLiteral("CU2501")).isEmpty());
 
     lists.ShortcutContractList() = QStringList{QStringLiteral("cu2501")};
     EXPECT_EQ(lists.ShortcutContractList(), QStringList{QStringLiteral("cu2501")});
