@@ -53,7 +53,7 @@ int parkedKpIndex(const QString& word, int items) {
 } // namespace
 
 bool ParkedOrders::BillUnconfirmed() const {
-    return orders_.BillUnconfirmed() && !orders_.OpenWithoutBillRight();
+    return orders_.Checks().BillUnconfirmed() && !orders_.Checks().OpenWithoutBillRight();
 }
 
 bool ParkedOrders::SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
@@ -73,7 +73,7 @@ bool ParkedOrders::RunPreModifyDialog() {
     const OrderPanel& panel = *widgets_.orderPanel;
     const TfrmPreMody::Captions captions{panel.lblEntrustCode->text(), panel.lblFutuAccount->text(),
                                          panel.lblHedge->text()};
-    TfrmPreMody dialog(orders_, *grid, grid->currentRow(), captions, &window_);
+    TfrmPreMody dialog(orders_.Checks(), *grid, grid->currentRow(), captions, &window_);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -104,7 +104,7 @@ void ParkedOrders::LoadParkedIntoPanel(const ParkedOrderRow& row) {
     panel.cbbEntrustKP->setCurrentIndex(parkedKpIndex(row.openClose, panel.cbbEntrustKP->count()));
     panel.edtEntrustPrice->setText(row.price);
     panel.edtEntrustAmount->setText(row.lots);
-    orders_.QueryEnableAmount(
+    orders_.Checks().QueryEnableAmount(
         row.code, ControlTag::hint(panel.cbbEntrustBS), ControlTag::hint(panel.cbbEntrustKP),
         row.price, panel.chkHedge->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }

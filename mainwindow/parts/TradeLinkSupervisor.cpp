@@ -106,7 +106,7 @@ LinkSide TradeLinkSupervisor::Side() {
                              .startup = answers_,
                              .margins = account_,
                              .targets = answers_,
-                             .orders = orders_};
+                             .orders = &orders_->AnswerTargets()};
     return {.answers = answers,
             .settings = &session_,
             .events = this,

@@ -146,8 +146,8 @@ void TfrmMain::BuildParts() {
     outside_ = std::make_unique<OutsideLibraryHost>(*this, widgets_, *lines_, *session_, *links_,
                                                     *orders_, *shortcuts_, *plugins_, *positions_);
     quotes_ = std::make_unique<MainQuotePages>(*this, widgets_, *lines_, *session_, *links_,
-                                               *orders_, *outside_, outside_->TradeCard(), *timers_,
-                                               *plugins_, *minis_);
+                                               orders_->Options(), *outside_, outside_->TradeCard(),
+                                               *timers_, *plugins_, *minis_);
     outside_->AttachQuotes(*quotes_);
     panelSide_->AttachParts({.shortcuts = *shortcuts_, .quotes = *quotes_, .minis = *minis_});
     styles_ = std::make_unique<GridStyles>(*this, widgets_, *session_, *quotes_);

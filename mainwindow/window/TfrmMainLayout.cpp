@@ -69,8 +69,9 @@ void TfrmMain::BuildLayout() {
     auto* entrustLayout = new QVBoxLayout(entrustSide);
     entrustLayout->setContentsMargins(0, 0, 0, 0);
     // The order road exists before anything that sends on it.
-    widgets_.orderPanel = new OrderPanel(OrderPanelRoles(*orders_, *orders_, *panelSide_),
-                                         *orders_->Sender(), entrustSide);
+    widgets_.orderPanel =
+        new OrderPanel(OrderPanelRoles(orders_->Checks(), orders_->Options(), *panelSide_),
+                       *orders_->Sender(), entrustSide);
     widgets_.orderPanel->setObjectName(QStringLiteral("pnlEntrustOrder"));
     entrustLayout->addWidget(widgets_.orderPanel);
     entrustLayout->addStretch();

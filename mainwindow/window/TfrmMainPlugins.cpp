@@ -63,7 +63,7 @@ QWidget* GeneralEntrustSlot(QWidget& side, QWidget& builtIn, const std::function
 void TfrmMain::CreatePluginHost() {
     pluginServices_ =
         std::make_unique<MainPluginServices>(*this, *this, widgets_, *lines_, *session_, *links_,
-                                             *orders_, *shortcuts_, *quotes_, *plugins_);
+                                             orders_->Checks(), *shortcuts_, *quotes_, *plugins_);
     MainPluginServices& services = *pluginServices_;
     plugins_->SetHost(std::make_unique<PluginHost>(
         PluginHostRoles{services, services, services, services, services, services},

@@ -267,7 +267,7 @@ TEST_F(PositionOpsWithPeer, AnUnconfirmedBillBarsTheReverseAndLockCommands) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     window.show();
-    ASSERT_TRUE(window.Orders().BillUnconfirmed());
+    ASSERT_TRUE(window.Orders().Checks().BillUnconfirmed());
     ASSERT_TRUE(ChoosePosition(window, QStringLiteral("m2501")));
     int dialogs = 0;
     DialogAnswerer holdDone(QStringLiteral("frmHoldDone"), [&](QWidget& shown) {

@@ -854,7 +854,7 @@ TEST_F(TfrmMainTest, PriceLinkSettingsAndTheFocusFieldComeFromTheAccountFolder) 
         amounts.write("m2501,2,3,1,1,1,\n\ncu,1,1,20,2,10,\n");
     }
     window.LoadPriceLinkSettings();
-    EXPECT_FALSE(window.Orders().UsePriceLink());
+    EXPECT_FALSE(window.Orders().Options().UsePriceLink());
     EXPECT_EQ(window.PanelSurroundings().DefaultFocusField(), 4);
     EXPECT_EQ(window.PanelSurroundings().DefaultAmountLines(),
               (QStringList{QStringLiteral("m2501,2,3,1,1,1,"), QStringLiteral("cu,1,1,20,2,10,")}));
