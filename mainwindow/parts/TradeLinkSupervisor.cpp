@@ -79,18 +79,27 @@ void TellUnknown(IMessageLines& lines, const std::vector<OrderFateWatch::Order>&
 TradeLinkSupervisor::TradeLinkSupervisor(QWidget& window, IWindowMessages& messages,
                                          const MainWidgets& widgets, AccountSession& session,
                                          MainWindowTimers& timers)
-    : window_(window), messages_(messages), widgets_(widgets), session_(session), timers_(timers) {}
+    : window_(window), messages_(messages), widgets_(widgets), session_(session), timers_(timers),
+      sites_(*this, widgets, session, timers), restore_(*this, widgets, session), handOver_(*this) {
+}
 
 void TradeLinkSupervisor::AttachParts(const Parts& parts) {
     lines_ = &parts.lines;
     login_ = &parts.login;
     orders_ = &parts.orders;
-    quotes_ = &parts.quotes;
     plugins_ = &parts.plugins;
     answers_ = &parts.answers;
     account_ = &parts.account;
     outside_ = &parts.outside;
     libraries_ = &parts.libraries;
+    sites_.AttachLogin(parts.login);
+    restore_.AttachParts(parts.login, parts.quotes);
+    forwarding_.AttachParts(parts.plugins, parts.outside);
+    handOver_.AttachParts({.quotes = parts.quotes,
+                           .orders = parts.orders,
+                           .plugins = parts.plugins,
+                           .outside = parts.outside,
+                           .libraries = parts.libraries});
 }
 
 TradeLinkSupervisor::~TradeLinkSupervisor() = default;
@@ -139,10 +148,10 @@ bool TradeLinkSupervisor::OpenLink(bool tradeLink) {
                                                 : link->PushErrorText(code));
     };
     if (tradeLink) {
-        link->ConfigureTrade(Endpoint(TradeLink), ProxySettings());
+        link->ConfigureTrade(sites_.Endpoint(TradeLink), sites_.ProxySettings());
         link->NewTradeLink();
     } else {
-        link->ConfigurePush(Endpoint(PushLink), ProxySettings());
+        link->ConfigurePush(sites_.Endpoint(PushLink), sites_.ProxySettings());
         link->NewPushLink();
     }
     const int result = tradeLink ? link->ConnectTrade() : link->ConnectPush();
@@ -203,24 +212,6 @@ void TradeLinkSupervisor::DropLinks() {
     pushComm_.reset();
 }
 
-LinkEndpoint TradeLinkSupervisor::Endpoint(int link) const {
-    return link == TradeLink ? LinkEndpoint::TradeOf(session_, session_)
-                             : LinkEndpoint::PushOf(session_, session_);
-}
-
-LinkProxy TradeLinkSupervisor::ProxySettings() const {
-    const TProxyInfo& settings = login_->ProxyInfo();
-    LinkProxy proxy;
-    proxy.use = settings.useProxy;
-    proxy.type = settings.type;
-    proxy.address = settings.address.toStdString();
-    proxy.port = static_cast<std::uint16_t>(settings.port);
-    proxy.authenticate = settings.userCheck;
-    proxy.userName = settings.userName.toStdString();
-    proxy.password = settings.password.toStdString();
-    return proxy;
-}
-
 bool TradeLinkSupervisor::IsLinkUp(int link) const {
     return (link == TradeLink ? tradeMark_.load() : pushMark_.load()) == 0;
 }
@@ -236,11 +227,6 @@ void TradeLinkSupervisor::SetLinkMark(int link, bool up) {
         icon->setPixmap(linkPicture(up));
         ControlTag::setTag(icon, up ? 0 : 1);
     });
-}
-
-void TradeLinkSupervisor::SetSiteNames(const QString& trade, const QString& push) {
-    tradeSiteName_ = trade;
-    pushSiteName_ = push;
 }
 
 void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
@@ -305,48 +291,6 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
     // The kit's thread must not wait here: the timer starts on the UI thread, with one
     // tick at once.
     UiThread::post(&window_, [this] { tmrReconnTimer(); });
-}
-
-// The servers
-
-ILinkServers::Server TradeLinkSupervisor::CurrentServer(int link) const {
-    const bool trade = link == TradeLink;
-    Server server;
-    server.address =
-        QString::fromStdString(
-            session_.OperatorText(trade ? OperatorField::TradeServer : OperatorField::PushServer))
-            .trimmed();
-    server.port = trade ? session_.TradePort() : session_.PushPort();
-    server.name = trade ? tradeSiteName_ : pushSiteName_;
-    return server;
-}
-
-void TradeLinkSupervisor::SetServer(int link, const Server& server) {
-    const bool trade = link == TradeLink;
-    session_.SetOperatorText(trade ? OperatorField::TradeServer : OperatorField::PushServer,
-                             server.address.toStdString());
-    TROperator& record = session_.Operator().record();
-    (trade ? record.TradeServerPort : record.PushServerPort) =
-        static_cast<std::int16_t>(server.port);
-    (trade ? tradeSiteName_ : pushSiteName_) = server.name;
-}
-
-ServerLogIdentity TradeLinkSupervisor::SiteIdentity() const {
-    return login_->ServerLogIdentityNow();
-}
-
-void TradeLinkSupervisor::SubscribeAccountPushes() {
-    // Also on the push reconnector's thread: the account is read under the operator lock.
-    TFuturesZ4Comm* push = PushLinkObject();
-    if (!push)
-        return;
-    const std::string account = FixedText::trim(session_.OperatorText(OperatorField::FundAccount));
-    const std::string branch = session_.OperatorText(OperatorField::BranchNo);
-    push->SubscribeTradeReturns(account, branch);
-    push->SubscribeSystemMessages(account, branch);
-    push->SubscribeSystemMessages("0", branch);
-    push->SubscribeSystemMessages("0", "0");
-    push->SubscribeConditionPushes(account, branch);
 }
 
 // The workers
@@ -457,11 +401,6 @@ void TradeLinkSupervisor::ShowReturnMessage(int kind, const QString& text) {
     lines_->ShowLinkMessage(kind, text);
 }
 
-void TradeLinkSupervisor::btnRefreshClick() {
-    if (IsLinkUp(TradeLink))
-        widgets_.tradePages->mnuFlashClick(false);
-}
-
 ReceiveModes TradeLinkSupervisor::Modes() const {
     ReceiveModes modes;
     if (plugins_) {
@@ -481,30 +420,11 @@ int TradeLinkSupervisor::FundAccountNumber() const {
     return ok ? number : 0;
 }
 
-void TradeLinkSupervisor::ForwardToEntrustPlugin(const void* data, int length, int code, int flag) {
-    if (PluginHost* plugins = plugins_ ? plugins_->Host() : nullptr)
-        plugins->SendCommand(const_cast<void*>(data), length, code, flag);
-}
-
 void TradeLinkSupervisor::NotifyPluginOfLink(bool tradeLink, bool up) {
     if (PluginHost* plugins = plugins_ ? plugins_->Host() : nullptr)
         plugins->SendCommand(
             nullptr, 0, tradeLink ? PluginCommand::TradeLinkState : PluginCommand::PushLinkState,
             up ? 1 : 0);
-}
-
-void TradeLinkSupervisor::ForwardToClientCondition(const void* data, int length, int kind) {
-    outside_->ForwardToClientCondition(data, length, kind);
-}
-
-void TradeLinkSupervisor::ServerConditionAnswer(const void* body, int length, int functionNo,
-                                                int returnCode) {
-    outside_->ServerConditionAnswer(body, length, functionNo, returnCode);
-}
-
-void TradeLinkSupervisor::SendToOutside(OutsideLibrary library, const void* data, int length,
-                                        int code, int flag) {
-    outside_->SendToOutside(library, data, length, code, flag);
 }
 
 void TradeLinkSupervisor::QueryFund() {
@@ -514,47 +434,6 @@ void TradeLinkSupervisor::QueryFund() {
 
 void TradeLinkSupervisor::AppendSystemMessage(const QString& entry) {
     lines_->AppendSystemMessage(entry);
-}
-
-void TradeLinkSupervisor::StartReconnectTimer() {
-    timers_.tmrReconn().start();
-}
-
-void TradeLinkSupervisor::SetSiteCaption(const QString& siteName) {
-    widgets_.status->SetSiteName(siteName);
-}
-
-void TradeLinkSupervisor::WriteLoginServerIndex(int siteIndex) {
-    login_->WriteLoginServerIndex(siteIndex);
-}
-
-void TradeLinkSupervisor::RefreshConnectPopup() {
-    login_->pmConnectPopup(nullptr);
-}
-
-void TradeLinkSupervisor::ResubscribeQuotes() {
-    quotes_->ResubscribeVisibleQuotes();
-}
-
-void TradeLinkSupervisor::AddPushAccount(const QString& entry) {
-    pushAccounts_ << entry;
-}
-
-void TradeLinkSupervisor::AddOwnPushAccount() {
-    AddPushAccount(QString::fromStdString(FixedText::readTrimmed(session_.UserInfo().fundAccount)) +
-                   QLatin1Char(';') +
-                   QString::fromStdString(session_.OperatorText(OperatorField::BranchNo)));
-}
-
-void TradeLinkSupervisor::ClearPushAccounts() {
-    pushAccounts_.clear();
-}
-
-std::vector<std::string> TradeLinkSupervisor::PushAccounts() const {
-    std::vector<std::string> accounts;
-    for (const QString& entry : pushAccounts_)
-        accounts.push_back(entry.toStdString());
-    return accounts;
 }
 
 void TradeLinkSupervisor::tmrReconnTimer() {
@@ -579,37 +458,9 @@ void TradeLinkSupervisor::ShowLinkState(int link) {
                                : (up ? QStringLiteral("主推站点[%1]通讯正常！")
                                      : QStringLiteral("主推站点[%1]通讯断开！"));
     MessageBoxService::current().show(
-        &window_, text.arg(SiteName(link)),
+        &window_, text.arg(sites_.SiteName(link)),
         trade ? QStringLiteral("通讯状态信息") : QStringLiteral("通讯状态"), MessageButtons::Ok,
         up ? MessageIcon::Information : MessageIcon::Error);
-}
-
-void TradeLinkSupervisor::ApplyQuote(const THqData& record) {
-    quotes_->QuoteArrived(record);
-    libraries_->ForwardQuote(record);
-}
-
-void TradeLinkSupervisor::ApplyArbitQuote(const TArbitHqData& record) {
-    plugins_->ForwardCombinationQuote(quotes_->ArbitQuoteArrived(record));
-}
-
-void TradeLinkSupervisor::ApplyEntrustBack(const TEntrustBackData& record, const QString& time) {
-    orders_->ApplyEntrustBack(record, time);
-    libraries_->ReturnProcessed();
-}
-
-void TradeLinkSupervisor::ApplyTradeBack(const TTradeBackData& record, const QString& time) {
-    orders_->ApplyTradeBack(record, time);
-    libraries_->ReturnProcessed();
-}
-
-void TradeLinkSupervisor::ApplyConditionPush(const TConditionPushData& record) {
-    outside_->ApplyConditionPush(record);
-}
-
-void TradeLinkSupervisor::DispatchAnswer(int functionNo, int returnCode, const QString& time,
-                                         TBizUnpacker& reader) {
-    TProcessRecvData::DispatchAnswer(Answers(), functionNo, returnCode, time.toStdString(), reader);
 }
 
 bool TradeLinkSupervisor::TradeLinkUp() const {

@@ -25,9 +25,9 @@ MainWindowParts MainWindowParts::standard() {
     MainWindowParts parts;
     parts.workerManager = [](TfrmMain& window) {
         return std::make_unique<TRCThreadManager>(
-            &window.Links(), [&window] { return window.Login().ServerLogSiteNow(); },
+            &window.Links().HandOver(), [&window] { return window.Login().ServerLogSiteNow(); },
             [&window] { return window.Login().ServerLogIdentityNow(); },
-            ReconnectRoles::Of(window.Links()));
+            window.Links().Reconnect());
     };
     parts.positionRefresh = [](IRefreshHost& pages) {
         return std::make_unique<TRCThreadRefresh>(pages);

@@ -108,7 +108,8 @@ void TfrmMain::BuildLayout() {
     btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
     btnRefresh->setText(QStringLiteral("F5刷新"));
     widgets_.tradePages->setCornerWidget(btnRefresh, Qt::TopRightCorner);
-    connect(btnRefresh, &QToolButton::clicked, this, [this] { links_->btnRefreshClick(); });
+    connect(btnRefresh, &QToolButton::clicked, this,
+            [this] { links_->Restore().btnRefreshClick(); });
     tradeColumnLayout->addWidget(widgets_.tradePages, 1);
     lowerLayout->addWidget(tradeColumn, 1);
 

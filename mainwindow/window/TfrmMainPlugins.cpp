@@ -201,8 +201,8 @@ void TfrmMain::AfterPluginsUnloaded() {
         slot->hide();
     widgets_.orderPanel->show();
     SetEntrustPanelStyle();
-    links_->ClearPushAccounts();
-    links_->AddOwnPushAccount();
+    links_->Restore().ClearPushAccounts();
+    links_->Restore().AddOwnPushAccount();
 }
 
 void TfrmMain::UnionAccessDone(const QByteArray& authId) {

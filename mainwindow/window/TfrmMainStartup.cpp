@@ -412,7 +412,7 @@ void TfrmMain::SetUpAfterLogin() {
     LetMessagesRun();
     // With the push link up now, this also subscribes the own list's rows on screen.
     quotes_->LoadOwnQuoteList(QuotePages::OwnArbit);
-    links_->AddOwnPushAccount();
+    links_->Restore().AddOwnPushAccount();
     timers_->tmrSys().start();
 }
 
@@ -465,7 +465,7 @@ void TfrmMain::ShowMainWindowStep() {
     show();
     PostNextStep();
     if (links_->IsLinkUp(1))
-        links_->SubscribeAccountPushes();
+        links_->Restore().SubscribeAccountPushes();
     exitConfirmation_ = true;
     StartOutsidePlugins();
     // The first field of the user's order of the fields, as after the entrust settings.

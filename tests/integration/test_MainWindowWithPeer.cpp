@@ -585,14 +585,14 @@ TEST_F(MainWindowWithPeer, AnOrderFromThePanelIsFilledAndShownOnTheTradePages) {
 
     // The refreshed position page shows the closed lots gone, the fund page the account.
     window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryHold);
-    window.Links().btnRefreshClick();
+    window.Links().Restore().btnRefreshClick();
     const StringGrid* holds = window.TradePages()->TradeGrid(QStringLiteral("AdvGridQueryHold"));
     ASSERT_TRUE(pumpEventsUntil([&] {
         const auto row = gridRow(holds, QStringLiteral("ContractCode"), QStringLiteral("m2501"));
         return !row.empty() && cellOf(row, "TotalHold") == QStringLiteral("8");
     })) << gridText(holds);
     window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryFund);
-    window.Links().btnRefreshClick();
+    window.Links().Restore().btnRefreshClick();
     const StringGrid* fund = window.TradePages()->TradeGrid(QStringLiteral("AdvGridQueryFund"));
     // The fill closed 2 lots bought at 3000 for 3120, 10 units a lot.
     ASSERT_TRUE(pumpEventsUntil([&] {
@@ -1273,7 +1273,7 @@ TEST_F(MainWindowWithPeer, AFundAlarmFiresOnTheFundAnswerAndItsRecordIsInTheDays
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryFund);
-    window.Links().btnRefreshClick();
+    window.Links().Restore().btnRefreshClick();
     const QString records = account + QStringLiteral("alarmMsg/") +
                             ClockService::current().now().toString(QStringLiteral("yyyyMMdd")) +
                             QStringLiteral(".csv");

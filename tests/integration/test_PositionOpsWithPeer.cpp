@@ -65,7 +65,7 @@ protected:
     // does not show. A total of lots to wait for, when given.
     int PositionRow(TfrmMain& window, const QString& code, const QString& total = {}) {
         window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryHold);
-        window.Links().btnRefreshClick();
+        window.Links().Restore().btnRefreshClick();
         StringGrid* grid = HoldGrid(window);
         int found = -1;
         if (!pumpEventsUntil([&] {

@@ -276,7 +276,7 @@ TEST_F(MainWindowMenus, TheExchangeTimeAnswerTurnsTheClockAndMessagesReachThePop
                             .Row({"F1", "093020042", "0"})
                             .Row({"F2", "093014042", "0"})
                             .Reader();
-    window->Links().DispatchAnswer(1528, 0, QString(), *reader);
+    window->Links().HandOver().DispatchAnswer(1528, 0, QString(), *reader);
     window->Links().AppendSystemMessage(QStringLiteral("1系统维护通知"));
 
     QLabel* clock = window->Status()->pnlExchTime();

@@ -787,7 +787,7 @@ TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndSwitchesToTheChosenSit
     // The switcher finishes its window work on the UI thread.
     EXPECT_TRUE(pumpEventsUntil([&] { return !switcher->IsBusy(); }));
     EXPECT_EQ(site.requests().size(), 1u);
-    EXPECT_EQ(window.Links().CurrentServer(IReconnectLinks::PushLink).port, 4002)
+    EXPECT_EQ(window.Links().Sites().CurrentServer(IReconnectLinks::PushLink).port, 4002)
         << "moved by the answer";
     EXPECT_EQ(IniFile(inProgram(QStringLiteral("Client.ini")))
                   .readInteger(LoginSiteList::section(), QStringLiteral("index"), 0),
