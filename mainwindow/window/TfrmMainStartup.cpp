@@ -83,12 +83,6 @@ bool SenderPostsNext(int step) {
     }
 }
 
-int numberOrZero(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
-
 } // namespace
 
 void TfrmMain::PostNextStep() {
@@ -163,7 +157,7 @@ void TfrmMain::RunStep(int step) {
         QueryInput input = session_->NewQuery();
         input.combineNo = 0;
         input.checkType = 1;
-        input.validDate = numberOrZero(session_->Operator().text(offsetof(TROperator, init_date)));
+        input.validDate = session_->Operator().number(offsetof(TROperator, init_date));
         links_->TradeComm()->QuerySystemMessages(input);
         break;
     }
@@ -193,7 +187,7 @@ void TfrmMain::CheckClientVersion() {
         return;
     const QString title = QStringLiteral("系统提示");
     MessageBoxService& boxes = MessageBoxService::current();
-    switch (numberOrZero(session_->Operator().text(offsetof(TROperator, UpdateMode)))) {
+    switch (session_->Operator().number(offsetof(TROperator, UpdateMode))) {
     case 0:
         boxes.show(
             this,

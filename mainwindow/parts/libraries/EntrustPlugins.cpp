@@ -15,16 +15,6 @@
 #include "PluginHostCodes.h"
 #include "PluginInterface.h"
 
-namespace {
-
-int NumberOrZero(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
-
-} // namespace
-
 EntrustPlugins::EntrustPlugins() = default;
 
 EntrustPlugins::~EntrustPlugins() = default;
@@ -38,8 +28,8 @@ void EntrustPlugins::FillInitParam(const AccountSession& session, const QString&
     const ClientParams params = ClientParams::load(clientIni, ownVersion);
     for (std::size_t i = 0; i < params.commFiledFlags.size(); ++i)
         initParam_.CommFiledFlags[i] = params.commFiledFlags[i] ? 1 : 0;
-    initParam_.BillDate = NumberOrZero(session.Operator().text(offsetof(TROperator, last_date)));
-    initParam_.InitDate = NumberOrZero(session.Operator().text(offsetof(TROperator, init_date)));
+    initParam_.BillDate = session.Operator().number(offsetof(TROperator, last_date));
+    initParam_.InitDate = session.Operator().number(offsetof(TROperator, init_date));
 }
 
 bool EntrustPlugins::StartUnionAccess(const QStringList& types, QWidget* window) {
