@@ -1,15 +1,18 @@
 #include "TradeLinkRoles.h"
 
 #include "AccountSession.h"
+#include "ClockService.h"
 #include "EntrustPlugins.h"
 #include "FixedText.h"
 #include "IOutsideLibraries.h"
 #include "IOutsideReceiver.h"
+#include "LinkWorkers.h"
 #include "MainLoginHost.h"
 #include "MainOrderRoad.h"
 #include "MainQuotePages.h"
 #include "MainWidgets.h"
 #include "MainWindowTimers.h"
+#include "MessageLines.h"
 #include "OperatorRecord.h"
 #include "PluginHost.h"
 #include "StatusLine.h"
@@ -17,6 +20,7 @@
 #include "TProcessRecvData.h"
 #include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
+#include "UiThread.h"
 
 // Sites -----------------------------------------------------------------------------
 
@@ -141,6 +145,53 @@ void LinkRestore::SubscribeAccountPushes() {
 
 void LinkRestore::ResubscribeQuotes() {
     quotes_->ResubscribeVisibleQuotes();
+}
+
+// Receiving ------------------------------------------------------------------------
+
+ReceiveModes ReceiveTargets::Modes() const {
+    ReceiveModes modes;
+    if (plugins_) {
+        modes.entrustPluginLoaded = plugins_->HasModule();
+        modes.generalMode = plugins_->GeneralMode();
+        modes.agentMode = plugins_->AgentMode();
+    }
+    if (outside_)
+        outside_->AddReceiveModes(modes);
+    return modes;
+}
+
+void ReceiveTargets::CheckServerLog(const std::string& body, int functionNo, int returnCode) {
+    workers_.CheckServerLog(body, functionNo, returnCode);
+}
+
+void ReceiveTargets::QueryFund() {
+    const MainWidgets& widgets = widgets_;
+    UiThread::post(&window_, [&widgets] { widgets.tradePages->QueryFund(); });
+}
+
+int ReceiveTargets::FundAccountNumber() const {
+    bool ok = false;
+    const int number =
+        QString::fromStdString(FixedText::readTrimmed(session_.UserInfo().fundAccount)).toInt(&ok);
+    return ok ? number : 0;
+}
+
+void ReceiveTargets::EnqueueQuote(const void* data, int length, QueueKind kind) {
+    workers_.EnqueueQuote(data, length, kind);
+}
+
+void ReceiveTargets::EnqueueBack(const void* data, int length, QueueKind kind) {
+    workers_.EnqueueBack(data, length, kind);
+}
+
+void ReceiveTargets::AppendSystemMessage(const QString& entry) {
+    lines_->AppendSystemMessage(entry);
+}
+
+void ReceiveTargets::OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key,
+                                       char status) {
+    orderFate_.StatusPushed(entrustNo, key, ClockService::current().tickCount(), status);
 }
 
 // Forwarding ------------------------------------------------------------------------

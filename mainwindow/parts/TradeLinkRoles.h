@@ -8,7 +8,9 @@
 
 #include "ILinkRestoreHost.h"
 #include "ILinkServers.h"
+#include "IPushTargets.h"
 #include "IReceiveForwarding.h"
+#include "IReceiveRouting.h"
 #include "IServerSwitchHost.h"
 #include "IWorkerWindow.h"
 
@@ -16,10 +18,14 @@ class AccountSession;
 class EntrustPlugins;
 class IOutsideLibraries;
 class IOutsideReceiver;
+class LinkWorkers;
 class MainLoginHost;
 class MainOrderRoad;
 class MainQuotePages;
 class MainWindowTimers;
+class MessageLines;
+class OrderFateWatch;
+class QWidget;
 class TradeLinkSupervisor;
 struct MainWidgets;
 
@@ -95,6 +101,45 @@ private:
     MainLoginHost* login_ = nullptr;
     MainQuotePages* quotes_ = nullptr;
     QStringList pushAccounts_;
+};
+
+// What the receiving thread asks of the window: which modes route a message, the
+// account number of the pushes, the workers that take quotes and returns, the orders
+// whose status a push tells, the system messages and a fund query.
+class ReceiveTargets final : public IReceiveRouting, public IPushTargets {
+public:
+    // `window` carries the fund query to the UI thread.
+    ReceiveTargets(QWidget& window, const MainWidgets& widgets, const AccountSession& session,
+                   LinkWorkers& workers, OrderFateWatch& orderFate)
+        : window_(window), widgets_(widgets), session_(session), workers_(workers),
+          orderFate_(orderFate) {}
+    void AttachParts(MessageLines& lines, EntrustPlugins& plugins, IOutsideReceiver& outside) {
+        lines_ = &lines;
+        plugins_ = &plugins;
+        outside_ = &outside;
+    }
+
+    // IReceiveRouting
+    ReceiveModes Modes() const override;
+    void CheckServerLog(const std::string& body, int functionNo, int returnCode) override;
+    void QueryFund() override;
+
+    // IPushTargets
+    int FundAccountNumber() const override;
+    void EnqueueQuote(const void* data, int length, QueueKind kind) override;
+    void EnqueueBack(const void* data, int length, QueueKind kind) override;
+    void AppendSystemMessage(const QString& entry) override;
+    void OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key, char status) override;
+
+private:
+    QWidget& window_;
+    const MainWidgets& widgets_;
+    const AccountSession& session_;
+    LinkWorkers& workers_;
+    OrderFateWatch& orderFate_;
+    MessageLines* lines_ = nullptr;
+    EntrustPlugins* plugins_ = nullptr;
+    IOutsideReceiver* outside_ = nullptr;
 };
 
 // The receiving thread's messages for others: the first entrust plug-in's and the

@@ -80,6 +80,7 @@ TradeLinkSupervisor::TradeLinkSupervisor(QWidget& window, IWindowMessages& messa
                                          const MainWidgets& widgets, AccountSession& session,
                                          MainWindowTimers& timers)
     : window_(window), messages_(messages), widgets_(widgets), session_(session), timers_(timers),
+      receiving_(window, widgets, session, workers_, orderFate_),
       sites_(*this, widgets, session, timers), restore_(*this, widgets, session), handOver_(*this) {
 }
 
@@ -90,8 +91,8 @@ void TradeLinkSupervisor::AttachParts(const Parts& parts) {
     plugins_ = &parts.plugins;
     answers_ = &parts.answers;
     account_ = &parts.account;
-    outside_ = &parts.outside;
     libraries_ = &parts.libraries;
+    receiving_.AttachParts(parts.lines, parts.plugins, parts.outside);
     sites_.AttachLogin(parts.login);
     restore_.AttachParts(parts.login, parts.quotes);
     forwarding_.AttachParts(parts.plugins, parts.outside);
@@ -237,13 +238,7 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
             pushLinkUp_ = true;
         const QString text =
             tradeLink ? QStringLiteral("连接交易服务器成功") : QStringLiteral("连接主推服务器成功");
-        {
-            std::shared_lock gate(workersGate_);
-            if (workers_) {
-                workers_->WriteLog(0, text);
-                workers_->SendServerLog(text);
-            }
-        }
+        workers_.WriteBothLogs(text, text);
         SetLinkMark(tradeLink ? TradeLink : PushLink, true);
         libraries_->LinkStateChanged(tradeLink, true);
         NotifyPluginOfLink(tradeLink, true);
@@ -252,15 +247,7 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
     if (loginDialogShowing_ || tradeLinkState_ != LinkUsable)
         return;
     // The switcher replaces a link it moved to a new server: its old link's drop is expected.
-    bool switched = false;
-    {
-        std::shared_lock gate(workersGate_);
-        if (const TRCThreadManager* manager = ThreadManager()) {
-            const TChangeLoginServerProessThread* switcher = manager->Switcher();
-            switched =
-                switcher && (tradeLink ? switcher->TradeSwitched() : switcher->PushSwitched());
-        }
-    }
+    const bool switched = workers_.Switched(tradeLink);
     if (tradeLink) {
         // No answer comes now for an order on its way; nothing sends it again. A
         // switched link's successor is up already, so sends are not refused then.
@@ -278,14 +265,8 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
     const QString text = tradeLink ? QStringLiteral("与交易服务器通信中断，正在尝试重连...")
                                    : QStringLiteral("与主推服务器通信中断，正在尝试重连...");
     lines_->ShowLinkMessage(0, TransText(text, '0'));
-    {
-        std::shared_lock gate(workersGate_);
-        if (workers_) {
-            workers_->WriteLog(0, text);
-            workers_->SendServerLog(tradeLink ? QStringLiteral("与交易服务器通信中断")
-                                              : QStringLiteral("与主推服务器通信中断"));
-        }
-    }
+    workers_.WriteBothLogs(text, tradeLink ? QStringLiteral("与交易服务器通信中断")
+                                           : QStringLiteral("与主推服务器通信中断"));
     libraries_->LinkStateChanged(tradeLink, false);
     lines_->PlaySlot(tradeLink ? ISoundManager::TradeDisConnect : ISoundManager::HQDisConnect);
     // The kit's thread must not wait here: the timer starts on the UI thread, with one
@@ -295,61 +276,12 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
 
 // The workers
 
-void TradeLinkSupervisor::SetWorkers(std::unique_ptr<IWorkerManager> workers) {
-    std::unique_lock gate(workersGate_);
-    workers_ = std::move(workers);
-}
-
-void TradeLinkSupervisor::StopWorkers() {
-    std::unique_ptr<IWorkerManager> stopping;
-    {
-        std::unique_lock gate(workersGate_);
-        stopping = std::move(workers_);
-    }
-    if (stopping)
-        stopping->StopWorkers();
-}
-
-TRCThreadManager* TradeLinkSupervisor::ThreadManager() const {
-    return dynamic_cast<TRCThreadManager*>(workers_.get());
-}
-
 void TradeLinkSupervisor::WriteLog(int kind, const QString& text) {
-    std::shared_lock gate(workersGate_);
-    if (workers_)
-        workers_->WriteLog(kind, text);
-}
-
-void TradeLinkSupervisor::SendServerLog(const QString& text) {
-    std::shared_lock gate(workersGate_);
-    if (workers_)
-        workers_->SendServerLog(text);
+    workers_.WriteLog(kind, text);
 }
 
 void TradeLinkSupervisor::EnqueueAnswer(const std::string& body, int functionNo, int returnCode) {
-    std::shared_lock gate(workersGate_);
-    if (TRCThreadManager* manager = ThreadManager())
-        manager->AnswerWorker()->EnqueueAnswer(body.data(), static_cast<int>(body.size()),
-                                               functionNo, returnCode);
-}
-
-void TradeLinkSupervisor::CheckServerLog(const std::string& body, int functionNo, int returnCode) {
-    std::shared_lock gate(workersGate_);
-    if (TRCThreadManager* manager = ThreadManager())
-        if (TServerLogThreadProc* sender = manager->ServerLogSender())
-            sender->CheckAnswer(body.data(), static_cast<int>(body.size()), functionNo, returnCode);
-}
-
-void TradeLinkSupervisor::EnqueueQuote(const void* data, int length, QueueKind kind) {
-    std::shared_lock gate(workersGate_);
-    if (TRCThreadManager* manager = ThreadManager())
-        manager->QuoteWorker()->Enqueue(data, length, kind);
-}
-
-void TradeLinkSupervisor::EnqueueBack(const void* data, int length, QueueKind kind) {
-    std::shared_lock gate(workersGate_);
-    if (TRCThreadManager* manager = ThreadManager())
-        manager->BackWorker()->EnqueueBack(data, length, kind);
+    workers_.EnqueueAnswer(body, functionNo, returnCode);
 }
 
 // The orders waiting for an answer
@@ -374,11 +306,6 @@ void TradeLinkSupervisor::OrderNotSent(const std::string& order) {
     UiThread::post(&window_, [lines, text] { TellFate(*lines, text); });
 }
 
-void TradeLinkSupervisor::OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key,
-                                            char status) {
-    orderFate_.StatusPushed(entrustNo, key, ClockService::current().tickCount(), status);
-}
-
 void TradeLinkSupervisor::ReportOverdueOrders() {
     TellUnknown(*lines_,
                 orderFate_.TakeOverdue(ClockService::current().tickCount(), orderAnswerTimeoutMs_),
@@ -401,39 +328,11 @@ void TradeLinkSupervisor::ShowReturnMessage(int kind, const QString& text) {
     lines_->ShowLinkMessage(kind, text);
 }
 
-ReceiveModes TradeLinkSupervisor::Modes() const {
-    ReceiveModes modes;
-    if (plugins_) {
-        modes.entrustPluginLoaded = plugins_->HasModule();
-        modes.generalMode = plugins_->GeneralMode();
-        modes.agentMode = plugins_->AgentMode();
-    }
-    if (outside_)
-        outside_->AddReceiveModes(modes);
-    return modes;
-}
-
-int TradeLinkSupervisor::FundAccountNumber() const {
-    bool ok = false;
-    const int number =
-        QString::fromStdString(FixedText::readTrimmed(session_.UserInfo().fundAccount)).toInt(&ok);
-    return ok ? number : 0;
-}
-
 void TradeLinkSupervisor::NotifyPluginOfLink(bool tradeLink, bool up) {
     if (PluginHost* plugins = plugins_ ? plugins_->Host() : nullptr)
         plugins->SendCommand(
             nullptr, 0, tradeLink ? PluginCommand::TradeLinkState : PluginCommand::PushLinkState,
             up ? 1 : 0);
-}
-
-void TradeLinkSupervisor::QueryFund() {
-    const MainWidgets& widgets = widgets_;
-    UiThread::post(&window_, [&widgets] { widgets.tradePages->QueryFund(); });
-}
-
-void TradeLinkSupervisor::AppendSystemMessage(const QString& entry) {
-    lines_->AppendSystemMessage(entry);
 }
 
 void TradeLinkSupervisor::tmrReconnTimer() {

@@ -11,13 +11,12 @@
 #include <QStringList>
 
 #include "ILoginLink.h"
-#include "IPushTargets.h"
-#include "IReceiveRouting.h"
 #include "IReconnectLinks.h"
 #include "IReconnectReport.h"
 #include "ITradeQueryLink.h"
 #include "IWorkerManager.h"
 #include "LinkSide.h"
+#include "LinkWorkers.h"
 #include "OrderFateWatch.h"
 #include "ReconnectRoles.h"
 #include "TradeLinkRoles.h"
@@ -41,18 +40,16 @@ struct MainWidgets;
 // The two links of the main window and what hangs on them: the link objects, their
 // states and icon marks, the workers that take their answers, quotes and returns, and
 // the orders that wait for an answer. It plays the links' roles that are its own
-// (events, states, the text of the last refused login, the receiving thread's routing
-// and push targets, the reconnectors' links and reports, the queries) and hands them
-// those of the session, its answers and the order road directly (Side); the roles that
-// answer from other parts' state are small objects it holds: the servers and sites
-// (Sites), what a restored link needs again (Restore), the forwarding of the receiving
-// thread and the workers' hand-over (HandOver). It is built before the parts that send
+// (events, states, the text of the last refused login, the reconnectors' links and
+// reports, the queries) and hands them those of the session, its answers and the order
+// road directly (Side); the roles that answer from other parts' state are small objects
+// it holds: the receiving thread's targets (Receiving) and forwarding, the servers and
+// sites (Sites), what a restored link needs again (Restore) and the workers' hand-over
+// (HandOver). It is built before the parts that send
 // on its links; those its links answer to are attached once they exist.
 class TradeLinkSupervisor : public ILoginRefusal,
                             public ILinkEvents,
                             public ILinkStates,
-                            public IReceiveRouting,
-                            public IPushTargets,
                             public IReconnectLinks,
                             public IReconnectReport,
                             public ITradeQueryLink,
@@ -104,17 +101,18 @@ public:
     void SetLinkMark(int link, bool up);
 
     // The workers; taken away at shutdown, after which nothing is queued.
-    void SetWorkers(std::unique_ptr<IWorkerManager> workers);
-    IWorkerManager* Workers() const { return workers_.get(); }
-    void StopWorkers();
-    TRCThreadManager* ThreadManager() const;
-    void SendServerLog(const QString& text);
+    void SetWorkers(std::unique_ptr<IWorkerManager> workers) { workers_.Set(std::move(workers)); }
+    IWorkerManager* Workers() const { return workers_.Get(); }
+    void StopWorkers() { workers_.Stop(); }
+    TRCThreadManager* ThreadManager() const { return workers_.ThreadManager(); }
+    void SendServerLog(const QString& text) { workers_.SendServerLog(text); }
 
     // What the links and the answer handlers are handed, each role from its owner.
     LinkSide Side();
     AnswerSide Answers() { return Side().answers; }
     // What the switcher and the reconnectors are handed.
     ReconnectRoles Reconnect() { return {this, this, &sites_, &sites_, &restore_}; }
+    ReceiveTargets& Receiving() { return receiving_; }
     LinkSites& Sites() { return sites_; }
     LinkRestore& Restore() { return restore_; }
     // What the workers hand over.
@@ -153,23 +151,11 @@ public:
     void LinkStateChanged(bool tradeLink, bool up) override;
     TFuturesZ4Comm* TradeLinkObject() override { return tradeComm_.get(); }
     TFuturesZ4Comm* PushLinkObject() override { return pushComm_.get(); }
-    ReceivingSide Receivers() override { return {this, &forwarding_, this}; }
+    ReceivingSide Receivers() override { return {&receiving_, &forwarding_, &receiving_}; }
     void OrderSent(int handle, const std::string& order, const OrderMatchKey& key,
                    std::uint32_t sendingTick) override;
     void OrderNotSent(const std::string& order) override;
     void TradeAnswerArrived(int handle) override;
-
-    // IReceiveRouting
-    ReceiveModes Modes() const override;
-    void CheckServerLog(const std::string& body, int functionNo, int returnCode) override;
-    void QueryFund() override;
-
-    // IPushTargets
-    int FundAccountNumber() const override;
-    void EnqueueQuote(const void* data, int length, QueueKind kind) override;
-    void EnqueueBack(const void* data, int length, QueueKind kind) override;
-    void AppendSystemMessage(const QString& entry) override;
-    void OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key, char status) override;
 
     // IReconnectReport
     void SetLinkIcon(int link, bool up) override { SetLinkMark(link, up); }
@@ -197,7 +183,6 @@ private:
     EntrustPlugins* plugins_ = nullptr;
     SessionAnswers* answers_ = nullptr;
     MainAccountServices* account_ = nullptr;
-    IOutsideReceiver* outside_ = nullptr;
     IOutsideLibraries* libraries_ = nullptr;
     std::atomic<int> tradeLinkState_{LinkDown}; // read by the link events on the kit's thread
     std::atomic<bool> pushLinkUp_{false};
@@ -207,12 +192,9 @@ private:
     std::atomic<int> pushMark_{1};
     QString lastLoginError_;                // guarded by lastLoginErrorLock_
     mutable std::mutex lastLoginErrorLock_; // the login answer sets it on the kit's thread
-    // Guards the workers' pointer: the kit's thread queues through it until the
-    // shutdown takes it away.
-    mutable std::shared_mutex workersGate_;
     // Declared so that the links go first, then the orders they report on, then the
     // workers they queue to.
-    std::unique_ptr<IWorkerManager> workers_;
+    LinkWorkers workers_;
     // Told of orders and answers by the trade link until the link goes.
     // Any thread: the hint line and the log say so on the UI thread, after the caller's
     // step is done.
@@ -221,6 +203,7 @@ private:
 
     OrderFateWatch orderFate_;
     std::atomic<std::uint32_t> orderAnswerTimeoutMs_{OrderFateWatch::kAnswerTimeoutMs};
+    ReceiveTargets receiving_;
     LinkSites sites_;
     LinkRestore restore_;
     ReceiveForwarding forwarding_;

@@ -181,7 +181,7 @@ void TfrmMain::ShowProfitPanelForMode() {
     }
     if (panel)
         panel->show();
-    links_->QueryFund();
+    links_->Receiving().QueryFund();
     realPL->SendToPlugin(nullptr, 0, 1, 0);
 }
 

@@ -277,7 +277,7 @@ TEST_F(MainWindowMenus, TheExchangeTimeAnswerTurnsTheClockAndMessagesReachThePop
                             .Row({"F2", "093014042", "0"})
                             .Reader();
     window->Links().HandOver().DispatchAnswer(1528, 0, QString(), *reader);
-    window->Links().AppendSystemMessage(QStringLiteral("1系统维护通知"));
+    window->Links().Receiving().AppendSystemMessage(QStringLiteral("1系统维护通知"));
 
     QLabel* clock = window->Status()->pnlExchTime();
     std::vector<QString> shown;

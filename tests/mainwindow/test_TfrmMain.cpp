@@ -342,7 +342,7 @@ TEST_F(TfrmMainTest, CreationBuildsItsPartsInTheSystemsOrder) {
     // the agent filter and the others alike.
     for (const int functionNo : {620201, 1004}) {
         const AnswerRouting::Route route =
-            AnswerRouting::Decide({0, functionNo, 0, 0}, window.Links().Modes());
+            AnswerRouting::Decide({0, functionNo, 0, 0}, window.Links().Receiving().Modes());
         EXPECT_EQ(route.outcome, AnswerRouting::Outcome::Ordinary) << functionNo;
         EXPECT_TRUE(route.answerWorker) << functionNo;
         EXPECT_FALSE(route.entrustPlugin) << functionNo;
