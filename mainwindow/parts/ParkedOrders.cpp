@@ -1,5 +1,6 @@
 #include "ParkedOrders.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
