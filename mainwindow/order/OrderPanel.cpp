@@ -833,7 +833,7 @@ void OrderPanel::cbbEntrustBSChange() {
     SendPriceCheck();
 }
 
-QStringList OrderPanel::FindDefaultAmount(const QString& code) const {
+QStringList OrderPanel::DefaultAmountFields(const QString& code) const {
     return DefaultAmounts::DefaultAmountFields(host_.window.DefaultAmountLines(), code);
 }
 
@@ -858,7 +858,7 @@ void OrderPanel::QuickFillFromQuoteRow() {
         }
     }
     host_.window.SelectQuoteRow(code);
-    const QStringList line = FindDefaultAmount(code);
+    const QStringList line = DefaultAmountFields(code);
     if (!line.isEmpty()) {
         const double offset = NumberTextOr(line.value(3), 0);
         const bool buy = cbbEntrustBS->currentIndex() == 0;
@@ -1042,7 +1042,7 @@ void OrderPanel::LevelPriceCellClicked(TFrameLevelPrice& frame, int row) {
     SelectSide(buy ? 0 : 1);
     SetKp(0);
     edtEntrustAmount->clear();
-    const QStringList line = FindDefaultAmount(code);
+    const QStringList line = DefaultAmountFields(code);
     if (!line.isEmpty()) {
         const double offset = NumberTextOr(line.value(3), 0);
         double value = NumberTextOr(price, 0);

@@ -190,7 +190,7 @@ TEST_P(DialogKeysWithPeer, EnterConfirmsTheBillTheMessagesAndTheNewPrice) {
          [&]() -> ::testing::AssertionResult {
              if (!pumpEventsUntil([&] { return peer->WaitForRequests(1008, 1, 0ms); }))
                  return ::testing::AssertionFailure() << "no bill confirmation was sent";
-             if (!pumpEventsUntil([&] { return !window.Orders().BillUnconfirmed(); }))
+             if (!pumpEventsUntil([&] { return !window.Orders().Checks().BillUnconfirmed(); }))
                  return ::testing::AssertionFailure() << "the bill stands unconfirmed";
              return ::testing::AssertionSuccess();
          }},
