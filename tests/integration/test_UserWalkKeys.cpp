@@ -21,7 +21,6 @@
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -30,6 +29,7 @@
 #include "PeerLoginFixture.h"
 #include "StringGrid.h"
 #include "TradeQueryPages.h"
+#include "WholeInSight.h"
 
 namespace {
 
@@ -97,27 +97,6 @@ std::string KeysAt() {
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
         return NameOf(menu->activeAction());
     return NameOf(QApplication::focusWidget());
-}
-
-// The control's rectangle whole inside every widget it lies in, and its window on the screen.
-::testing::AssertionResult WholeInSight(const QWidget& widget) {
-    if (!widget.isVisible())
-        return ::testing::AssertionFailure() << NameOf(&widget) << " is hidden";
-    for (const QWidget* outer = widget.isWindow() ? nullptr : widget.parentWidget();
-         outer != nullptr; outer = outer->parentWidget()) {
-        const QRect inOuter(widget.mapTo(outer, QPoint(0, 0)), widget.size());
-        if (!outer->rect().contains(inOuter))
-            return ::testing::AssertionFailure()
-                   << NameOf(&widget) << " is cut by " << NameOf(outer) << " ("
-                   << outer->metaObject()->className() << ")";
-        if (outer->isWindow())
-            break;
-    }
-    const QRect onScreen(widget.mapToGlobal(QPoint(0, 0)), widget.size());
-    const QScreen* screen = widget.screen();
-    if (screen == nullptr || !screen->geometry().contains(onScreen))
-        return ::testing::AssertionFailure() << NameOf(&widget) << " is off the screen";
-    return ::testing::AssertionSuccess();
 }
 
 QImage Look(QWidget& widget) {
