@@ -65,7 +65,8 @@ protected:
             return ::testing::AssertionFailure() << Name(QApplication::activeWindow()) << " active";
         return ::testing::AssertionSuccess();
     }
-    // The grid marks the row its arrows stand on: its ground differs from the rows beside it.
+    // The grid marks the row its arrows stand on: its ground differs from the rows of either
+    // stripe beside it.
     static bool MarksCurrentRow(StringGrid& grid) {
         QCoreApplication::processEvents();
         const QImage look = grid.viewport()->grab().toImage();
@@ -74,8 +75,10 @@ protected:
             return look.pixel(cell.right() - 2, cell.center().y());
         };
         const int row = grid.currentRow();
-        return (row <= 1 || ground(row) != ground(row - 1)) &&
-               (row + 1 >= grid.rowCount() || ground(row) != ground(row + 1));
+        for (const int other : {row - 2, row - 1, row + 1, row + 2})
+            if (other >= 1 && other < grid.rowCount() && ground(other) == ground(row))
+                return false;
+        return true;
     }
     QString OpenOrder(const char* contract) const {
         for (const auto& entrust : peer->Orders().Entrusts("80001"))

@@ -2,7 +2,8 @@
 // laptop screen the widget tests run on: the login typed into the login dialog, the bill
 // confirmed, every menu opened from the bar, limit, market and stop orders typed and sent
 // from the order panel and the general entrust window, one cancelled, one repriced, a bank
-// transfer, the screen locked and opened again. Each step is a key as
+// transfer, a shortcut assigned in the shortcut editor and used, the screen locked and opened
+// again. Each step is a key as
 // X delivers it to the control that has the keys; after it the keys must be where the user expects
 // them, on a control the user sees whole and that shows it has them. At the end the peer's book
 // holds what was typed.
@@ -19,6 +20,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -26,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include "ClockService.h"
+#include "MainMenus.h"
+#include "MnemonicText.h"
 #include "PeerLoginFixture.h"
 #include "StringGrid.h"
 #include "TradeQueryPages.h"
@@ -272,6 +277,14 @@ protected:
                 return true;
         return false;
     }
+    // A field of the shortcut editor, as it shows.
+    static QString EditorText(const char* field) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("frmSetMenuHotKey") && top->isVisible())
+                if (auto* edit = top->findChild<QLineEdit*>(QLatin1String(field)))
+                    return edit->text();
+        return {};
+    }
     double BankBalance(const char* bankNo) const {
         for (const PeerBank::Bank& bank : peer->bank().banks)
             if (bank.fundAccount == "80001" && bank.bankNo == bankNo)
@@ -309,6 +322,7 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
         const auto bookedCount = [&](std::size_t count) {
             return [&, count] { return Booked("80001") == bookedBefore + count; };
         };
+        QAction* changePassItem = window.Menus()->item(QStringLiteral("NChangePass"));
         const auto generalOpen = [&] {
             auto* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
             return form != nullptr && form->isVisible();
@@ -575,6 +589,57 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
              .key = Qt::Key_Return,
              .lands = "edtZzConfirmBalance",
              .until = [&] { return BankBalance("0102") == bankBefore - 1000; }},
+            // A shortcut of its own for the password change, from the shortcut editor at the
+            // foot of the settings.
+            {.what = "the bar for the shortcuts", .key = Qt::Key_F10, .lands = "NNormalEntrust"},
+            {.what = "on to the queries", .key = Qt::Key_Right, .lands = "NShowCodeBailInfo"},
+            {.what = "on to the settings", .key = Qt::Key_Right, .lands = "NLockScreen"},
+            {.what = "round to the foot", .key = Qt::Key_Up, .lands = "NPriceLink"},
+            {.what = "past the order settings", .key = Qt::Key_Up, .lands = "NEntrustConfig"},
+            {.what = "past the agent clients", .key = Qt::Key_Up, .lands = "mniSetProxy"},
+            {.what = "up to the shortcut editor", .key = Qt::Key_Up, .lands = "mniNMenuHotKey"},
+            {.what = "the shortcut editor",
+             .key = Qt::Key_Return,
+             .lands = "lstMenuList",
+             .until = [&] { return Shown("frmSetMenuHotKey"); }},
+            {.what = "down to the queries' menu", .key = Qt::Key_Down, .lands = "lstMenuList"},
+            {.what = "down to the settings' menu",
+             .key = Qt::Key_Down,
+             .lands = "lstMenuList",
+             .until = [&] { return EditorText("edtMenuName").isEmpty(); }},
+            {.what = "into its commands",
+             .key = Qt::Key_Tab,
+             .lands = "AdvGridShortCut",
+             .until = [&] { return !EditorText("edtMenuName").isEmpty(); }},
+            {.what = "down to the password change",
+             .key = Qt::Key_Down,
+             .lands = "AdvGridShortCut",
+             .until =
+                 [&] {
+                     return EditorText("edtMenuName") ==
+                            MnemonicText::plain(changePassItem->text());
+                 }},
+            {.what = "to its shortcut", .key = Qt::Key_Tab, .lands = "edtShortCut"},
+            {.what = "the new shortcut",
+             .key = Qt::Key_H,
+             .modifiers = Qt::ShiftModifier | Qt::ControlModifier,
+             .lands = "edtShortCut",
+             .until = [&] { return EditorText("edtShortCut") == u"Shift+Ctrl+H"; }},
+            {.what = "to the update", .key = Qt::Key_Tab, .lands = "btnModify"},
+            {.what = "updated",
+             .key = Qt::Key_Return,
+             .lands = "btnModify",
+             .until = [&] { return changePassItem->shortcut() == QKeySequence("Shift+Ctrl+H"); }},
+            {.what = "the editor closed",
+             .key = Qt::Key_Escape,
+             .until = [&] { return !Shown("frmSetMenuHotKey"); }},
+            {.what = "the password change by its new shortcut",
+             .key = Qt::Key_H,
+             .modifiers = Qt::ShiftModifier | Qt::ControlModifier,
+             .until = [&] { return Shown("frmChangePass"); }},
+            {.what = "the password change left",
+             .key = Qt::Key_Escape,
+             .until = [&] { return !Shown("frmChangePass"); }},
         };
         KeyWalk walk(window, steps);
         EXPECT_TRUE(walk.Run([&] { window.Start(); })) << Diagnosis();
