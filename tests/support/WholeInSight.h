@@ -19,9 +19,8 @@ inline ::testing::AssertionResult WholeInSight(const QWidget& widget) {
          outer != nullptr; outer = outer->parentWidget()) {
         const QRect inOuter(widget.mapTo(outer, QPoint(0, 0)), widget.size());
         if (!outer->rect().contains(inOuter))
-            return ::testing::AssertionFailure()
-                   << name(&widget) << " is cut by " << name(outer) << " ("
-                   << outer->metaObject()->className() << ")";
+            return ::testing::AssertionFailure() << name(&widget) << " is cut by " << name(outer)
+                                                 << " (" << outer->metaObject()->className() << ")";
         if (outer->isWindow())
             break;
     }
