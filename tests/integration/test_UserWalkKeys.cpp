@@ -322,7 +322,7 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
         const auto bookedCount = [&](std::size_t count) {
             return [&, count] { return Booked("80001") == bookedBefore + count; };
         };
-        QAction* changePassItem = window.Menus()->item(QStringLiteral("NChangePass"));
+        QAction* infoBarItem = window.Menus()->item(QStringLiteral("NShowInfoHint"));
         const auto generalOpen = [&] {
             auto* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
             return form != nullptr && form->isVisible();
@@ -589,7 +589,7 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
              .key = Qt::Key_Return,
              .lands = "edtZzConfirmBalance",
              .until = [&] { return BankBalance("0102") == bankBefore - 1000; }},
-            // A shortcut of its own for the password change, from the shortcut editor at the
+            // A shortcut of its own for the information bar, from the shortcut editor at the
             // foot of the settings.
             {.what = "the bar for the shortcuts", .key = Qt::Key_F10, .lands = "NNormalEntrust"},
             {.what = "on to the queries", .key = Qt::Key_Right, .lands = "NShowCodeBailInfo"},
@@ -603,7 +603,8 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
              .lands = "lstMenuList",
              .until = [&] { return Shown("frmSetMenuHotKey"); }},
             {.what = "down to the queries' menu", .key = Qt::Key_Down, .lands = "lstMenuList"},
-            {.what = "down to the settings' menu",
+            {.what = "down to the settings' menu", .key = Qt::Key_Down, .lands = "lstMenuList"},
+            {.what = "down to the view's menu",
              .key = Qt::Key_Down,
              .lands = "lstMenuList",
              .until = [&] { return EditorText("edtMenuName").isEmpty(); }},
@@ -611,13 +612,12 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
              .key = Qt::Key_Tab,
              .lands = "AdvGridShortCut",
              .until = [&] { return !EditorText("edtMenuName").isEmpty(); }},
-            {.what = "down to the password change",
+            {.what = "down to the information bar",
              .key = Qt::Key_Down,
              .lands = "AdvGridShortCut",
              .until =
                  [&] {
-                     return EditorText("edtMenuName") ==
-                            MnemonicText::plain(changePassItem->text());
+                     return EditorText("edtMenuName") == MnemonicText::plain(infoBarItem->text());
                  }},
             {.what = "to its shortcut", .key = Qt::Key_Tab, .lands = "edtShortCut"},
             {.what = "the new shortcut",
@@ -629,17 +629,14 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
             {.what = "updated",
              .key = Qt::Key_Return,
              .lands = "btnModify",
-             .until = [&] { return changePassItem->shortcut() == QKeySequence("Shift+Ctrl+H"); }},
+             .until = [&] { return infoBarItem->shortcut() == QKeySequence("Shift+Ctrl+H"); }},
             {.what = "the editor closed",
              .key = Qt::Key_Escape,
              .until = [&] { return !Shown("frmSetMenuHotKey"); }},
-            {.what = "the password change by its new shortcut",
+            {.what = "the information bar hidden by its new shortcut",
              .key = Qt::Key_H,
              .modifiers = Qt::ShiftModifier | Qt::ControlModifier,
-             .until = [&] { return Shown("frmChangePass"); }},
-            {.what = "the password change left",
-             .key = Qt::Key_Escape,
-             .until = [&] { return !Shown("frmChangePass"); }},
+             .until = [&] { return !infoBarItem->isChecked(); }},
         };
         KeyWalk walk(window, steps);
         EXPECT_TRUE(walk.Run([&] { window.Start(); })) << Diagnosis();
