@@ -275,7 +275,7 @@ bool TfrmCommTrade::CheckLimitOrder(CommEntrustRecord& record) {
     if (exchange == u"F2") {
         record.volumeCondition = condition;
         record.timeCondition = 0;
-    } else if (exchange == u"F3" &&
+    } else if (ExchangeRules::IocTakesVolumeCondition(exchange) &&
                cbbEntrustCondition->currentText().contains(QLatin1String("IOC"))) {
         record.volumeCondition = LeadingCode(cbbBusinType->currentText());
         if (record.volumeCondition == 4) {

@@ -151,37 +151,12 @@ protected:
 
 TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThroughTheProgram) {
     TfrmMain window;
-    ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
-        << Diagnosis();
-    window.resize(1400, 900);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QApplication::setActiveWindow(&window);
-    const int subscriptionsAtStart = PushRequests(620001);
-
-    ASSERT_TRUE(ChooseMenuItem(window, "mniNCombineTrade"));
-    form = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
-    ASSERT_NE(form, nullptr);
-
     // 80003's password in the agent's list is outdated: the agent types the right one,
     // and every client is verified and registered for its returns.
-    auto* log = Child<QPlainTextEdit>("mmoLog");
-    auto* password = Child<QLineEdit>("edtCheckPass");
-    // On a busy machine the group information can miss its time: the agent asks again.
-    const auto timedOut = [&] { return log->toPlainText().contains(QStringLiteral("超时")); };
-    pumpEventsUntil([&] { return password->isEnabled() || timedOut(); });
-    if (!password->isEnabled() && timedOut())
-        QTest::mouseClick(Child<QPushButton>("btnGetInfoByManual"), Qt::LeftButton);
-    ASSERT_TRUE(pumpEventsUntil([&] { return password->isEnabled(); }))
-        << log->toPlainText().toStdString();
-    Retype(password, QStringLiteral("555555"));
-    QTest::mouseClick(Child<QPushButton>("btnCheck"), Qt::LeftButton);
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
     auto* pages = Child<QTabWidget>("pgczx");
-    auto* entrustPage = Child<QWidget>("tsEntrust");
-    ASSERT_TRUE(pumpEventsUntil([&] { return pages->currentWidget() == entrustPage; }))
-        << log->toPlainText().toStdString();
-    ASSERT_TRUE(pumpEventsUntil([&] { return PushRequests(620001) > subscriptionsAtStart; }))
-        << Diagnosis();
 
     // The copper group (by total; members' values 1, 2 and 3): 12 lots of cu2501 at a
     // price below the market, so that the members' orders rest.

@@ -31,6 +31,7 @@
 
 #include "AccountSession.h"
 #include "AgentPositionSteps.h"
+#include "AgentVerifySteps.h"
 #include "EntrustPlugins.h"
 #include "FollowUpOrders.h"
 #include "GridCheckBoxClick.h"
@@ -976,21 +977,12 @@ public:
         if (!AgentChild<QWidget>("pgczx")) {
             EXPECT_TRUE(ChooseMenuItem(window(), "mniNCombineTrade"));
         }
-        auto* log = AgentChild<QPlainTextEdit>("mmoLog");
-        auto* password = AgentChild<QLineEdit>("edtCheckPass");
-        if (!log || !password)
+        QWidget* form = window().findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
+        if (!form)
             return false;
-        const auto timedOut = [&] { return log->toPlainText().contains(QStringLiteral("超时")); };
-        pumpEventsUntil([&] { return password->isEnabled() || timedOut(); });
-        if (!password->isEnabled() && timedOut())
-            QTest::mouseClick(AgentChild<QPushButton>("btnGetInfoByManual"), Qt::LeftButton);
-        if (!pumpEventsUntil([&] { return password->isEnabled(); }))
-            return false;
-        TypeInto(password, QStringLiteral("555555"));
-        QTest::mouseClick(AgentChild<QPushButton>("btnCheck"), Qt::LeftButton);
-        pages = AgentChild<QTabWidget>("pgczx");
-        entrustPage = AgentChild<QWidget>("tsEntrust");
-        return pumpEventsUntil([&] { return pages->currentWidget() == entrustPage; });
+        const ::testing::AssertionResult verified = VerifyAgentMembers(*form);
+        EXPECT_TRUE(verified);
+        return verified;
     }
     // The copper group chosen in the agent window and 12 lots of cu2501 at the price typed
     // into its entry.

@@ -9,8 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "AgentPageRoles.h"
 #include "AgentPendingOrders.h"
 
+class AgentParkedPage;
 class QCheckBox;
 class QDialog;
 class TfrmModiPrice;
@@ -18,8 +20,6 @@ class TfrmNormalModiPrice;
 class QLabel;
 class StringGrid;
 class TBizUnpacker;
-class IAgentHost;
-class TfrmCombinEntrust;
 struct GridCellStyle;
 
 // What the order entry takes from a cancelled order or a batch row.
@@ -37,7 +37,7 @@ struct AgentEntryFill {
 // the window. UI thread only; the follow-up list has its own lock.
 class AgentEntrustMonitor : public QObject, public IAgentPendingHost {
 public:
-    explicit AgentEntrustMonitor(TfrmCombinEntrust& window, const IAgentHost& host);
+    explicit AgentEntrustMonitor(const AgentPageRoles& roles, AgentParkedPage& parkedPage);
 
     void RefreshActivePage();
     void RequestEntrustDetails(const std::string& batch, const std::string& position,
@@ -127,8 +127,20 @@ private:
                        const std::string& password);
     int Exec(QDialog& dialog);
 
-    TfrmCombinEntrust& window_;
+    QWidget& window_;
+    AgentWindowControls& controls_;
     const IAgentHost& host_;
+    AgentModel& model_;
+    TRCCommnGrid& grids_;
+    AgentAnswerReports& reports_;
+    IAgentRequests& requests_;
+    IAgentOrders& orders_;
+    IAgentNotices& notices_;
+    IAgentOptions& options_;
+    IAgentTexts& texts_;
+    IAgentPageMoves& moves_;
+    IAgentPanels& panels_;
+    AgentParkedPage& parkedPage_;
     AgentPendingOrders pending_{*this};
     QStringList selectedBatches_;
     QStringList selectedDetails_;

@@ -10,16 +10,20 @@
 #include "AgentDialogKit.h"
 #include "AgentEntryRules.h"
 #include "AgentModel.h"
+#include "AgentWindowControls.h"
 #include "BizPacket.h"
 #include "ClockService.h"
 #include "CombineOrder.h"
 #include "CombinePreEntrustFile.h"
 #include "FixedText.h"
 #include "GridTextRows.h"
+#include "IAgentOptions.h"
+#include "IAgentOrders.h"
+#include "IAgentRequests.h"
+#include "IAgentTexts.h"
 #include "MessageBoxService.h"
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
-#include "TfrmCombinEntrust.h"
 #include "TfrmPreMody.h"
 #include "uRCTradeProc.h"
 #include "uTranslation.h"
@@ -42,13 +46,16 @@ int AgentParkedNumber(const QString& text, int fallback) {
 
 } // namespace
 
-AgentParkedPage::AgentParkedPage(TfrmCombinEntrust& window) : QObject(&window), window_(window) {
+AgentParkedPage::AgentParkedPage(const AgentPageRoles& roles)
+    : QObject(roles.window), window_(*roles.window), controls_(*roles.controls),
+      model_(*roles.model), requests_(*roles.requests), orders_(*roles.orders),
+      options_(*roles.options), texts_(*roles.texts) {
     ExecDialog = [](QDialog& dialog) { return dialog.exec(); };
     BuildControls();
 }
 
 void AgentParkedPage::BuildControls() {
-    QWidget* page = window_.tsPreEntrust;
+    QWidget* page = controls_.tsPreEntrust;
     auto* layout = new QVBoxLayout(page);
     auto* bar = new QHBoxLayout;
     btnSendPreEntrust = new QPushButton(QStringLiteral("发送选中"), page);
@@ -107,7 +114,7 @@ void AgentParkedPage::BuildControls() {
 }
 
 QString AgentParkedPage::FilePath() const {
-    return CombinePreEntrustFile::PathIn(window_.AccountFolder());
+    return CombinePreEntrustFile::PathIn(options_.AccountFolder());
 }
 
 int AgentParkedPage::Column(const char* name) const {
@@ -141,7 +148,7 @@ QString AgentParkedPage::ParkOrder(const CombineOrder& order) {
     }
     LoadCombinePreEntrusts();
     chkSelectAllClick();
-    window_.pgczx->setCurrentWidget(window_.tsPreEntrust);
+    controls_.pgczx->setCurrentWidget(controls_.tsPreEntrust);
     return id;
 }
 
@@ -172,7 +179,7 @@ void AgentParkedPage::LoadCombinePreEntrusts() {
                 grid.setCell(c, row, f.value(1));
                 break;
             case 3:
-                grid.setCell(c, row, QString::fromStdString(window_.Model().GroupNameOf(groupNo)));
+                grid.setCell(c, row, QString::fromStdString(model_.GroupNameOf(groupNo)));
                 break;
             case 4:
                 grid.setCell(c, row, OrderModeName(groupNo, f.value(2)));
@@ -254,14 +261,14 @@ std::optional<std::string> AgentParkedPage::UnverifiedAccountGroup(const AgentMo
 }
 
 void AgentParkedPage::btnSendPreEntrustClick() {
-    if (window_.TradeLinkDown()) {
+    if (requests_.TradeLinkDown()) {
         AgentDialogKit::Warn(&window_, "交易服务器断开连接，请稍候重试！");
         return;
     }
     btnSendPreEntrust->setEnabled(false);
     if (HasEntries()) {
         const int selected = Column("Selected");
-        const AgentRequestSource login = window_.RequestSource();
+        const AgentRequestSource login = requests_.RequestSource();
         for (int r = AdvGridPreEntrust->rowCount() - 1; r >= 1; --r) {
             if (!AdvGridPreEntrust->isChecked(selected, r))
                 continue;
@@ -270,7 +277,7 @@ void AgentParkedPage::btnSendPreEntrustClick() {
             if (!CombinePreEntrustFile::Read(FilePath(), id, order))
                 continue;
             // A cut list would let the server order for unverified clients.
-            const std::optional<std::string> group = UnverifiedAccountGroup(window_.Model());
+            const std::optional<std::string> group = UnverifiedAccountGroup(model_);
             if (!group) {
                 AgentDialogKit::Warn(&window_, "未验证客户过多，无法下单！");
                 break;
@@ -280,10 +287,10 @@ void AgentParkedPage::btnSendPreEntrustClick() {
                 FixedText::write(order.password, login.agentPassword);
             } else {
                 FixedText::write(order.password,
-                                 window_.Model().ClientPassword(FixedText::read(order.account)));
+                                 model_.ClientPassword(FixedText::read(order.account)));
             }
             FixedText::write(order.accountGroup, *group);
-            window_.SendGroupOrder(order, true);
+            orders_.SendGroupOrder(order, true);
             CombinePreEntrustFile::SetStatus(FilePath(), id, -1);
         }
     }
@@ -297,12 +304,12 @@ void AgentParkedPage::mniPreModyClick() {
     if (row < 1 || AdvGridPreEntrust->cell(Column("ContractCode"), row).trimmed().isEmpty())
         return;
     TfrmPreMody::Context context;
-    context.model = &window_.Model();
-    context.exchangeOf = [this](const QString& contract) { return window_.ExchangeOf(contract); };
+    context.model = &model_;
+    context.exchangeOf = [this](const QString& contract) { return texts_.ExchangeOf(contract); };
     context.formatPrice = [this](const QString& contract, double price) {
-        return QString::fromStdString(window_.FormatPriceByStep(contract.toStdString(), 0, price));
+        return QString::fromStdString(texts_.FormatPriceByStep(contract.toStdString(), 0, price));
     };
-    context.openDropTodayAndHis = window_.OpenDropTodayAndHis();
+    context.openDropTodayAndHis = options_.TradeOption("OpenDropTodayAndHis");
     TfrmPreMody dialog(&window_, *AdvGridPreEntrust, row, std::move(context));
     if (ExecDialog(dialog) == QDialog::Accepted)
         SaveParkedOrderRow();
@@ -342,6 +349,6 @@ void AgentParkedPage::RefreshParkedGroupNames() {
         return;
     for (int r = 1; r < grid.rowCount(); ++r)
         grid.setCell(Column("GroupName"), r,
-                     QString::fromStdString(window_.Model().GroupNameOf(
-                         AgentParkedNumber(grid.cell(groupColumn, r), 0))));
+                     QString::fromStdString(
+                         model_.GroupNameOf(AgentParkedNumber(grid.cell(groupColumn, r), 0))));
 }

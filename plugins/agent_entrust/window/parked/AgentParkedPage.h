@@ -6,12 +6,13 @@
 #include <QObject>
 #include <QString>
 
+#include "AgentPageRoles.h"
+
 class QAction;
 class QCheckBox;
 class QDialog;
 class QPushButton;
 class StringGrid;
-class TfrmCombinEntrust;
 struct CombineOrder;
 
 // The page "预埋委托": the day's unsent parked orders of the agent, ticked and sent or
@@ -19,7 +20,7 @@ struct CombineOrder;
 // in the folder "Combine" of the account folder. UI thread.
 class AgentParkedPage : public QObject {
 public:
-    explicit AgentParkedPage(TfrmCombinEntrust& window);
+    explicit AgentParkedPage(const AgentPageRoles& roles);
 
     QPushButton* btnSendPreEntrust = nullptr;
     QCheckBox* chkSelectAll = nullptr;
@@ -55,5 +56,11 @@ private:
     bool HasEntries() const;
     int Column(const char* name) const;
 
-    TfrmCombinEntrust& window_;
+    QWidget& window_;
+    AgentWindowControls& controls_;
+    AgentModel& model_;
+    IAgentRequests& requests_;
+    IAgentOrders& orders_;
+    IAgentOptions& options_;
+    IAgentTexts& texts_;
 };
