@@ -110,6 +110,8 @@ public:
     void btnEntrustClick();
     void btnPreEntrustClick();
     bool ValidateOrder(CommEntrustRecord& record);
+    // The box that tells the trader the trade link is down.
+    void WarnLinkDown();
     bool ConfirmOrder(const CommEntrustRecord& record);
     bool CheckLimitOrder(CommEntrustRecord& record);
     bool CheckMarketOrder(CommEntrustRecord& record);

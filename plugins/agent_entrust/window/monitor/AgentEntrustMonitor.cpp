@@ -21,6 +21,7 @@
 #include "AgentCommnGrid.h"
 #include "AgentModel.h"
 #include "AgentParkedPage.h"
+#include "AgentQueryPage.h"
 #include "AgentTradeSettings.h"
 #include "AgentWindowControls.h"
 #include "AnswerText.h"
@@ -136,12 +137,13 @@ std::uint32_t AgentEntrustMonitor::TickNow() {
     return static_cast<std::uint32_t>(clock.elapsed());
 }
 
-AgentEntrustMonitor::AgentEntrustMonitor(const AgentPageRoles& roles, AgentParkedPage& parkedPage)
+AgentEntrustMonitor::AgentEntrustMonitor(const AgentPageRoles& roles, AgentParkedPage& parkedPage,
+                                         AgentQueryPage& queryPage)
     : QObject(roles.window), window_(*roles.window), controls_(*roles.controls), host_(*roles.host),
       model_(*roles.model), grids_(*roles.grids), reports_(*roles.reports),
       requests_(*roles.requests), orders_(*roles.orders), notices_(*roles.notices),
       options_(*roles.options), texts_(*roles.texts), moves_(*roles.moves), panels_(*roles.panels),
-      parkedPage_(parkedPage) {
+      parkedPage_(parkedPage), queryPage_(queryPage) {
     Attach();
 }
 
@@ -246,6 +248,10 @@ QString AgentEntrustMonitor::RowKey(const StringGrid& grid, int row) {
     if (name == QLatin1String("AdvGridEntrustDetail"))
         return Cell(grid, "EntrustNo", row) + QLatin1Char(',') + Cell(grid, "FundAccount", row);
     return Cell(grid, "BatchNo", row);
+}
+
+QStringList& AgentEntrustMonitor::SelectedQueryEntrusts() {
+    return queryPage_.SelectedQueryEntrusts;
 }
 
 void AgentEntrustMonitor::PruneSelection(const StringGrid& grid, QStringList& keys) {
@@ -540,7 +546,7 @@ void AgentEntrustMonitor::AdvGridEntrustDetailDblClickCell(StringGrid& grid, int
     if (row < 1)
         return;
     const bool query = &grid == controls_.AdvGridQryEntrust;
-    QStringList& keys = query ? selectedQueryEntrusts_ : selectedDetails_;
+    QStringList& keys = query ? SelectedQueryEntrusts() : selectedDetails_;
     const QString key = RowKey(grid, row);
     keys.clear();
     if (!key.isEmpty() && key != QLatin1String(","))
@@ -609,7 +615,7 @@ void AgentEntrustMonitor::mniNWithDrawClick() {
         return;
     QWidget* page = controls_.pgczx->currentWidget();
     if (page == controls_.tsQuery && moves_.QuerySubPage() == 0) {
-        CancelEntrustsOf(*controls_.AdvGridQryEntrust, selectedQueryEntrusts_);
+        CancelEntrustsOf(*controls_.AdvGridQryEntrust, SelectedQueryEntrusts());
     } else if (page == controls_.tsEntrust && detailGridActive_) {
         CancelEntrustsOf(*controls_.AdvGridEntrustDetail, selectedDetails_);
     } else {

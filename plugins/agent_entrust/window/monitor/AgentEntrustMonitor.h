@@ -13,6 +13,7 @@
 #include "AgentPendingOrders.h"
 
 class AgentParkedPage;
+class AgentQueryPage;
 class QCheckBox;
 class QDialog;
 class TfrmModiPrice;
@@ -37,7 +38,8 @@ struct AgentEntryFill {
 // the window. UI thread only; the follow-up list has its own lock.
 class AgentEntrustMonitor : public QObject, public IAgentPendingHost {
 public:
-    explicit AgentEntrustMonitor(const AgentPageRoles& roles, AgentParkedPage& parkedPage);
+    AgentEntrustMonitor(const AgentPageRoles& roles, AgentParkedPage& parkedPage,
+                        AgentQueryPage& queryPage);
 
     void RefreshActivePage();
     void RequestEntrustDetails(const std::string& batch, const std::string& position,
@@ -92,7 +94,8 @@ public:
     static std::uint32_t TickNow();
     const QStringList& SelectedBatches() const { return selectedBatches_; }
     const QStringList& SelectedDetails() const { return selectedDetails_; }
-    QStringList& SelectedQueryEntrusts() { return selectedQueryEntrusts_; }
+    // The orders chosen on the order query page, which that page keeps and paints.
+    QStringList& SelectedQueryEntrusts();
     bool DetailGridActive() const { return detailGridActive_; }
 
     // IAgentPendingHost
@@ -141,10 +144,10 @@ private:
     IAgentPageMoves& moves_;
     IAgentPanels& panels_;
     AgentParkedPage& parkedPage_;
+    AgentQueryPage& queryPage_;
     AgentPendingOrders pending_{*this};
     QStringList selectedBatches_;
     QStringList selectedDetails_;
-    QStringList selectedQueryEntrusts_;
     bool detailGridActive_ = false;
     QPointer<TfrmModiPrice> batchDialog_;
     QPointer<TfrmNormalModiPrice> singleDialog_;

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -15,6 +17,7 @@
 #include "ClockService.h"
 #include "CombineOrder.h"
 #include "CombinePreEntrustFile.h"
+#include "FileProblemNotice.h"
 #include "FixedText.h"
 #include "GridTextRows.h"
 #include "IAgentOptions.h"
@@ -49,7 +52,7 @@ int AgentParkedNumber(const QString& text, int fallback) {
 AgentParkedPage::AgentParkedPage(const AgentPageRoles& roles)
     : QObject(roles.window), window_(*roles.window), controls_(*roles.controls),
       model_(*roles.model), requests_(*roles.requests), orders_(*roles.orders),
-      options_(*roles.options), texts_(*roles.texts) {
+      notices_(*roles.notices), options_(*roles.options), texts_(*roles.texts) {
     ExecDialog = [](QDialog& dialog) { return dialog.exec(); };
     BuildControls();
 }
@@ -69,6 +72,8 @@ void AgentParkedPage::BuildControls() {
     bar->addWidget(btnDeletePreEntrust);
     bar->addStretch(1);
     layout->addLayout(bar);
+    lblPreEntrustUnreadable = NewFileProblemNotice(page, QStringLiteral("lblPreEntrustUnreadable"));
+    layout->addWidget(lblPreEntrustUnreadable);
 
     AdvGridPreEntrust = new StringGrid(page);
     AdvGridPreEntrust->setObjectName(QStringLiteral("AdvGridPreEntrust"));
@@ -144,6 +149,10 @@ QString AgentParkedPage::ParkOrder(const CombineOrder& order) {
         &error);
     if (id.isEmpty()) {
         AgentDialogKit::Warn(&window_, "预埋委托保存失败！");
+        // A file that cannot be read is why: the page says so and where the file is.
+        LoadCombinePreEntrusts();
+        if (fileUnreadable_)
+            controls_.pgczx->setCurrentWidget(controls_.tsPreEntrust);
         return id;
     }
     LoadCombinePreEntrusts();
@@ -152,9 +161,31 @@ QString AgentParkedPage::ParkOrder(const CombineOrder& order) {
     return id;
 }
 
+void AgentParkedPage::ShowFileReadable(bool readable) {
+    lblPreEntrustUnreadable->setVisible(!readable);
+    if (readable) {
+        fileUnreadable_ = false;
+        return;
+    }
+    // The file is the agent's only record of these orders: it is kept as it is, and the
+    // agent is told where it is, so that nothing seems to have vanished by itself.
+    const QString text =
+        TransText(
+            QStringLiteral("预埋委托文件已损坏，无法读取，预埋委托未能列出；文件原样保留在 %1"),
+            '0')
+            .arg(QDir::toNativeSeparators(QDir::cleanPath(FilePath())));
+    lblPreEntrustUnreadable->setText(text);
+    if (!fileUnreadable_)
+        notices_.HostLog(text.toStdString(), -1);
+    fileUnreadable_ = true;
+}
+
 void AgentParkedPage::LoadCombinePreEntrusts() {
     StringGrid& grid = *AdvGridPreEntrust;
-    const QStringList lines = CombinePreEntrustFile::List(FilePath(), QStringLiteral(",0,"));
+    bool readable = true;
+    const QStringList lines =
+        CombinePreEntrustFile::List(FilePath(), QStringLiteral(",0,"), &readable);
+    ShowFileReadable(readable);
     grid.beginUpdate();
     const int cursor = grid.currentRow();
     grid.setRowCount(2);

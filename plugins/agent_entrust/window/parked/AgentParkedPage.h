@@ -11,6 +11,7 @@
 class QAction;
 class QCheckBox;
 class QDialog;
+class QLabel;
 class QPushButton;
 class StringGrid;
 struct CombineOrder;
@@ -26,6 +27,8 @@ public:
     QCheckBox* chkSelectAll = nullptr;
     QPushButton* btnDeletePreEntrust = nullptr;
     StringGrid* AdvGridPreEntrust = nullptr;
+    // Above the grid while the file cannot be read: what happened and where the file is.
+    QLabel* lblPreEntrustUnreadable = nullptr;
     QAction* mniPreMody = nullptr;
 
     // Runs a dialog modally; tests put in a runner that works the dialog's controls.
@@ -55,12 +58,15 @@ private:
     void BuildControls();
     bool HasEntries() const;
     int Column(const char* name) const;
+    void ShowFileReadable(bool readable);
 
     QWidget& window_;
     AgentWindowControls& controls_;
     AgentModel& model_;
     IAgentRequests& requests_;
     IAgentOrders& orders_;
+    IAgentNotices& notices_;
     IAgentOptions& options_;
     IAgentTexts& texts_;
+    bool fileUnreadable_ = false;
 };

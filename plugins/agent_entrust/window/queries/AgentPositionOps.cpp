@@ -301,7 +301,7 @@ void AgentPositionOps::mniQuickDropClick() {
         ControlTag::setHint(&dialog, AgentPositionTr("快捷平仓"));
         dialog.edtEntrustCode->setText(code);
         dialog.edtFutuAccount->setText(tradingCode);
-        dialog.edtEntrustPrice->setText(price);
+        dialog.edtEntrustPrice->setText(FormatPriceByStep(code, price.toDouble(), 0));
         PrepareReadOnly(dialog.edtEntrustPrice);
         dialog.edtEntrustAmount->setText(total);
         ControlTag::setHint(dialog.edtEntrustAmount, total);
@@ -428,9 +428,9 @@ void AgentPositionOps::RunReverseOperation() {
     dialog.edtEntrustKP->setText(AgentPositionTr(name));
     bool confirm = false;
     if (!market) {
-        dialog.edtEntrustPrice->setText(side == QLatin1String("1")
-                                            ? QuoteText(quote.sale_low_price)
-                                            : QuoteText(quote.buy_high_price));
+        const QString best = side == QLatin1String("1") ? QuoteText(quote.sale_low_price)
+                                                        : QuoteText(quote.buy_high_price);
+        dialog.edtEntrustPrice->setText(FormatPriceByStep(code, best.toDouble(), 0));
         dialog.SetContractValues(
             Units(QuoteText(quote.uplimited_price)), Units(QuoteText(quote.downlimited_price)),
             std::llround(PriceStepOfContract(records_.ContractList(), code) * 10000));
@@ -441,9 +441,13 @@ void AgentPositionOps::RunReverseOperation() {
     } else {
         QString price = QStringLiteral("0");
         if (!ExchangeRules::TakesMarketOrders(exchange))
-            price = ExchangeRules::LimitForMarket(side == QLatin1String("1"),
-                                                  QuoteText(quote.uplimited_price),
-                                                  QuoteText(quote.downlimited_price));
+            price =
+                FormatPriceByStep(code,
+                                  ExchangeRules::LimitForMarket(side == QLatin1String("1"),
+                                                                QuoteText(quote.uplimited_price),
+                                                                QuoteText(quote.downlimited_price))
+                                      .toDouble(),
+                                  0);
         dialog.edtEntrustPrice->setText(price);
         PrepareReadOnly(dialog.edtEntrustPrice);
         confirm = records_.QuickDropOpenNeedConfirm();
