@@ -59,6 +59,8 @@ struct KeyStep {
     std::function<bool()> ready = {};
     // A list forgets what was typed into it a moment ago; this step's key comes later.
     bool afresh = false;
+    // The program may bring back what the key closed: the key again while `ready` holds.
+    bool again = false;
 };
 
 std::string NameOf(const QObject* object) {
@@ -176,6 +178,10 @@ private:
             Check(step);
             return true;
         }
+        if (!done && step.again && step.ready && step.ready() && waited > kAgainAfter) {
+            Press(step);
+            return false;
+        }
         if (!done && waited > std::chrono::milliseconds(kPumpLimitMs)) {
             ADD_FAILURE() << "step \"" << step.what << "\": the program did not do it; keys at "
                           << KeysAt();
@@ -249,6 +255,7 @@ private:
     }
 
     static constexpr auto kSettle = 5s;
+    static constexpr auto kAgainAfter = 300ms;
     QWidget& main_;
     std::vector<KeyStep> steps_;
     std::size_t next_ = 0;
@@ -676,6 +683,124 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
         EXPECT_DOUBLE_EQ(order.trigger, kBooked[k].trigger);
     }
     EXPECT_DOUBLE_EQ(BankBalance("0102"), bankBefore - 1000);
+}
+
+// The agent's day by keys: the login, the agent window from its menu, the clients verified,
+// one group order typed and sent; the peer books each member's share.
+TEST_P(UserWalkKeys, TheAgentsGroupOrderByKeysAlone) {
+    const QString agentLibrary = inProgram(QStringLiteral("c_sorbane.so"));
+    ASSERT_TRUE(QFile::exists(agentLibrary) ||
+                QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/c_sorbane.so"), agentLibrary));
+    const std::size_t before[] = {Booked("80001"), Booked("80002"), Booked("80003")};
+    {
+        TfrmMain window;
+        // A control of the agent window; none before it opens.
+        const auto agent = [&](const char* name) -> QWidget* {
+            auto* form = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
+            return form != nullptr ? form->findChild<QWidget*>(QLatin1String(name)) : nullptr;
+        };
+        const auto agentWindow = [&] {
+            auto* form = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
+            return form != nullptr && form->isVisible();
+        };
+        const auto enabled = [&](const char* name) {
+            QWidget* control = agent(name);
+            return control != nullptr && control->isVisible() && control->isEnabled();
+        };
+        const auto text = [&](const char* name) {
+            QWidget* control = agent(name);
+            if (auto* box = qobject_cast<QComboBox*>(control))
+                return box->currentText();
+            auto* field = qobject_cast<QLineEdit*>(control);
+            return field != nullptr ? field->text() : QString();
+        };
+        const std::vector<KeyStep> steps = {
+            {.what = "the login dialog", .lands = "edtFundAccount"},
+            {.what = "the agent's account", .typed = "80008", .lands = "edtFundAccount"},
+            {.what = "on to the password", .key = Qt::Key_Return, .lands = "edtClientKey"},
+            {.what = "the password", .typed = "888888", .lands = "edtClientKey"},
+            {.what = "log in",
+             .key = Qt::Key_Return,
+             .until =
+                 [&] {
+                     // Each answer of the start-up shows the messages afresh: the last one in.
+                     return window.isVisible() && window.StartupSteps().isEmpty() &&
+                            peer->WaitForRequests(1016, 1, 0ms) &&
+                            peer->WaitForRequests(620001, 5, 0ms);
+                 }},
+            // The day's system messages come up with the keys; Enter is their OK.
+            {.what = "the messages read",
+             .key = Qt::Key_Return,
+             .lands = "cbbEntrustCode",
+             .until = [&] { return !Shown("frmSysMsg"); },
+             .ready = [&] { return Shown("frmSysMsg"); },
+             .again = true},
+            {.what = "F10", .key = Qt::Key_F10, .lands = "NNormalEntrust"},
+            {.what = "down to the mini window", .key = Qt::Key_Down, .lands = "mniMiniEntrust"},
+            {.what = "down to the agent window", .key = Qt::Key_Down, .lands = "mniNCombineTrade"},
+            {.what = "the agent window", .key = Qt::Key_Return, .until = agentWindow},
+            {.what = "its client's password asked",
+             .lands = "edtCheckPass",
+             .until = [&] { return enabled("edtCheckPass"); }},
+            {.what = "its client's password", .typed = "555555", .lands = "edtCheckPass"},
+            {.what = "to the check button", .key = Qt::Key_Tab, .lands = "btnCheck"},
+            {.what = "the client checked",
+             .key = Qt::Key_Space,
+             .lands = "cbbGroupList",
+             .until = [&] { return enabled("cbbGroupList"); }},
+            // The copper group (its members order 1, 2 and 3 lots of 6) at a price typed.
+            {.what = "down to the copper group",
+             .key = Qt::Key_Down,
+             .lands = "cbbGroupList",
+             .until = [&] { return text("cbbGroupList").startsWith(u"2 "); }},
+            {.what = "on to its contract", .key = Qt::Key_Return, .lands = "cbbEntrustCode"},
+            {.what = "its copper", .typed = "cu2501", .lands = "cbbEntrustCode"},
+            {.what = "on from the contract",
+             .key = Qt::Key_Return,
+             .lands = "cbbEntrustBS",
+             .until = [&] { return !text("edtEntrustPrice").isEmpty(); }},
+            {.what = "past the side", .key = Qt::Key_Return, .lands = "cbbEntrustKP"},
+            {.what = "past open/close", .key = Qt::Key_Return, .lands = "edtEntrustPrice"},
+            {.what = "the group's price",
+             .key = Qt::Key_A,
+             .modifiers = Qt::ControlModifier,
+             .typed = "74970",
+             .lands = "edtEntrustPrice"},
+            {.what = "on to the lots", .key = Qt::Key_Return, .lands = "edtEntrustAmount"},
+            {.what = "the group's lots",
+             .key = Qt::Key_A,
+             .modifiers = Qt::ControlModifier,
+             .typed = "6",
+             .lands = "edtEntrustAmount"},
+            {.what = "on to the order button", .key = Qt::Key_Return, .lands = "btnEntrust"},
+            {.what = "the group order sent",
+             .key = Qt::Key_Space,
+             .lands = "cbbEntrustCode",
+             .until =
+                 [&] {
+                     return Booked("80001") > before[0] && Booked("80002") > before[1] &&
+                            Booked("80003") > before[2];
+                 }},
+        };
+        KeyWalk walk(window, steps);
+        EXPECT_TRUE(walk.Run([&] { window.Start(); })) << Diagnosis();
+    }
+
+    // Each member's share of the group's 6 lots, at the price typed.
+    const struct {
+        const char* account;
+        long long lots;
+    } kShares[] = {{"80001", 1}, {"80002", 2}, {"80003", 3}};
+    for (std::size_t k = 0; k < std::size(kShares); ++k) {
+        SCOPED_TRACE(kShares[k].account);
+        const auto booked = peer->Orders().Entrusts(kShares[k].account);
+        ASSERT_EQ(booked.size(), before[k] + 1);
+        EXPECT_EQ(booked.back().code, "cu2501");
+        EXPECT_EQ(booked.back().bs, "1");
+        EXPECT_EQ(booked.back().kp, "1");
+        EXPECT_DOUBLE_EQ(booked.back().price, 74970);
+        EXPECT_EQ(booked.back().lots, kShares[k].lots);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UserWalkKeys,
