@@ -277,6 +277,8 @@ OrderPanel::OrderPanel(const OrderPanelRoles& host, IOrderRoad& road, QWidget* p
     btnMarketOrder->setText(QStringLiteral("市价下单"));
     btnCancel = Named<QPushButton>(this, "btnCancel");
     btnCancel->setText(QStringLiteral("取消"));
+    for (QPushButton* button : {btnEntrust, btnMarketOrder, btnCancel})
+        FocusMarkStyle::Mark(*button);
     lbledtBuyPrice = InfoField(this, "lbledtBuyPrice");
     lbledtSellPrice = InfoField(this, "lbledtSellPrice");
     lbledtEnableMoney = InfoField(this, "lbledtEnableMoney");
@@ -439,8 +441,10 @@ void OrderPanel::SetHorizontal(bool horizontal) {
 void OrderPanel::SetParkButton(QPushButton* button) {
     parkButton_ = button;
     // The panel's own also while hidden, so that it moves with the panel.
-    if (button != nullptr)
+    if (button != nullptr) {
         button->setParent(this);
+        FocusMarkStyle::Mark(*button);
+    }
     PlaceButtons();
 }
 
