@@ -318,8 +318,9 @@ TEST_P(MainWindowDefaultSizeWithPeer, TheTradePagesShowEachTabCaptionWhole) {
     EXPECT_TRUE(tabs->rect().contains(shownLast.center()));
 }
 
-// The fast tool bar beside the transparency controls: it lies under neither of them, and a
-// command that no longer fits stands in the menu of the bar's extension button.
+// The fast tool bar beside the transparency controls: it lies under neither of them and
+// shows every command at the default size; narrowed by its user, a command that no longer
+// fits stands in the menu of the bar's extension button.
 TEST_P(MainWindowDefaultSizeWithPeer, TheFastBarLeavesTheTransparencyBoxClearAndKeepsItsCommands) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
@@ -332,20 +333,33 @@ TEST_P(MainWindowDefaultSizeWithPeer, TheFastBarLeavesTheTransparencyBoxClearAnd
     const auto place = [&](const QWidget* part) {
         return QRect(part->mapTo(&window, QPoint(0, 0)), part->size());
     };
-    for (const char* name : {"chkAlphaBlend", "trbAlphaBlend"}) {
-        auto* control = window.findChild<QWidget*>(QLatin1String(name));
-        ASSERT_NE(control, nullptr) << name;
-        EXPECT_FALSE(place(fast).intersects(place(control))) << name;
-    }
+    const auto checkClear = [&] {
+        for (const char* name : {"chkAlphaBlend", "trbAlphaBlend"}) {
+            auto* control = window.findChild<QWidget*>(QLatin1String(name));
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_FALSE(place(fast).intersects(place(control))) << name;
+        }
+    };
+    const auto cutCommands = [&] {
+        QStringList cut;
+        for (QAction* action : fast->actions()) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            const QWidget* button = fast->widgetForAction(action);
+            if (!button || !button->isVisible() || !fast->rect().contains(button->geometry()) ||
+                !QRect(QPoint(0, 0), window.size()).contains(place(button)))
+                cut << action->text();
+        }
+        return cut;
+    };
+    checkClear();
+    EXPECT_EQ(cutCommands(), QStringList{});
 
-    QStringList cut;
-    for (QAction* action : fast->actions()) {
-        if (action->isSeparator() || !action->isVisible())
-            continue;
-        const QWidget* button = fast->widgetForAction(action);
-        if (!button || !button->isVisible() || !fast->rect().contains(button->geometry()))
-            cut << action->text();
-    }
+    // The user narrows the window as far as it goes.
+    window.resize(window.minimumSizeHint().width(), window.height());
+    SettledWindowWidth(window);
+    checkClear();
+    const QStringList cut = cutCommands();
     if (cut.isEmpty())
         return;
     auto* more = fast->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
