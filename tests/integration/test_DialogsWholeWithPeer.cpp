@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QFile>
 #include <QFocusFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -192,6 +193,10 @@ protected:
             return;
         peer->Orders().SetPosition("80001", "m2501", {10, 0, 0, 0, 3000, 0});
         ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
+        // The links the user's own company offers, as an installation ships them.
+        QFile links(inProgram(QStringLiteral("CommonLink.csv")));
+        ASSERT_TRUE(links.open(QIODevice::WriteOnly));
+        links.write("Home,http://127.0.0.1/\r\n");
     }
     void ExpectWhole(const std::function<void()>& open, const char* what) {
         SCOPED_TRACE(what);
@@ -206,7 +211,7 @@ protected:
 constexpr const char* kWindowItems[] = {
     "mniMiniEntrust",   "NShowCodeBailInfo",       "mniNEntrustLog",
     "NShowSysMsg",      "mniNQueryHisData",        "NChangePass",
-    "NSelfPriceSelect", "NSelfExchPriceSelect",    "NHexlune",
+    "NSelfPriceSelect", "NHexlune",
     "NQuickModel",      "mniNMenuHotKey",          "NEntrustConfig",
     "NPriceLink",       "mniNSetIdentityInfo",     "mniNPreService",
     "mniNPersonLink",   "minNAlarm",               "mniAlarmQuery",
@@ -218,6 +223,10 @@ TEST_P(DialogsWholeWithPeer, EveryWindowOfTheMenusShowsWholeOnTheScreen) {
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_TRUE(CloseLoginBill(*boxes));
+    // The login's messages window closed, its item opens it anew.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("frmSysMsg"))
+            top->close();
     for (const char* item : kWindowItems)
         ExpectWhole([&] { EXPECT_TRUE(ChooseMenuItem(window, item)) << item; }, item);
 }

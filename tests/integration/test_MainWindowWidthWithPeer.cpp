@@ -355,13 +355,15 @@ TEST_P(MainWindowDefaultSizeWithPeer, TheFastBarLeavesTheTransparencyBoxClearAnd
     checkClear();
     EXPECT_EQ(cutCommands(), QStringList{});
 
-    // The user narrows the window as far as it goes.
-    window.resize(window.minimumSizeHint().width(), window.height());
+    // The user narrows the window by the room of the bar's last command: that one no longer
+    // fits.
+    const QWidget* last = fast->widgetForAction(fast->findChild<QAction*>(QStringLiteral("btnCommEntrust")));
+    ASSERT_NE(last, nullptr);
+    window.resize(window.width() - last->width(), window.height());
     SettledWindowWidth(window);
     checkClear();
     const QStringList cut = cutCommands();
-    if (cut.isEmpty())
-        return;
+    ASSERT_FALSE(cut.isEmpty());
     auto* more = fast->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
     ASSERT_TRUE(more && more->isVisible()) << cut.join(u',').toStdString();
     QStringList behind;
