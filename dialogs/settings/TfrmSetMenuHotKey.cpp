@@ -1,5 +1,7 @@
 #include "TfrmSetMenuHotKey.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -140,6 +142,7 @@ TfrmSetMenuHotKey::TfrmSetMenuHotKey(QToolBar* toolBar, const QList<QAction*>& a
     side->addWidget(btnExit, 4, 1);
     side->setRowStretch(3, 1);
     auto* sidePanel = new QWidget(this);
+    sidePanel->setObjectName(QStringLiteral("pnlSide"));
     sidePanel->setLayout(side);
     sidePanel->setMaximumWidth(kSideWidth);
     layout->addWidget(sidePanel);
@@ -168,6 +171,9 @@ void TfrmSetMenuHotKey::showEvent(QShowEvent* event) {
 
 void TfrmSetMenuHotKey::FormShow() {
     TransForm(this, QStringLiteral("Velontra"));
+    // The translated captions may need more than the designed width beside their fields.
+    if (auto* side = findChild<QWidget*>(QStringLiteral("pnlSide")))
+        side->setMaximumWidth(std::max(kSideWidth, side->layout()->minimumSize().width()));
     menus_.clear();
     lstMenuList->blockSignals(true);
     lstMenuList->clear();
