@@ -232,12 +232,12 @@ TEST_P(DialogsWholeWithPeer, EveryWindowOfTheMenusShowsWholeOnTheScreen) {
 }
 
 // The position's row chosen on the hold page; the page's own windows open over it: the
-// grid's appearance dialog from its pop-up menu and the quick close's confirmation.
+// grid's appearance dialog from its pop-up menu and the confirmations of the position's
+// tools.
 TEST_P(DialogsWholeWithPeer, TheWindowsOfTheHoldPageShowWhole) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(CloseLoginBill(*boxes));
+    ASSERT_TRUE(ShowToTrade(window));
     TradeQueryPages* pages = window.TradePages();
     QTabBar* tabs = pages->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {},
@@ -266,12 +266,13 @@ TEST_P(DialogsWholeWithPeer, TheWindowsOfTheHoldPageShowWhole) {
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
         },
         "frmGridStyleConfig");
-    ExpectWhole(
-        [&] {
-            QTest::mouseClick(pages->findChild<QPushButton*>(QStringLiteral("btnQuickDrop")),
-                              Qt::LeftButton);
-        },
-        "frmHoldDone");
+    // The position's tools that ask before they send: each shown one, clicked.
+    for (const char* tool : {"btnQuickDrop", "btnQuickDropOpen", "btnDropOpen", "btnLockHold"}) {
+        auto* button = pages->findChild<QPushButton*>(QLatin1String(tool));
+        ASSERT_NE(button, nullptr) << tool;
+        if (button->isVisible())
+            ExpectWhole([&] { QTest::mouseClick(button, Qt::LeftButton); }, tool);
+    }
 }
 
 // The certificate dialog at the start-up, before its key password is typed.
