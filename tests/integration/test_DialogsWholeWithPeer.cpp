@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
@@ -175,6 +176,9 @@ bool WithNewWindow(const std::function<void()>& open, const std::function<void(Q
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QCoreApplication::processEvents();
             work(*top);
+            // What the work left open closes as its user closes it.
+            if (!top->isVisible())
+                continue;
             if (auto* dialog = qobject_cast<QDialog*>(top))
                 dialog->reject();
             top->close();
@@ -184,6 +188,14 @@ bool WithNewWindow(const std::function<void()>& open, const std::function<void(Q
     open();
     return pumpEventsUntil([&] { return done; });
 }
+
+// The windows that open one of their own by a button: its editor of a new row.
+struct InnerWindow {
+    const char* item;
+    const char* button;
+};
+constexpr InnerWindow kInnerWindows[] = {
+    {"NPriceLink", "btnNew"}, {"minNAlarm", "btnAdd"}, {"mniSetProxy", "btnAdd"}};
 
 class DialogsWholeWithPeer : public PeerLanguageTest {
 protected:
@@ -202,6 +214,13 @@ protected:
         SCOPED_TRACE(what);
         EXPECT_TRUE(WithNewWindow(open, [&](QWidget& shown) {
             EXPECT_EQ(CutParts(shown), std::vector<std::string>{}) << NameOf(shown);
+            for (const InnerWindow& inner : kInnerWindows) {
+                if (std::string(inner.item) != what)
+                    continue;
+                auto* button = shown.findChild<QAbstractButton*>(QLatin1String(inner.button));
+                ASSERT_NE(button, nullptr) << inner.button << " in " << NameOf(shown);
+                ExpectWhole([&] { QTest::mouseClick(button, Qt::LeftButton); }, inner.button);
+            }
         })) << what << " showed no window";
     }
 };
@@ -229,6 +248,27 @@ TEST_P(DialogsWholeWithPeer, EveryWindowOfTheMenusShowsWholeOnTheScreen) {
             top->close();
     for (const char* item : kWindowItems)
         ExpectWhole([&] { EXPECT_TRUE(ChooseMenuItem(window, item)) << item; }, item);
+}
+
+// The demo agent's own window of the menus: its client list, and the dialog that adds one.
+TEST_P(DialogsWholeWithPeer, TheAgentsClientListShowsWhole) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
+        << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The login's messages window, once it shows, closed by its user.
+    QWidget* messages = nullptr;
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("frmSysMsg") && top->isVisible())
+                messages = top;
+        return messages != nullptr;
+    }));
+    messages->close();
+    // Its closing lets the start-up go on, which may show it once more.
+    pumpEventsUntil([&] { return messages->isVisible(); }, 1000);
+    messages->close();
+    ExpectWhole([&] { EXPECT_TRUE(ChooseMenuItem(window, "mniSetProxy")); }, "mniSetProxy");
 }
 
 // The position's row chosen on the hold page; the page's own windows open over it: the
@@ -273,6 +313,70 @@ TEST_P(DialogsWholeWithPeer, TheWindowsOfTheHoldPageShowWhole) {
         if (button->isVisible())
             ExpectWhole([&] { QTest::mouseClick(button, Qt::LeftButton); }, tool);
     }
+}
+
+// The lock, opened by its menu item, and opened again with the password.
+TEST_P(DialogsWholeWithPeer, TheLockShowsWhole) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(CloseLoginBill(*boxes));
+    EXPECT_TRUE(WithNewWindow([&] { EXPECT_TRUE(ChooseMenuItem(window, "NLockScreen")); },
+                              [](QWidget& lock) {
+                                  EXPECT_EQ(CutParts(lock), std::vector<std::string>{});
+                                  auto* password =
+                                      lock.findChild<QLineEdit*>(QStringLiteral("edtPassword"));
+                                  ASSERT_NE(password, nullptr);
+                                  QTest::keyClicks(password, QStringLiteral("111111"));
+                                  QTest::keyClick(password, Qt::Key_Return);
+                                  EXPECT_TRUE(pumpEventsUntil([&] { return !lock.isVisible(); }));
+                              }));
+}
+
+// The login dialog and the windows its buttons open: the site settings, the site test and
+// the screen keyboard.
+TEST_P(DialogsWholeWithPeer, TheLoginAndItsWindowsShowWhole) {
+    std::vector<std::string> seen;
+    const auto checked = [&](const char* name) {
+        return [&seen, name](QWidget& shown) {
+            seen.emplace_back(name);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(CutParts(shown), std::vector<std::string>{}) << name;
+            if (auto* dialog = qobject_cast<QDialog*>(&shown))
+                dialog->reject();
+            else
+                shown.close();
+        };
+    };
+    DialogAnswerer sites(QStringLiteral("frmCommConfig"), checked("frmCommConfig"));
+    DialogAnswerer test(QStringLiteral("frmTestSpeed"), checked("frmTestSpeed"));
+    DialogAnswerer keys(QStringLiteral("frmKeyBoard"), checked("frmKeyBoard"));
+    DialogAnswerer login(QStringLiteral("frmLogin"), [&](QWidget& dialog) {
+        seen.emplace_back("frmLogin");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(CutParts(dialog), std::vector<std::string>{});
+        for (const char* button : {"btnCommConfig", "btnTestSpeed", "btnKeyboard"})
+            QTest::mouseClick(dialog.findChild<QAbstractButton*>(QLatin1String(button)),
+                              Qt::LeftButton);
+        pumpEventsUntil([&] { return seen.size() == 4; });
+        auto* account = dialog.findChild<QLineEdit*>(QStringLiteral("edtFundAccount"));
+        auto* password = dialog.findChild<QLineEdit*>(QStringLiteral("edtClientKey"));
+        account->setFocus();
+        account->selectAll();
+        QTest::keyClicks(account, QStringLiteral("80001"));
+        password->setFocus();
+        QTest::keyClicks(password, QStringLiteral("111111"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnLogin")),
+                          Qt::LeftButton);
+    });
+    TfrmMain window;
+    window.Start();
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }, kStartUpLimitMs))
+        << Diagnosis();
+    EXPECT_EQ(seen, (std::vector<std::string>{"frmLogin", "frmCommConfig", "frmTestSpeed",
+                                              "frmKeyBoard"}));
 }
 
 // The certificate dialog at the start-up, before its key password is typed.
