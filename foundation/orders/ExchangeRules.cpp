@@ -95,6 +95,15 @@ std::optional<QString> OrderPrice(const QString& exchange, bool buy, const QStri
     return limit;
 }
 
+bool TakesTimeConditions(const QString& exchange) {
+    const QString code = exchange.trimmed();
+    return code == kFirst || code == kShanghai || code == kFinancial;
+}
+
+bool IocTakesVolumeCondition(const QString& exchange) {
+    return exchange.trimmed() == kShanghai;
+}
+
 bool CodesInCapitals(const QString& exchange) {
     const QString code = exchange.trimmed();
     return code == kFirst || code == kFinancial;

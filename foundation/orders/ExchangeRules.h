@@ -52,6 +52,13 @@ std::optional<QString> OrderPrice(const QString& exchange, bool buy, const QStri
                                   const QString& upLimit, const QString& downLimit,
                                   bool marketToLimit);
 
+// Orders carry a time condition (IOC, GFD, GTC, GTD) on "F1", Shanghai and "F4"; "F2"
+// has volume conditions (FOK, FAK) instead.
+bool TakesTimeConditions(const QString& exchange);
+// Shanghai's IOC order carries a volume condition of its own (any lots, a minimum volume,
+// all lots), chosen in the order's business type.
+bool IocTakesVolumeCondition(const QString& exchange);
+
 // Contract codes are written in capitals on "F1" and "F4", in small letters elsewhere.
 bool CodesInCapitals(const QString& exchange);
 // On "F4" the trading code carries the hedge kind ("code|投机", "|套保", "|套利"): the

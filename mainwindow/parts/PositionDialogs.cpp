@@ -48,7 +48,9 @@ void PositionDialogs::HoldDialogContract(TBizUnpacker& reader) {
     const int side = static_cast<int>(ControlTag::tag(holdDone_->edtEntrustBS));
     const QString price = fieldText(reader, side == 1 ? "sale_low_price" : "buy_high_price");
     if (side == 1 || side == 2)
-        holdDone_->edtEntrustPrice->setText(QString::number(price.toDouble(), 'g', 15));
+        holdDone_->edtEntrustPrice->setText(
+            FormatPriceByStep(holdDone_->edtEntrustCode->text().trimmed(), price.toDouble(),
+                              fieldText(reader, "futu_price_step").toDouble()));
     holdDone_->SetContractValues(units("uplimited_price"), units("downlimited_price"),
                                  units("futu_price_step"));
 }

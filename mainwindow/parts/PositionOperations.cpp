@@ -348,6 +348,11 @@ void PositionOperations::ReversePosition(bool marketReverse) {
     ControlTag::setHint(dialog.edtEntrustAmount, QString::number(position.totalEnable));
     ControlTag::setHint(&dialog, caption);
     dialog.edtEntrustKP->setText(caption);
+    // Shown with the decimals of the contract's step, as the order panel shows prices.
+    const auto stepped = [&](const QString& price) {
+        return widgets_.tradePages->CommGrid().FormatPriceByStep(position.code, price.toDouble(),
+                                                                 0);
+    };
     if (!marketReverse) {
         const bool confirm = !session_.Settings() || session_.Settings()->DopOpenNeedConfirm;
         if (confirm) {
@@ -355,8 +360,8 @@ void PositionOperations::ReversePosition(bool marketReverse) {
         } else {
             ContractQuoteRecord quote{};
             if (orders_.CheckContractText(position.code, quote))
-                dialog.edtEntrustPrice->setText(
-                    snapshotPrice(position.longSide ? quote.buy_high_price : quote.sale_low_price));
+                dialog.edtEntrustPrice->setText(stepped(snapshotPrice(
+                    position.longSide ? quote.buy_high_price : quote.sale_low_price)));
         }
         if (confirm && dialog.exec() != TfrmHoldDone::ResultOk)
             return;
@@ -369,9 +374,9 @@ void PositionOperations::ReversePosition(bool marketReverse) {
                 return;
             }
             // The close sells a long position and buys back a short one.
-            price = ExchangeRules::LimitForMarket(!position.longSide,
-                                                  snapshotPrice(quote.uplimited_price),
-                                                  snapshotPrice(quote.downlimited_price));
+            price = stepped(ExchangeRules::LimitForMarket(!position.longSide,
+                                                          snapshotPrice(quote.uplimited_price),
+                                                          snapshotPrice(quote.downlimited_price)));
         }
         dialog.edtEntrustPrice->setText(price);
         dialog.edtEntrustPrice->setReadOnly(true);

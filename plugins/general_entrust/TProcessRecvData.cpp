@@ -172,27 +172,7 @@ void TProcessRecvData::OnCheckCode(TfrmCommTrade& form, TBizUnpacker& reader, in
         const bool upper = ExchangeRules::CodesInCapitals(exchange);
         form.cbbEntrustCode->setEditText(upper ? form.cbbEntrustCode->currentText().toUpper()
                                                : form.cbbEntrustCode->currentText().toLower());
-        QComboBox* kp = form.cbbEntrustKP;
-        const QString closeToday = QStringLiteral("4 ") + TransText(QStringLiteral("平今仓"), '2');
-        const QString both = TransText(QStringLiteral("6 平今+平仓"), '0');
-        if (!ExchangeRules::KeepsTodayApart(exchange)) {
-            if (kp->currentText() == closeToday)
-                kp->setCurrentIndex(0);
-            if (const int index = kp->findText(closeToday); index >= 0)
-                kp->removeItem(index);
-            if (kp->currentIndex() > 1)
-                kp->setCurrentIndex(0);
-            if (const int index = kp->findText(both); index >= 0)
-                kp->removeItem(index);
-        } else {
-            if (kp->findText(closeToday) < 0)
-                kp->insertItem(2, closeToday);
-            const int index = kp->findText(both);
-            if (form.options.OpenDropTodayAndHis && index < 0)
-                kp->addItem(both);
-            else if (!form.options.OpenDropTodayAndHis && index >= 0)
-                kp->removeItem(index);
-        }
+        form.SetCloseTodayItems(ExchangeRules::KeepsTodayApart(exchange));
         form.cbbEntrustKPChange();
         const bool hedgeAllowed =
             !ExchangeRules::HedgeInTradingCode(exchange) && type != 5 && type != 6;

@@ -14,6 +14,7 @@
 
 #include "ControlTag.h"
 #include "DropDownComboBox.h"
+#include "ExchangeRules.h"
 #include "TfrmCommTrade.h"
 #include "UpDownButtons.h"
 #include "uTranslation.h"
@@ -131,7 +132,7 @@ void TRCResetEntrustStyle::FillConditions(TfrmCommTrade& form, const QString& ex
     int selected = 0;
     if (exchange.isEmpty()) {
         items = {ConditionItem("0 ", "无")};
-    } else if (exchange == u"F1" || exchange == u"F3" || exchange == u"F4") {
+    } else if (ExchangeRules::TakesTimeConditions(exchange)) {
         const char* ioc = exchange == u"F1" ? "2 IOC " : "1 IOC ";
         items = {ConditionItem(ioc, "即时部分成交"), ConditionItem("3 GFD ", "当日有效"),
                  ConditionItem("4 GTC ", "撤单前有效"), ConditionItem("5 GTD ", "指定日期前有效")};
@@ -168,7 +169,7 @@ void TRCResetEntrustStyle::ConditionChanged(TfrmCommTrade& form) {
         MoveButtonsBelow(form, form.dtpValidDate);
         return;
     }
-    if (ControlTag::hint(form.cbbEntrustCode) == u"F3" &&
+    if (ExchangeRules::IocTakesVolumeCondition(ControlTag::hint(form.cbbEntrustCode)) &&
         condition.contains(QLatin1String("IOC"))) {
         showRow(form.lblValidDate, form.dtpValidDate, nullptr, false);
         form.lblBusinType->move(form.lblBusinType->x(), form.lblEntrustCondition->y() + kRowStep);

@@ -26,9 +26,11 @@
 
 #include "AppPaths.h"
 #include "ClockService.h"
+#include "CloseTodayItems.h"
 #include "ControlTag.h"
 #include "DefaultAmountTable.h"
 #include "DropDownComboBox.h"
+#include "ExchangeRules.h"
 #include "FixedText.h"
 #include "FocusMarkStyle.h"
 #include "IniFile.h"
@@ -512,18 +514,18 @@ void TfrmCommTrade::LoadTradeSettings() {
         initParam_->Operator.ConfirmEntrust = read("ConfirmEntrust", false) ? 1 : 0;
     cbbEntrustCode->clear();
     cbbEntrustCode2->clear();
-    const QString both = TransText(QStringLiteral("6 平今+平仓"), '0');
-    const int bothIndex = cbbEntrustKP->findText(both);
-    if (options.OpenDropTodayAndHis) {
-        if (cbbEntrustKP->count() > 2 && bothIndex < 0)
-            cbbEntrustKP->addItem(both);
-    } else {
-        if (cbbEntrustKP->currentIndex() == 3)
-            cbbEntrustKP->setCurrentIndex(1);
-        if (bothIndex >= 0)
-            cbbEntrustKP->removeItem(bothIndex);
-    }
+    // The box holds close today for the last contract's exchange; "6" follows the option,
+    // and its choice goes back to close.
+    if (!options.OpenDropTodayAndHis && cbbEntrustKP->currentIndex() == 3)
+        cbbEntrustKP->setCurrentIndex(1);
+    SetCloseTodayItems(cbbEntrustKP->count() > 2);
     btnPreEntrust->setVisible(options.UsePreEntrust);
+}
+
+void TfrmCommTrade::SetCloseTodayItems(bool todayApart) {
+    ShowCloseTodayItems(*cbbEntrustKP, todayApart, options.OpenDropTodayAndHis,
+                        QStringLiteral("4 ") + TransText(QStringLiteral("平今仓"), '2'),
+                        TransText(QStringLiteral("6 平今+平仓"), '0'));
 }
 
 void TfrmCommTrade::LoadPriceLink() {
@@ -855,8 +857,8 @@ void TfrmCommTrade::cbbBusinTypeChange() {
         TRCResetEntrustStyle::ConditionChanged(*this);
         return;
     }
-    const bool minimum =
-        ControlTag::hint(cbbEntrustCode) == u"F3" && cbbBusinType->currentIndex() == 3;
+    const bool minimum = ExchangeRules::IocTakesVolumeCondition(ControlTag::hint(cbbEntrustCode)) &&
+                         cbbBusinType->currentIndex() == 3;
     lblMinVolume->setVisible(minimum);
     edtMinVolume->setVisible(minimum);
     udMinVolume->setVisible(minimum);

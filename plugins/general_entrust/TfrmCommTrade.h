@@ -110,6 +110,8 @@ public:
     void btnEntrustClick();
     void btnPreEntrustClick();
     bool ValidateOrder(CommEntrustRecord& record);
+    // The box that tells the trader the trade link is down.
+    void WarnLinkDown();
     bool ConfirmOrder(const CommEntrustRecord& record);
     bool CheckLimitOrder(CommEntrustRecord& record);
     bool CheckMarketOrder(CommEntrustRecord& record);
@@ -145,6 +147,8 @@ public:
     void cbbBusinTypeCloseUp();
     void chkShowLevelPriceClick();
     void RefreshConditions(const QString& exchange);
+    // The open/close box's close-today items (ShowCloseTodayItems) in this window's words.
+    void SetCloseTodayItems(bool todayApart);
     // The key-down handler of every input control; the key is 0 when used up.
     void InputKeyDown(QWidget* control, int& key, Qt::KeyboardModifiers modifiers);
     // The key-press filters of the stepped edits; false refuses the character.

@@ -266,28 +266,18 @@ void TfrmCommTrade::FillFromPosition(const QString& text) {
     const QString earlier = field(6);
     const QString column = field(7);
     const QString zero = QStringLiteral("0");
-    const QString closeToday = QStringLiteral("4 ") + Dict("平今仓");
-    const QString both = TransText(QStringLiteral("6 平今+平仓"), '0');
-    const auto removeItem = [&](const QString& item) {
-        const int index = cbbEntrustKP->findText(item);
-        if (index >= 0)
-            cbbEntrustKP->removeItem(index);
-    };
+    const bool todayApart = ExchangeRules::KeepsTodayApart(exchange);
+    SetCloseTodayItems(todayApart);
+    cbbEntrustKP->setCurrentIndex(1);
     QString lots;
-    if (!ExchangeRules::KeepsTodayApart(exchange)) {
+    if (!todayApart) {
         if (today != zero && earlier != zero && column == zero)
             lots = today;
         else if (today != zero && earlier != zero && column == u"1")
             lots = earlier;
         else
             lots = total;
-        removeItem(closeToday);
-        removeItem(both);
-        cbbEntrustKP->setCurrentIndex(1);
     } else {
-        if (cbbEntrustKP->findText(closeToday) < 0)
-            cbbEntrustKP->insertItem(2, closeToday);
-        cbbEntrustKP->setCurrentIndex(1);
         if ((today != zero && earlier == zero) || (column == zero && today != zero)) {
             lots = today;
             cbbEntrustKP->setCurrentIndex(2);
@@ -303,15 +293,10 @@ void TfrmCommTrade::FillFromPosition(const QString& text) {
         } else {
             lots = earlier;
         }
-        if (options.OpenDropTodayAndHis) {
-            if (cbbEntrustKP->findText(both) < 0)
-                cbbEntrustKP->addItem(both);
-            if (!options.SHFirstCloseToday && column == u"2" && today != zero && earlier != zero) {
-                cbbEntrustKP->setCurrentIndex(3);
-                lots = total;
-            }
-        } else {
-            removeItem(both);
+        if (options.OpenDropTodayAndHis && !options.SHFirstCloseToday && column == u"2" &&
+            today != zero && earlier != zero) {
+            cbbEntrustKP->setCurrentIndex(3);
+            lots = total;
         }
     }
     cbbEntrustKPChange();

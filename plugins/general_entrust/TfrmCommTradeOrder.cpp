@@ -104,6 +104,12 @@ void TfrmCommTrade::SendOrder(const CommEntrustRecord& record) {
     SendPluginMessage(0, OrderLogText(record));
 }
 
+void TfrmCommTrade::WarnLinkDown() {
+    MessageBoxService::current().show(
+        this, TransText(QStringLiteral("交易服务器断开连接，请稍候重试！"), '0'),
+        TransText(MessageTitles::operationHint(), '0'), MessageButtons::Ok, MessageIcon::Warning);
+}
+
 void TfrmCommTrade::btnEntrustClick() {
     // Disabling the focused button hands the focus on to the order-type list; a click that
     // sends nothing gives it back unless a refusal put it into its field.
@@ -123,10 +129,7 @@ void TfrmCommTrade::btnEntrustClick() {
     if (!ValidateOrder(record))
         return;
     if (TradeLinkDown()) {
-        MessageBoxService::current().show(
-            this, TransText(QStringLiteral("交易服务器断开连接，请稍候重试！"), '0'),
-            TransText(MessageTitles::operationHint(), '0'), MessageButtons::Ok,
-            MessageIcon::Warning);
+        WarnLinkDown();
         return;
     }
     if (!ConfirmOrder(record))
@@ -178,10 +181,14 @@ bool TfrmCommTrade::ValidateOrder(CommEntrustRecord& record) {
     }
     if (cbbFutuAccount->currentText().trimmed().isEmpty()) {
         // The trading codes come with the contract check's answer, which no code gets
-        // while the trade link is down.
-        return fault(TradeLinkDown() ? QStringLiteral("交易服务器断开连接，请稍候重试！")
-                                     : QStringLiteral("获取交易编码失败,请检查输入代码是否正确!"),
-                     cbbEntrustCode);
+        // while the trade link is down: that is no fault of the code, and is told the way
+        // the order button tells a link that is down.
+        if (TradeLinkDown()) {
+            WarnLinkDown();
+            cbbEntrustCode->setFocus();
+            return false;
+        }
+        return fault(QStringLiteral("获取交易编码失败,请检查输入代码是否正确!"), cbbEntrustCode);
     }
     Put(record.futuresAccount,
         cbbFutuAccount->currentText().section(QLatin1Char('|'), 0, 0).left(13));
@@ -275,7 +282,7 @@ bool TfrmCommTrade::CheckLimitOrder(CommEntrustRecord& record) {
     if (exchange == u"F2") {
         record.volumeCondition = condition;
         record.timeCondition = 0;
-    } else if (exchange == u"F3" &&
+    } else if (ExchangeRules::IocTakesVolumeCondition(exchange) &&
                cbbEntrustCondition->currentText().contains(QLatin1String("IOC"))) {
         record.volumeCondition = LeadingCode(cbbBusinType->currentText());
         if (record.volumeCondition == 4) {

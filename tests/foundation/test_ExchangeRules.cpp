@@ -59,6 +59,23 @@ TEST(ExchangeRules, CodeCaseAndHedgingFollowTheFirstAndFourthExchange) {
     }
 }
 
+TEST(ExchangeRules, TimeConditionsOnThreeExchangesAndTheIocVolumeConditionOnShanghai) {
+    const struct {
+        const char* exchange;
+        bool timeConditions;
+        bool iocVolumeCondition;
+    } cases[] = {
+        {"F1", true, false}, {"F2", false, false}, {"F3", true, true},   {" F3 ", true, true},
+        {"F4", true, false}, {"", false, false},   {"f3", false, false},
+    };
+    for (const auto& c : cases) {
+        const QString exchange = QString::fromLatin1(c.exchange);
+        EXPECT_EQ(ExchangeRules::TakesTimeConditions(exchange), c.timeConditions) << c.exchange;
+        EXPECT_EQ(ExchangeRules::IocTakesVolumeCondition(exchange), c.iocVolumeCondition)
+            << c.exchange;
+    }
+}
+
 TEST(ExchangeRules, ACloseSplitsTodaysLotsFirstOnlyWhereTodayStandsApart) {
     struct Case {
         const char* exchange;

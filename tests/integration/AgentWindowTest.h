@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "AgentVerifySteps.h"
 #include "EventPump.h"
 #include "MiniWindows.h"
 #include "PeerLoginFixture.h"
@@ -130,21 +131,7 @@ protected:
         ASSERT_TRUE(ChooseMenuItem(window, "mniNCombineTrade"));
         form = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
         ASSERT_NE(form, nullptr);
-        auto* log = Child<QPlainTextEdit>("mmoLog");
-        auto* password = Child<QLineEdit>("edtCheckPass");
-        // On a busy machine the group information can miss its time: the agent asks again.
-        const auto timedOut = [&] { return log->toPlainText().contains(QStringLiteral("超时")); };
-        pumpEventsUntil([&] { return password->isEnabled() || timedOut(); });
-        if (!password->isEnabled() && timedOut())
-            QTest::mouseClick(Child<QPushButton>("btnGetInfoByManual"), Qt::LeftButton);
-        ASSERT_TRUE(pumpEventsUntil([&] { return password->isEnabled(); }))
-            << log->toPlainText().toStdString();
-        Retype(password, QStringLiteral("555555"));
-        QTest::mouseClick(Child<QPushButton>("btnCheck"), Qt::LeftButton);
-        auto* pages = Child<QTabWidget>("pgczx");
-        ASSERT_TRUE(pumpEventsUntil([&] {
-            return pages->currentWidget() == Child<QWidget>("tsEntrust");
-        })) << log->toPlainText().toStdString();
+        ASSERT_TRUE(VerifyAgentMembers(*form));
         ASSERT_TRUE(pumpEventsUntil([&] { return PushRequests(620001) > subscriptionsAtStart; }))
             << Diagnosis();
     }

@@ -250,27 +250,6 @@ inline int RowHolding(const StringGrid& grid, const char* column, const QString&
     return -1;
 }
 
-// The demo agent's members verified in the agent window as its user does (80003's outdated
-// password typed anew), up to the order page the window then opens.
-inline ::testing::AssertionResult VerifyAgentMembers(QWidget& agent) {
-    auto* password = agent.findChild<QLineEdit*>(QStringLiteral("edtCheckPass"));
-    auto* log = agent.findChild<QPlainTextEdit*>(QStringLiteral("mmoLog"));
-    auto* pages = agent.findChild<QTabWidget*>(QStringLiteral("pgczx"));
-    if (!password || !log || !pages)
-        return ::testing::AssertionFailure() << "the verification page is missing";
-    if (!pumpEventsUntil([&] { return password->isEnabled(); }))
-        return ::testing::AssertionFailure() << log->toPlainText().toStdString();
-    password->setFocus();
-    password->selectAll();
-    QTest::keyClicks(password, QStringLiteral("555555"));
-    QTest::mouseClick(agent.findChild<QPushButton*>(QStringLiteral("btnCheck")), Qt::LeftButton);
-    if (!pumpEventsUntil([&] {
-            return pages->currentWidget() == agent.findChild<QWidget*>(QStringLiteral("tsEntrust"));
-        }))
-        return ::testing::AssertionFailure() << log->toPlainText().toStdString();
-    return ::testing::AssertionSuccess();
-}
-
 // Whether the field paints a selection the user can see.
 inline bool ShowsSelection(QLineEdit& field) {
     const QImage image = field.grab().toImage();

@@ -151,37 +151,12 @@ protected:
 
 TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThroughTheProgram) {
     TfrmMain window;
-    ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
-        << Diagnosis();
-    window.resize(1400, 900);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QApplication::setActiveWindow(&window);
-    const int subscriptionsAtStart = PushRequests(620001);
-
-    ASSERT_TRUE(ChooseMenuItem(window, "mniNCombineTrade"));
-    form = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
-    ASSERT_NE(form, nullptr);
-
     // 80003's password in the agent's list is outdated: the agent types the right one,
     // and every client is verified and registered for its returns.
-    auto* log = Child<QPlainTextEdit>("mmoLog");
-    auto* password = Child<QLineEdit>("edtCheckPass");
-    // On a busy machine the group information can miss its time: the agent asks again.
-    const auto timedOut = [&] { return log->toPlainText().contains(QStringLiteral("超时")); };
-    pumpEventsUntil([&] { return password->isEnabled() || timedOut(); });
-    if (!password->isEnabled() && timedOut())
-        QTest::mouseClick(Child<QPushButton>("btnGetInfoByManual"), Qt::LeftButton);
-    ASSERT_TRUE(pumpEventsUntil([&] { return password->isEnabled(); }))
-        << log->toPlainText().toStdString();
-    Retype(password, QStringLiteral("555555"));
-    QTest::mouseClick(Child<QPushButton>("btnCheck"), Qt::LeftButton);
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
     auto* pages = Child<QTabWidget>("pgczx");
-    auto* entrustPage = Child<QWidget>("tsEntrust");
-    ASSERT_TRUE(pumpEventsUntil([&] { return pages->currentWidget() == entrustPage; }))
-        << log->toPlainText().toStdString();
-    ASSERT_TRUE(pumpEventsUntil([&] { return PushRequests(620001) > subscriptionsAtStart; }))
-        << Diagnosis();
 
     // The copper group (by total; members' values 1, 2 and 3): 12 lots of cu2501 at a
     // price below the market, so that the members' orders rest.
@@ -676,6 +651,75 @@ TEST_F(AgentOperationsWithPeer, TheBatchRowShowsTheBatchAsItNowIs) {
     ASSERT_TRUE(pumpEventsUntil([&] { return EntrustsOf("80001").back().withdrawn == 2; }));
     EXPECT_TRUE(pumpEventsUntil([&] { return row() == QStringLiteral("501 75010 10"); }))
         << row().toStdString();
+}
+
+// On the order query page the order the agent clicked is the one cancelled: by the Delete
+// key after a left click, and by the popup menu's 撤单 after a right click on its row;
+// the other members' orders rest on.
+TEST_F(AgentOperationsWithPeer, TheQueryPageCancelsTheOrderClickedOn) {
+    TfrmMain window;
+    RestingCopperBatch(window);
+    if (HasFatalFailure())
+        return;
+    const char* const accounts[] = {"80001", "80002", "80003"};
+    std::map<std::string, QString> numbers;
+    for (const char* account : accounts) {
+        ASSERT_EQ(EntrustsOf(account).size(), 1u) << account;
+        numbers[account] = QString::number(EntrustsOf(account).front().entrustNo);
+    }
+    ClickTab(Child<QTabWidget>("pgczx"), Child<QWidget>("tsQuery"));
+    if (HasFatalFailure())
+        return;
+    auto* sheets = Child<QTabWidget>("pgcQuery");
+    QTest::mouseClick(sheets->tabBar(), Qt::LeftButton, {}, sheets->tabBar()->tabRect(0).center());
+    auto* orders = Child<StringGrid>("AdvGridQryEntrust");
+    const auto rowOf = [&](const char* account) {
+        return RowHolding(*orders, "EntrustNo", numbers[account]);
+    };
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return std::all_of(std::begin(accounts), std::end(accounts),
+                           [&](const char* account) { return rowOf(account) > 0; });
+    })) << orders->csvLines().join(QLatin1Char('|')).toStdString();
+    const auto withdrawn = [&](const char* account) {
+        return EntrustsOf(account).front().withdrawn;
+    };
+
+    // A member's order that is neither on the first row nor where the cursor stands.
+    const char* clicked = nullptr;
+    for (const char* account : accounts)
+        if (rowOf(account) > 1 && rowOf(account) != orders->currentRow() && clicked == nullptr)
+            clicked = account;
+    ASSERT_NE(clicked, nullptr) << orders->csvLines().join(QLatin1Char('|')).toStdString();
+    QApplication::setActiveWindow(orders->window());
+    ClickRow(*orders, rowOf(clicked));
+    ASSERT_EQ(QApplication::focusWidget(), orders)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : std::string("none"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    ASSERT_TRUE(pumpEventsUntil([&] { return withdrawn(clicked) > 0; })) << clicked;
+    for (const char* account : accounts)
+        if (account != clicked)
+            EXPECT_EQ(withdrawn(account), 0) << account << " cancelled by the Delete key";
+
+    // A right click on another resting order's row, then 撤单 in the popup menu.
+    const char* chosen = nullptr;
+    for (const char* account : accounts)
+        if (account != clicked && chosen == nullptr)
+            chosen = account;
+    int row = -1;
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        row = rowOf(chosen);
+        return row > 0;
+    }));
+    QTest::mouseClick(orders->viewport(), Qt::RightButton, {}, CellAt(*orders, row));
+    ClickPopupItem(*orders, row, "mniNWithDraw");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(pumpEventsUntil([&] { return withdrawn(chosen) > 0; })) << chosen;
+    for (const char* account : accounts)
+        if (account != clicked && account != chosen)
+            EXPECT_EQ(withdrawn(account), 0) << account << " cancelled by the menu";
+    EXPECT_EQ(Received(1005), 2);
 }
 
 // A cancel-and-replace the agent window gives up, its cancels never answered, stays on

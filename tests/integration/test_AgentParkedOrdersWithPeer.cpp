@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -42,6 +43,13 @@ protected:
         ASSERT_EQ(settings.Answered(), 1);
     }
 
+    // The program logged in as the agent, parked orders allowed before its window opens.
+    void ShowAgentAllowingParkedOrders(TfrmMain& window) {
+        ShowAgentLoggedIn(window);
+        if (!HasFatalFailure())
+            AllowParkedOrders(window);
+    }
+
     // The agent window closed by a switch to the normal entrust and opened again.
     void ReopenAgentWindow(TfrmMain& window) {
         ASSERT_TRUE(ChooseMenuItem(window, "NNormalEntrust"));
@@ -80,10 +88,7 @@ protected:
 
 TEST_F(AgentParkedOrdersWithPeer, AParkedGroupOrderOutlivesTheWindowAndGoesWhenSent) {
     TfrmMain window;
-    ShowAgentLoggedIn(window);
-    if (HasFatalFailure())
-        return;
-    AllowParkedOrders(window);
+    ShowAgentAllowingParkedOrders(window);
     if (HasFatalFailure())
         return;
     OpenAgentWindow(window);
@@ -159,5 +164,96 @@ TEST_F(AgentParkedOrdersWithPeer, AParkedGroupOrderOutlivesTheWindowAndGoesWhenS
     EXPECT_EQ(Received(1026), 1);
     EXPECT_TRUE(ParkedRows().isEmpty()) << ParkedRows().join(QLatin1Char('|')).toStdString();
 }
+
+} // namespace
+
+namespace {
+
+struct DamagedFile {
+    const char* name;
+    const char* bytes;
+};
+
+const DamagedFile kDamagedFiles[] = {
+    {"CutOffMidEntry",
+     "<?xml version=\"1.0\" encoding=\"gbk\"?>\n"
+     "<CombinePreEntrust version=\"1.0\" count=\"2\">\n"
+     "    <enum id=\"1\" groupno=\"2\" clientaccount=\"-\" entrusttype=\"2\" code=\"cu2501\" "
+     "bs=\"1\" kp=\"1\" price=\"75000\" am"},
+    {"AnotherRoot", "<?xml version=\"1.0\" encoding=\"gbk\"?>\n"
+                    "<PreEntrust count=\"1\">\n"
+                    "    <enum id=\"1\" code=\"cu2501\" bs=\"1\" kp=\"1\" status=\"0\"/>\n"
+                    "</PreEntrust>\n"},
+};
+
+// A parked-order file of the agent's that cannot be read is kept byte for byte; the page
+// says so above its empty list, naming the file, and the log has it once. Parking a new
+// order fails, and the page comes to the front to say why.
+class AgentParkedOrderFileDamaged : public AgentParkedOrdersWithPeer,
+                                    public ::testing::WithParamInterface<DamagedFile> {};
+
+TEST_P(AgentParkedOrderFileDamaged, ThePageSaysTheFileCannotBeReadAndKeepsIt) {
+    TfrmMain window;
+    ShowAgentAllowingParkedOrders(window);
+    if (HasFatalFailure())
+        return;
+    const QString file =
+        QDir(window.Session().AccountFolder()).filePath(QStringLiteral("Combine/PreEntrust.xml"));
+    const QByteArray damaged(GetParam().bytes);
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(damaged), damaged.size());
+    }
+    const auto bytes = [&] {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    };
+    OpenAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    auto* pages = Child<QTabWidget>("pgczx");
+    auto* parkedPage = Child<QWidget>("tsPreEntrust");
+    ClickTab(pages, parkedPage);
+    if (HasFatalFailure())
+        return;
+
+    const QString said =
+        QStringLiteral("预埋委托文件已损坏，无法读取，预埋委托未能列出；文件原样保留在 ") +
+        QDir::toNativeSeparators(QDir::cleanPath(file));
+    auto* notice = Child<QLabel>("lblPreEntrustUnreadable");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), said);
+    EXPECT_TRUE(ParkedRows().isEmpty()) << ParkedRows().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(pumpEventsUntil([&] { return Logged(said); })) << OrderLog().toStdString();
+
+    // A copper group order parked now cannot join the file: the page comes to say why.
+    ClickTab(pages, Child<QWidget>("tsEntrust"));
+    if (HasFatalFailure())
+        return;
+    QTest::mouseClick(Child<QRadioButton>("rbGroup"), Qt::LeftButton);
+    ChooseByKeys(Child<QComboBox>("cbbGroupList"), QStringLiteral("2 "));
+    TypeEntry(QStringLiteral("cu2501"), QStringLiteral("75000"), QStringLiteral("6"));
+    if (HasFatalFailure())
+        return;
+    const std::size_t asked = boxes->shown().size();
+    QTest::mouseClick(Child<QPushButton>("btnPreEntrust"), Qt::LeftButton);
+    ASSERT_GT(boxes->shown().size(), asked);
+    EXPECT_EQ(boxes->shown().back().text, QStringLiteral("预埋委托保存失败！"));
+    EXPECT_EQ(pages->currentWidget(), parkedPage);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(Received(1026), 0) << "parked, never sent";
+
+    EXPECT_EQ(bytes(), damaged);
+    QTest::qWait(300); // the order log's writer works on its own thread
+    EXPECT_EQ(OrderLog().count(said), 1) << OrderLog().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, AgentParkedOrderFileDamaged, ::testing::ValuesIn(kDamagedFiles),
+                         [](const ::testing::TestParamInfo<DamagedFile>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "AgentVerifySteps.h"
 #include "AppPaths.h"
 #include "BizPacket.h"
 #include "DynamicLibrary.h"
@@ -510,17 +511,7 @@ TEST(AgentPluginWithPeer, AGroupOrderIsPreviewedSentOnceAndSplitAmongTheMembersB
     };
 
     // 80003's outdated password is replaced by the right one: all three members verify.
-    auto* log = AgentChild<QPlainTextEdit>(&panel, "mmoLog");
-    auto* password = AgentChild<QLineEdit>(&panel, "edtCheckPass");
-    ASSERT_TRUE(pumpEventsUntil([&] { return password->isEnabled(); }))
-        << log->toPlainText().toStdString();
-    password->selectAll();
-    QTest::keyClicks(password, QStringLiteral("555555"));
-    QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnCheck"), Qt::LeftButton);
-    auto* pages = AgentChild<QTabWidget>(&panel, "pgczx");
-    ASSERT_TRUE(pumpEventsUntil([&] {
-        return pages->currentWidget() == AgentChild<QWidget>(&panel, "tsEntrust");
-    })) << log->toPlainText().toStdString();
+    ASSERT_TRUE(VerifyAgentMembers(panel));
 
     // The copper group (by total, members' values 1, 2 and 3), 12 lots of cu2501.
     auto* target = AgentChild<QComboBox>(&panel, "cbbGroupList");

@@ -1,6 +1,7 @@
 #include <ostream>
 #include <string>
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -96,6 +97,32 @@ TEST_P(AgentReverseWithPeer, TheClosedPositionIsOpenedOnTheOtherSideBothWays) {
     }
     EXPECT_FALSE(Logged(QStringLiteral("等待平仓委托状态超时"))) << OrderLog().toStdString();
     ASSERT_TRUE(ChoosePosition("80001", "m2501", bought));
+}
+
+// The reverse forms show their price as the order panel shows prices, with the decimals
+// of the contract's step (gold: 0.02): the bid of a reverse open, and the limit a market
+// reverse goes at on an exchange that takes no market order.
+TEST_P(AgentReverseWithPeer, TheFormShowsItsPriceWithTheDecimalsOfTheStep) {
+    peer->Orders().SetPosition("80001", "au2502", {2, 0, 0, 0, 615.52, 0});
+    ASSERT_TRUE(peer->SetMarketPrice("au2502", 615.52));
+    TfrmMain window;
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ChoosePosition("80001", "au2502", QStringLiteral("买入")));
+    const auto tick = peer->Orders().Quote("au2502");
+    ASSERT_TRUE(tick);
+    QString shown;
+    DialogAnswerer confirm(QStringLiteral("frmHoldDone"), [&](QWidget& dialog) {
+        shown = dialog.findChild<QLineEdit*>(QStringLiteral("edtEntrustPrice"))->text();
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnCancel")),
+                          Qt::LeftButton);
+    });
+    QTest::mouseClick(Child<QPushButton>(GetParam().button), Qt::LeftButton);
+    ASSERT_EQ(confirm.Answered(), 1);
+    EXPECT_EQ(shown,
+              QString::number(GetParam().market ? tick->lower : tick->bids[0].price, 'f', 2));
+    EXPECT_TRUE(EntrustsOf("80001").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, AgentReverseWithPeer,

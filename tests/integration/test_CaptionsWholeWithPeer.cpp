@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include "AgentVerifySteps.h"
 #include "ElidedLabel.h"
 #include "EventPump.h"
 #include "GridsWhole.h"

@@ -268,8 +268,8 @@ TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow)
 }
 
 // The trading codes come with the answer of the contract's check, which none gets while
-// the trade link is down: the order button says that the link is down, not that the
-// code typed is wrong.
+// the trade link is down: the order button says in its warning box that the link is down,
+// and nothing blames the code typed.
 TEST_F(GeneralEntrustWithPeer, WithTheTradeLinkDownTheOrderSaysSoAndBlamesNoCode) {
     TfrmMain window;
     ASSERT_NO_FATAL_FAILURE(ShowLoggedIn(window));
@@ -281,11 +281,19 @@ TEST_F(GeneralEntrustWithPeer, WithTheTradeLinkDownTheOrderSaysSoAndBlamesNoCode
     Type(Control<QComboBox>(form, "cbbEntrustCode"), QStringLiteral("m2501"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EnterPriceAndLots(form, kOrderCases[0]);
+    const std::size_t boxesBefore = boxes->shown().size();
     QTest::mouseClick(Control<QPushButton>(form, "btnEntrust"), Qt::LeftButton);
-    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("pnlReturnMsg"))->text(),
-              QStringLiteral("交易服务器断开连接，请稍候重试！"))
+    const auto shown = boxes->shown();
+    ASSERT_EQ(shown.size(), boxesBefore + 1) << Diagnosis(window);
+    EXPECT_EQ(shown.back().text, QStringLiteral("交易服务器断开连接，请稍候重试！"));
+    EXPECT_EQ(shown.back().title, QStringLiteral("操作提示"));
+    EXPECT_EQ(shown.back().icon, MessageIcon::Warning);
+    EXPECT_FALSE(window.findChild<QLabel*>(QStringLiteral("pnlReturnMsg"))
+                     ->text()
+                     .contains(QStringLiteral("获取交易编码失败")))
         << Diagnosis(window);
     EXPECT_EQ(QApplication::focusWidget(), Control<QComboBox>(form, "cbbEntrustCode"));
+    EXPECT_TRUE(Control<QPushButton>(form, "btnEntrust")->isEnabled());
 }
 
 TEST_F(GeneralEntrustWithPeer, AParkedCombinationReopensTheWindowFilledIn) {

@@ -23,6 +23,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "AgentVerifySteps.h"
 #include "EntrustPlugins.h"
 #include "EventPump.h"
 #include "MainMenus.h"

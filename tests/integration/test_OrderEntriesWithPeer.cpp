@@ -31,6 +31,7 @@
 
 #include "AccountSession.h"
 #include "AgentPositionSteps.h"
+#include "AgentVerifySteps.h"
 #include "EntrustPlugins.h"
 #include "FollowUpOrders.h"
 #include "GridCheckBoxClick.h"
@@ -976,21 +977,12 @@ public:
         if (!AgentChild<QWidget>("pgczx")) {
             EXPECT_TRUE(ChooseMenuItem(window(), "mniNCombineTrade"));
         }
-        auto* log = AgentChild<QPlainTextEdit>("mmoLog");
-        auto* password = AgentChild<QLineEdit>("edtCheckPass");
-        if (!log || !password)
+        QWidget* form = window().findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
+        if (!form)
             return false;
-        const auto timedOut = [&] { return log->toPlainText().contains(QStringLiteral("超时")); };
-        pumpEventsUntil([&] { return password->isEnabled() || timedOut(); });
-        if (!password->isEnabled() && timedOut())
-            QTest::mouseClick(AgentChild<QPushButton>("btnGetInfoByManual"), Qt::LeftButton);
-        if (!pumpEventsUntil([&] { return password->isEnabled(); }))
-            return false;
-        TypeInto(password, QStringLiteral("555555"));
-        QTest::mouseClick(AgentChild<QPushButton>("btnCheck"), Qt::LeftButton);
-        pages = AgentChild<QTabWidget>("pgczx");
-        entrustPage = AgentChild<QWidget>("tsEntrust");
-        return pumpEventsUntil([&] { return pages->currentWidget() == entrustPage; });
+        const ::testing::AssertionResult verified = VerifyAgentMembers(*form);
+        EXPECT_TRUE(verified);
+        return verified;
     }
     // The copper group chosen in the agent window and 12 lots of cu2501 at the price typed
     // into its entry.
@@ -1076,11 +1068,13 @@ public:
         return {{1026, "cu2501", "1", "1", "75000", "12", {}, {}, Sent::NotBooked}};
     }
 
-    std::vector<Sent> AgentCancelAndReprice() {
-        const std::vector<int> placed = CopperGroupOrder("75000");
+    // A copper group order placed, its batch picked and its orders shown in the detail grid
+    // as the trader sees them before replacing; the row of the batch, or -1.
+    int ChosenCopperBatch(std::vector<int>& placed) {
+        placed = CopperGroupOrder("75000");
         EXPECT_EQ(placed.size(), 3u);
         if (placed.size() != 3)
-            return {};
+            return -1;
         // The batch the peer booked the orders in. The peer books them before it answers,
         // and the list shows an earlier road's batch until the answer refreshes it: the
         // trader waits for this batch's row, as the earlier one has nothing to cancel.
@@ -1100,8 +1094,7 @@ public:
         })) << "batch "
             << batchNo;
         if (row <= 0)
-            return {};
-        // The trader picks the batch and sees its orders before replacing them.
+            return -1;
         QApplication::setActiveWindow(batches->window());
         QTest::mouseClick(batches->viewport(), Qt::LeftButton, {}, CellCentre(*batches, row, 0));
         auto* details = AgentChild<StringGrid>("AdvGridEntrustDetail");
@@ -1114,6 +1107,14 @@ public:
             return true;
         }));
         mark_ = peer().Received().size();
+        return row;
+    }
+
+    std::vector<Sent> AgentCancelAndReprice() {
+        std::vector<int> placed;
+        const int row = ChosenCopperBatch(placed);
+        if (row <= 0)
+            return {};
         DialogAnswerer replace(QStringLiteral("frmModiPrice"), [this](QWidget& dialog) {
             auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnModiPriceOk"));
             pumpEventsUntil([&] { return ok->isEnabled(); });
@@ -1122,8 +1123,8 @@ public:
             FollowUpGoes();
             QTest::mouseClick(ok, Qt::LeftButton);
         });
-        EXPECT_TRUE(
-            MenuItemOnCell(*batches, row, 0, AgentChild<QMenu>("pmLinkEntrust"), "mniNCancelModi"));
+        EXPECT_TRUE(MenuItemOnCell(*AgentChild<StringGrid>("AdvGridEntrust"), row, 0,
+                                   AgentChild<QMenu>("pmLinkEntrust"), "mniNCancelModi"));
         EXPECT_EQ(replace.Answered(), 1);
         std::vector<Sent> expected;
         for (const int number : placed)
@@ -1131,6 +1132,28 @@ public:
         for (const char* lots : {"2", "4", "6"})
             expected.push_back({1062, "cu2501", "1", "1", "75010", lots, {}, {}, Sent::NotBooked});
         return expected;
+    }
+
+    // One member's order of the batch (80002's four lots) replaced from the detail grid.
+    std::vector<Sent> AgentSingleReprice() {
+        std::vector<int> placed;
+        if (ChosenCopperBatch(placed) <= 0)
+            return {};
+        auto* details = AgentChild<StringGrid>("AdvGridEntrustDetail");
+        const int row = RowHolding(*details, "EntrustNo", QString::number(placed[1]));
+        DialogAnswerer replace(QStringLiteral("frmNormalModiPrice"), [this](QWidget& dialog) {
+            auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnOK"));
+            pumpEventsUntil([&] { return ok->isEnabled(); });
+            TypeInto(dialog.findChild<QLineEdit*>(QStringLiteral("edtPrice")),
+                     QStringLiteral("75010"));
+            FollowUpGoes();
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        EXPECT_TRUE(
+            MenuItemOnCell(*details, row, 0, AgentChild<QMenu>("pmLinkEntrust"), "mniNCancelModi"));
+        EXPECT_EQ(replace.Answered(), 1);
+        return {Cancel(placed[1]),
+                {1062, "cu2501", "1", "1", "75010", "4", {}, {}, Sent::NotBooked}};
     }
 
     // A reverse of 80001's long soybean-meal position from the agent's query page by the
@@ -1204,6 +1227,7 @@ const Road kRoads[] = {
     {"FastClose", &OrderEntriesWithPeer::FastClose},
     {"AgentGroupOrder", &OrderEntriesWithPeer::AgentGroupOrder, "80008"},
     {"AgentCancelAndReprice", &OrderEntriesWithPeer::AgentCancelAndReprice, "80008", true},
+    {"AgentSingleReprice", &OrderEntriesWithPeer::AgentSingleReprice, "80008"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, OrderEntriesWithPeer, ::testing::ValuesIn(kRoads),
@@ -1264,6 +1288,8 @@ const Road kFollowUpRoads[] = {
     {"ParkedOrderSend", &OrderEntriesWithPeer::ParkedOrderSend, "80001", false, "预埋单"},
     {"AgentCancelAndReprice", &OrderEntriesWithPeer::AgentCancelAndReprice, "80008", true,
      "撤单改价的新委托[资金帐号:", 1062, 3},
+    {"AgentSingleReprice", &OrderEntriesWithPeer::AgentSingleReprice, "80008", false,
+     "撤单改价的新委托[资金帐号:80002 委托批号:", 1062},
     {"AgentReverseOpen", &OrderEntriesWithPeer::AgentReverseOpen, "80008", false,
      "反向开仓的开仓委托[资金帐号:80001]"},
     {"AgentMarketReverse", &OrderEntriesWithPeer::AgentMarketReverse, "80008", false,

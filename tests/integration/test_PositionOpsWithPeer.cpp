@@ -150,35 +150,50 @@ TEST_F(PositionOpsWithPeer, AQuickCloseSellsTheWholePositionAtTheBidAfterItsConf
     EXPECT_EQ(peer->Orders().PositionOf("80001", "m2501").longLots, 0);
 }
 
-// The quick close's form shows the bid with the decimals of the contract's step, as the
-// order panel shows the contract's prices.
-TEST_F(PositionOpsWithPeer, AQuickCloseShowsItsPriceWithTheDecimalsOfTheStep) {
+// The position forms show their price as the order panel shows prices, with the decimals
+// of the contract's step: the bid of a quick close and of a reverse open, and the limit a
+// market reverse goes at where the exchange takes no market order (elsewhere 0).
+TEST_F(PositionOpsWithPeer, ThePositionFormsShowTheirPriceWithTheDecimalsOfTheStep) {
     const struct {
         const char* code;
         double market;
         int decimals;
-    } cases[] = {{"m2501", 3100, 0}, {"IF2501", 3800.4, 1}};
-    for (const auto& c : cases) {
+        bool marketOrders;
+    } contracts[] = {{"m2501", 3100, 0, true},
+                     {"IF2501", 3800.4, 1, true},
+                     {"cu2501", 75000, 0, false},
+                     {"au2502", 615.52, 2, false}};
+    for (const auto& c : contracts) {
         peer->Orders().SetPosition("80001", c.code, {2, 0, 0, 0, c.market, 0});
         ASSERT_TRUE(peer->SetMarketPrice(c.code, c.market)) << c.code;
     }
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     window.show();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.code);
-        ASSERT_TRUE(ChoosePosition(window, QString::fromLatin1(c.code)));
-        const auto tick = peer->Orders().Quote(c.code);
-        ASSERT_TRUE(tick);
-        QString shown;
-        DialogAnswerer answerer(QStringLiteral("frmHoldDone"), [&](QWidget& dialog) {
-            shown = static_cast<TfrmHoldDone&>(dialog).edtEntrustPrice->text();
-            QTest::mouseClick(static_cast<TfrmHoldDone&>(dialog).btnCancel, Qt::LeftButton);
-        });
-        ASSERT_NO_FATAL_FAILURE(ClickHoldTool(window, "btnQuickDrop"));
-        ASSERT_EQ(answerer.Answered(), 1) << Diagnosis();
-        EXPECT_EQ(shown, QString::number(tick->bids[0].price, 'f', c.decimals));
-    }
+    ASSERT_TRUE(ConfirmBill(window)) << Diagnosis();
+    for (const auto& c : contracts)
+        for (const char* button : {"btnQuickDrop", "btnDropOpen", "btnQuickDropOpen"}) {
+            SCOPED_TRACE(std::string(c.code) + " " + button);
+            ASSERT_TRUE(ChoosePosition(window, QString::fromLatin1(c.code)));
+            const auto tick = peer->Orders().Quote(c.code);
+            ASSERT_TRUE(tick);
+            // The long position is sold: at the bid, or at the lower limit for the market.
+            QString expected = QString::number(tick->bids[0].price, 'f', c.decimals);
+            if (QLatin1String(button) == QLatin1String("btnQuickDropOpen"))
+                expected = c.marketOrders ? QStringLiteral("0")
+                                          : QString::number(tick->lower, 'f', c.decimals);
+            QString shown;
+            DialogAnswerer answerer(QStringLiteral("frmHoldDone"), [&](QWidget& dialog) {
+                auto* edit = static_cast<TfrmHoldDone&>(dialog).edtEntrustPrice;
+                // A reverse open's price comes with the contract's answer while it shows.
+                pumpEventsUntil([&] { return !edit->text().isEmpty(); });
+                shown = edit->text();
+                QTest::mouseClick(static_cast<TfrmHoldDone&>(dialog).btnCancel, Qt::LeftButton);
+            });
+            ASSERT_NO_FATAL_FAILURE(ClickHoldTool(window, button));
+            ASSERT_EQ(answerer.Answered(), 1) << Diagnosis();
+            EXPECT_EQ(shown, expected);
+        }
     EXPECT_TRUE(Orders().empty());
 }
 

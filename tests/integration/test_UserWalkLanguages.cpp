@@ -47,6 +47,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "AgentVerifySteps.h"
 #include "MainMenus.h"
 #include "MenuClicks.h"
 #include "OrderPanel.h"
@@ -707,30 +708,11 @@ void CheckWhole(QWidget& agent) {
 // then every page and inner page clicked and read, and the group page's edit windows
 // opened by their buttons.
 void WalkAgentWindow(UserWalkLanguages& walk, QWidget& agent) {
-    auto* password = Named<QLineEdit>(agent, "edtCheckPass");
-    auto* log = Named<QPlainTextEdit>(agent, "mmoLog");
-    ASSERT_TRUE(password && log);
-    // On a busy machine the group information can miss its time: the agent asks again.
-    const auto timedOut = [&] {
-        return log->toPlainText().contains(QStringLiteral("超时")) ||
-               log->toPlainText().contains(QStringLiteral("timed out"));
-    };
-    pumpEventsUntil([&] { return password->isEnabled() || timedOut(); });
-    if (!password->isEnabled() && timedOut())
-        QTest::mouseClick(Named<QPushButton>(agent, "btnGetInfoByManual"), Qt::LeftButton);
-    ASSERT_TRUE(pumpEventsUntil([&] { return password->isEnabled(); }))
-        << log->toPlainText().toStdString();
-    walk.CheckTexts(agent);
-    password->setFocus();
-    password->selectAll();
-    QTest::keyClicks(password, QStringLiteral("555555"));
-    QTest::mouseClick(Named<QPushButton>(agent, "btnCheck"), Qt::LeftButton);
+    // The verification page's own texts read before its clients are verified.
+    ASSERT_TRUE(VerifyAgentMembers(agent, [&] { walk.CheckTexts(agent); }));
     auto* pages = Named<QTabWidget>(agent, "pgczx");
     auto* queries = Named<QTabWidget>(agent, "pgcQuery");
     ASSERT_TRUE(pages && queries);
-    ASSERT_TRUE(pumpEventsUntil([&] {
-        return pages->currentWidget() == Named<QWidget>(agent, "tsEntrust");
-    })) << log->toPlainText().toStdString();
     int pagesWalked = 0;
     for (int page = 0; page < pages->count(); ++page) {
         if (!pages->isTabVisible(page) || !pages->isTabEnabled(page))

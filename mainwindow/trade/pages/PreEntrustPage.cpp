@@ -12,6 +12,7 @@
 
 #include "ArbitOrderInput.h"
 #include "ClockService.h"
+#include "FileProblemNotice.h"
 #include "ITradePageGrids.h"
 #include "MessageBoxService.h"
 #include "OrderInput.h"
@@ -41,12 +42,8 @@ PreEntrustPage::PreEntrustPage(Host& host, TRCCommnGrid& commGrid, ITradePageGri
     btnSendPreEntrust_ = AddButton(bar, "btnSendPreEntrust", "发送选中");
     bar->addStretch();
     column->addLayout(bar);
-    lblPreEntrustUnreadable_ = new QLabel(this);
-    lblPreEntrustUnreadable_->setObjectName(QStringLiteral("lblPreEntrustUnreadable"));
-    lblPreEntrustUnreadable_->setWordWrap(true);
-    lblPreEntrustUnreadable_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lblPreEntrustUnreadable_->setStyleSheet(QStringLiteral("color: #ff0000;"));
-    lblPreEntrustUnreadable_->hide();
+    lblPreEntrustUnreadable_ =
+        NewFileProblemNotice(this, QStringLiteral("lblPreEntrustUnreadable"));
     column->addWidget(lblPreEntrustUnreadable_);
     AdvGridPreEntrust_ = grids.AddGrid(this, PreEntrustGridLayout());
     column->addWidget(AdvGridPreEntrust_);

@@ -67,7 +67,7 @@ VELONTRA_PLUGIN_EXPORT std::uint64_t LoadDLLModule(QWidget* parent, const char* 
 VELONTRA_PLUGIN_EXPORT std::int32_t UnLoadDLLModule() {
     try {
         // Detached first: from here on the host's threads find no window to queue to.
-        if (TfrmCombinEntrust* window = Library().DetachWindow()) {
+        if (IAgentWindow* window = Library().DetachWindow()) {
             window->FreePlugin();
             delete window;
         }

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "GbkText.h"
-#include "TfrmCombinEntrust.h"
 #include "uWorkThread.h"
 
 void AgentLibrary::RegisterSendCall(SendCall call) {
@@ -42,19 +41,19 @@ void AgentLibrary::SetShortcutLists(qintptr contracts, qintptr quickModes) {
     quickModes_.store(quickModes);
 }
 
-void AgentLibrary::AttachWindow(TfrmCombinEntrust* window) {
+void AgentLibrary::AttachWindow(IAgentWindow* window) {
     std::lock_guard guard(windowLock_);
     window_ = window;
 }
 
-TfrmCombinEntrust* AgentLibrary::DetachWindow() {
+IAgentWindow* AgentLibrary::DetachWindow() {
     std::lock_guard guard(windowLock_);
-    TfrmCombinEntrust* window = window_;
+    IAgentWindow* window = window_;
     window_ = nullptr;
     return window;
 }
 
-TfrmCombinEntrust* AgentLibrary::Window() const {
+IAgentWindow* AgentLibrary::Window() const {
     std::lock_guard guard(windowLock_);
     return window_;
 }
@@ -99,7 +98,7 @@ bool AgentLibrary::DealWithWindow(const void* data, int length, int code, int fl
     case CmdLevelPriceRow:
     case CmdDockEntry: {
         // Commands come on the UI thread, which alone creates and destroys the window.
-        TfrmCombinEntrust* window = Window();
+        IAgentWindow* window = Window();
         if (window)
             window->HostCommand(data, length, code, flag);
         return true;

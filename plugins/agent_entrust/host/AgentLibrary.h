@@ -9,8 +9,7 @@
 #include <QtGlobal>
 
 #include "IAgentHost.h"
-
-class TfrmCombinEntrust;
+#include "IAgentWindow.h"
 
 // The library-wide state of the agent plug-in: the host's callback, the order-channel
 // text, the host's two shortcut-list variables and the one window. The host reaches it
@@ -40,9 +39,9 @@ public:
     qintptr QuickModes() const override { return quickModes_.load(); }
 
     // UI thread. The window exists between these two.
-    void AttachWindow(TfrmCombinEntrust* window);
-    TfrmCombinEntrust* DetachWindow();
-    TfrmCombinEntrust* Window() const; // UI thread only
+    void AttachWindow(IAgentWindow* window);
+    IAgentWindow* DetachWindow();
+    IAgentWindow* Window() const; // UI thread only
 
     // The host's commands, answers and pushes (DllModuleDeal); any thread. True when the
     // command was handled or ignored, false when its handling failed.
@@ -75,5 +74,5 @@ private:
     std::atomic<qintptr> quickModes_{0};
 
     mutable std::mutex windowLock_; // guards window_ against the producers
-    TfrmCombinEntrust* window_ = nullptr;
+    IAgentWindow* window_ = nullptr;
 };

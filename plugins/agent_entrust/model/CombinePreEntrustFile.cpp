@@ -114,15 +114,24 @@ bool CombinePreEntrustFile::Read(const QString& path, const QString& id, Combine
     return true;
 }
 
-QStringList CombinePreEntrustFile::List(const QString& path, const QString& statusFilter) {
+QStringList CombinePreEntrustFile::List(const QString& path, const QString& statusFilter,
+                                        bool* readable) {
     QStringList lines;
+    if (readable)
+        *readable = true;
     const QFileInfo info(path);
     if (info.exists() && info.lastModified().date() != ClockService::current().now().date())
         QFile::remove(path);
-    pugi::xml_document document;
-    if (!GbkXmlFile::load(path, document))
+    if (!QFile::exists(path))
         return lines;
+    pugi::xml_document document;
+    const bool loaded = GbkXmlFile::load(path, document);
     const pugi::xml_node root = document.child(kRoot);
+    if (!loaded || !root) {
+        if (readable)
+            *readable = false;
+        return lines;
+    }
     for (pugi::xml_node entry = root.last_child(); entry; entry = entry.previous_sibling()) {
         if (std::strcmp(entry.name(), "enum") != 0)
             continue;

@@ -23,8 +23,10 @@ public:
     // A file last written before today is deleted first. Then one line per entry whose
     // status is named in the filter (",0," for unsent; every entry for an empty filter),
     // newest first: id;groupno;entrusttype;clientaccount;code;bs;kp;price;amount;hedge;
-    // time;status;
-    static QStringList List(const QString& path, const QString& statusFilter);
+    // time;status; `readable` false when a file is there that cannot be read as parked
+    // orders (it is left as it is).
+    static QStringList List(const QString& path, const QString& statusFilter,
+                            bool* readable = nullptr);
     static bool SetStatus(const QString& path, const QString& id, int status);
     // Sets the named attributes of the entry; false when there is none or the save failed.
     static bool Update(const QString& path, const QString& id,

@@ -26,9 +26,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "AgentAnswerReports.h"
 #include "AgentEntryRules.h"
+#include "AgentHostRecords.h"
+#include "AgentModel.h"
+#include "AgentTradeSettings.h"
+#include "AgentWindowControls.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
+#include "CloseTodayItems.h"
 #include "ComposedText.h"
 #include "DropDownComboBox.h"
 #include "EntrustFieldOrder.h"
@@ -36,6 +42,12 @@
 #include "FixedText.h"
 #include "GbkText.h"
 #include "IAgentHost.h"
+#include "IAgentNotices.h"
+#include "IAgentOptions.h"
+#include "IAgentOrders.h"
+#include "IAgentPageMoves.h"
+#include "IAgentRequests.h"
+#include "IAgentTexts.h"
 #include "IniFile.h"
 #include "MessageBoxService.h"
 #include "PluginHostCodes.h"
@@ -48,7 +60,6 @@
 #include "TFrameLevelPrice.h"
 #include "THqData.h"
 #include "TToolKit.h"
-#include "TfrmCombinEntrust.h"
 #include "TfrmEntrustDetail.h"
 #include "uRCTradeProc.h"
 #include "uTranslation.h"
@@ -94,11 +105,14 @@ QString AgentOrderEntry::CloseTodayItem() {
     return QStringLiteral("4 ") + AgentOrderWord("平今仓");
 }
 
-AgentOrderEntry::AgentOrderEntry(TfrmCombinEntrust& window, const IAgentHost& host)
-    : QObject(&window), window_(window), host_(host) {}
+AgentOrderEntry::AgentOrderEntry(const AgentPageRoles& roles)
+    : QObject(roles.window), window_(*roles.window), controls_(*roles.controls), host_(*roles.host),
+      model_(*roles.model), records_(*roles.records), reports_(*roles.reports),
+      requests_(*roles.requests), orders_(*roles.orders), notices_(*roles.notices),
+      options_(*roles.options), texts_(*roles.texts), moves_(*roles.moves) {}
 
 void AgentOrderEntry::Build() {
-    QWidget* panel = window_.pnlEntrust;
+    QWidget* panel = controls_.pnlEntrust;
     auto* form = new QWidget(panel);
     form->setObjectName(QStringLiteral("pnlEntryFields"));
     auto* column = new QVBoxLayout(form);
@@ -127,9 +141,9 @@ void AgentOrderEntry::Build() {
     cbbGroupList->setObjectName(QStringLiteral("cbbGroupList"));
 
     lblEntrustCode = label("lblEntrustCode", "合约");
-    window_.cbbEntrustCode->setParent(form);
-    window_.cbbEntrustCode->setCompleter(nullptr);
-    window_.cbbEntrustCode->setInsertPolicy(QComboBox::NoInsert);
+    controls_.cbbEntrustCode->setParent(form);
+    controls_.cbbEntrustCode->setCompleter(nullptr);
+    controls_.cbbEntrustCode->setInsertPolicy(QComboBox::NoInsert);
 
     lblEntrustBS = label("lblEntrustBS", "买卖");
     cbbEntrustBS = new QComboBox(form);
@@ -148,7 +162,7 @@ void AgentOrderEntry::Build() {
     hedge->addWidget(lblHedge);
 
     lblEntrustKP = label("lblEntrustKP", "开平");
-    window_.cbbEntrustKP->setParent(form);
+    controls_.cbbEntrustKP->setParent(form);
 
     const auto upDown = [&](QToolButton*& up, QToolButton*& down, const char* name) {
         auto* buttons = new QWidget(form);
@@ -183,23 +197,23 @@ void AgentOrderEntry::Build() {
     edtEntrustAmount->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("\\d*")), edtEntrustAmount));
     pnlAmountUpDown_ = upDown(udEntrustAmountUp, udEntrustAmountDown, "udEntrustAmount");
-    fieldOrder_ = {window_.cbbEntrustCode, cbbEntrustBS, window_.cbbEntrustKP, edtEntrustPrice,
+    fieldOrder_ = {controls_.cbbEntrustCode, cbbEntrustBS, controls_.cbbEntrustKP, edtEntrustPrice,
                    edtEntrustAmount};
     for (QLineEdit* field : {edtEntrustPrice, edtEntrustAmount})
         SelectionWhileFocused::install(field);
     column->addLayout(entryGrid_);
 
     auto* buttons = new QHBoxLayout;
-    window_.btnPreEntrust->setParent(form);
-    buttons->addWidget(window_.btnPreEntrust);
+    controls_.btnPreEntrust->setParent(form);
+    buttons->addWidget(controls_.btnPreEntrust);
     btnEntrust = new QPushButton(QStringLiteral("下单"), form);
     btnEntrust->setObjectName(QStringLiteral("btnEntrust"));
     btnEntrust->setAutoDefault(false);
     buttons->addWidget(btnEntrust);
     column->addLayout(buttons);
     auto* showDetail = new QHBoxLayout;
-    window_.chkShowDetail->setParent(form);
-    showDetail->addWidget(window_.chkShowDetail);
+    controls_.chkShowDetail->setParent(form);
+    showDetail->addWidget(controls_.chkShowDetail);
     lblShowDetailText = new QLabel(QStringLiteral("下单前显示明细"), form);
     lblShowDetailText->setObjectName(QStringLiteral("lblShowDetailText"));
     lblShowDetailText->installEventFilter(this);
@@ -247,19 +261,19 @@ void AgentOrderEntry::Build() {
     connect(rbGroup, &QRadioButton::clicked, this, [this] { rgEntrustTypeClick(); });
     connect(rbPersonal, &QRadioButton::clicked, this, [this] { rgEntrustTypeClick(); });
     // Only the user's edits: texts set by code run no change handling.
-    connect(window_.cbbEntrustCode->lineEdit(), &QLineEdit::textEdited, this,
+    connect(controls_.cbbEntrustCode->lineEdit(), &QLineEdit::textEdited, this,
             [this] { cbbEntrustCodeChange(); });
-    connect(window_.cbbEntrustCode, &QComboBox::activated, this, [this] { ApplyPriceLink(); });
+    connect(controls_.cbbEntrustCode, &QComboBox::activated, this, [this] { ApplyPriceLink(); });
     connect(cbbEntrustBS, &QComboBox::activated, this, [this] { cbbEntrustBSChange(); });
-    connect(window_.cbbEntrustKP, &QComboBox::activated, this, [this] { cbbEntrustKPChange(); });
-    connect(static_cast<DropDownComboBox*>(window_.cbbEntrustCode), &DropDownComboBox::droppingDown,
-            this, [this] { cbbEntrustCodeDropDown(); });
+    connect(controls_.cbbEntrustKP, &QComboBox::activated, this, [this] { cbbEntrustKPChange(); });
+    connect(static_cast<DropDownComboBox*>(controls_.cbbEntrustCode),
+            &DropDownComboBox::droppingDown, this, [this] { cbbEntrustCodeDropDown(); });
     connect(static_cast<DropDownComboBox*>(cbbGroupList), &DropDownComboBox::droppingDown, this,
             [this] { cbbGroupListDropDown(); });
     connect(cbbGroupList, &QComboBox::activated, this, [this] { codeChanged_ = true; });
     connect(cbbGroupList, &QComboBox::currentTextChanged, this, [this] { codeChanged_ = true; });
     connect(edtEntrustPrice, &QLineEdit::textEdited, this, [this] {
-        if (followPrice_ && window_.HostRecords().AutoToStable())
+        if (followPrice_ && records_.AutoToStable())
             lblEntrustPriceDblClick();
     });
     connect(udEntrustPriceUp, &QToolButton::clicked, this, [this] { udEntrustPriceClick(true); });
@@ -269,10 +283,10 @@ void AgentOrderEntry::Build() {
     connect(udEntrustAmountDown, &QToolButton::clicked, this,
             [this] { udEntrustAmountClick(false); });
     connect(btnEntrust, &QPushButton::clicked, this, [this] { btnEntrustClick(); });
-    connect(window_.chkShowDetail, &QCheckBox::clicked, this, [this] {
-        IniFile ini(window_.TradeSettingsFile());
+    connect(controls_.chkShowDetail, &QCheckBox::clicked, this, [this] {
+        IniFile ini(options_.TradeSettingsFile());
         ini.writeInteger(QStringLiteral("Param"), QStringLiteral("ProxyAsk"),
-                         window_.chkShowDetail->isChecked() ? 1 : 0);
+                         controls_.chkShowDetail->isChecked() ? 1 : 0);
     });
 }
 
@@ -292,9 +306,9 @@ void AgentOrderEntry::PlaceFields(const QString& digits) {
         QWidget* field;
         QWidget* extra;
     };
-    const Row rows[] = {{lblEntrustCode, window_.cbbEntrustCode, nullptr},
+    const Row rows[] = {{lblEntrustCode, controls_.cbbEntrustCode, nullptr},
                         {lblEntrustBS, cbbEntrustBS, pnlHedge_},
-                        {lblEntrustKP, window_.cbbEntrustKP, nullptr},
+                        {lblEntrustKP, controls_.cbbEntrustKP, nullptr},
                         {lblEntrustPrice, edtEntrustPrice, pnlPriceUpDown_},
                         {lblEntrustAmount, edtEntrustAmount, pnlAmountUpDown_}};
     // A name given twice leaves another field out; it follows the named ones, so no
@@ -323,12 +337,12 @@ void AgentOrderEntry::PlaceFields(const QString& digits) {
 }
 
 int AgentOrderEntry::ArrangeEntryFields() {
-    IniFile ini(window_.TradeSettingsFile());
+    IniFile ini(options_.TradeSettingsFile());
     QString order = ini.readString(QStringLiteral("EntrustOrder"), QStringLiteral("Order"));
     if (order.trimmed().isEmpty()) {
         order = EntrustFieldOrder::DefaultOrder();
         // Without the account's settings file there is nothing to complete.
-        if (QFileInfo::exists(window_.TradeSettingsFile()))
+        if (QFileInfo::exists(options_.TradeSettingsFile()))
             ini.writeString(QStringLiteral("EntrustOrder"), QStringLiteral("Order"), order);
     }
     PlaceFields(EntrustFieldOrder::Digits(order));
@@ -345,7 +359,7 @@ QString AgentOrderEntry::Target() const {
 }
 
 QString AgentOrderEntry::ContractText() const {
-    return window_.cbbEntrustCode->currentText();
+    return controls_.cbbEntrustCode->currentText();
 }
 
 void AgentOrderEntry::FillGroupCombo() {
@@ -358,7 +372,7 @@ void AgentOrderEntry::FillGroupCombo() {
     const bool byGroup = mode == Mode::Group;
     cbbGroupList->clear();
     cbbGroupList->setEditable(!byGroup);
-    for (const std::string& item : window_.Model().GroupComboItems(byGroup))
+    for (const std::string& item : model_.GroupComboItems(byGroup))
         cbbGroupList->addItem(QString::fromStdString(item));
     lblGroupName->setText(AgentOrderWord(byGroup ? "小组" : "客户"));
     // Found by its group number or account, so that a renamed group stays chosen.
@@ -392,28 +406,28 @@ void AgentOrderEntry::VerificationFinished() {
 
 bool AgentOrderEntry::IsAgentClient(const QString& account) const {
     const std::string wanted = account.trimmed().toStdString();
-    return !wanted.empty() && window_.Model().FindClient(wanted) != nullptr;
+    return !wanted.empty() && model_.FindClient(wanted) != nullptr;
 }
 
 bool AgentOrderEntry::IsVerified(const QString& account) const {
     const std::string wanted = account.trimmed().toStdString();
-    const auto& verified = window_.Model().VerifiedAccounts();
+    const auto& verified = model_.VerifiedAccounts();
     return std::find(verified.begin(), verified.end(), wanted) != verified.end() ||
-           wanted == window_.RequestSource().agentAccount;
+           wanted == requests_.RequestSource().agentAccount;
 }
 
 std::string AgentOrderEntry::CheckAccount() const {
-    return EntryMode() == Mode::Group ? window_.RequestSource().agentAccount
+    return EntryMode() == Mode::Group ? requests_.RequestSource().agentAccount
                                       : Target().toStdString();
 }
 
 std::string AgentOrderEntry::CheckPassword() const {
-    return EntryMode() == Mode::Group ? window_.RequestSource().agentPassword
-                                      : window_.Model().ClientPassword(Target().toStdString());
+    return EntryMode() == Mode::Group ? requests_.RequestSource().agentPassword
+                                      : model_.ClientPassword(Target().toStdString());
 }
 
 void AgentOrderEntry::Message(int level, const QString& text) {
-    window_.ShowHostMessage(level, text.toStdString());
+    reports_.ShowHostMessage(level, text.toStdString());
 }
 
 bool AgentOrderEntry::FaultText(const QString& text, QWidget* focus) {
@@ -428,29 +442,30 @@ bool AgentOrderEntry::Fault(const char* message, QWidget* focus) {
 }
 
 bool AgentOrderEntry::EntryPageActive() const {
-    QWidget* page = window_.pgczx->currentWidget();
-    return page == window_.tsEntrust || page == window_.tsPreEntrust;
+    QWidget* page = controls_.pgczx->currentWidget();
+    return page == controls_.tsEntrust || page == controls_.tsPreEntrust;
 }
 
 void AgentOrderEntry::CheckContract(const QString& code, const std::string& account,
                                     const std::string& password) {
-    window_.CheckContract(ContractCheckOwners::Owner::Entry, code.toStdString(), account, password);
+    requests_.CheckContract(ContractCheckOwners::Owner::Entry, code.toStdString(), account,
+                            password);
 }
 
 void AgentOrderEntry::CheckPrice(const QString& code, const QString& bs,
                                  const std::string& password, const std::string& account,
                                  const QString& hedge, const QString& price, const QString& kp) {
-    window_.SendRequest(ServerFunction::CheckEntrustPrice, 0,
-                        [&](TBizPacker& packer, const AgentRequestSource& source) {
-                            TPreParePack::PackCheckPrice(packer, source, code.toStdString(),
-                                                         bs.toStdString(), kp.toStdString(),
-                                                         price.toStdString(), hedge.toStdString(),
-                                                         account, password);
-                        });
+    requests_.SendRequest(ServerFunction::CheckEntrustPrice, 0,
+                          [&](TBizPacker& packer, const AgentRequestSource& source) {
+                              TPreParePack::PackCheckPrice(packer, source, code.toStdString(),
+                                                           bs.toStdString(), kp.toStdString(),
+                                                           price.toStdString(), hedge.toStdString(),
+                                                           account, password);
+                          });
 }
 
 const QStringList* AgentOrderEntry::ShortcutList() const {
-    const AgentTradeSettings& s = window_.TradeSettings();
+    const AgentTradeSettings& s = options_.TradeSettings();
     const qintptr list = s.UseHexlune     ? host_.ShortcutContracts()
                          : s.UseQuickMode ? host_.QuickModes()
                                           : 0;
@@ -476,7 +491,7 @@ void AgentOrderEntry::ExpandShortcutKey(QLineEdit* box) {
 }
 
 void AgentOrderEntry::cbbEntrustCodeDropDown() {
-    QComboBox* box = window_.cbbEntrustCode;
+    QComboBox* box = controls_.cbbEntrustCode;
     const QString text = box->currentText();
     const QSignalBlocker blocker(box);
     box->clear();
@@ -497,7 +512,7 @@ void AgentOrderEntry::cbbEntrustCodeChange() {
     edtEntrustPrice->clear();
     edtEntrustAmount->clear();
     Message(0, QString());
-    ExpandShortcutKey(window_.cbbEntrustCode->lineEdit());
+    ExpandShortcutKey(controls_.cbbEntrustCode->lineEdit());
     codeChanged_ = true;
     ShowContractInfo(nullptr, QString(), 0);
 }
@@ -507,9 +522,9 @@ void AgentOrderEntry::cbbEntrustCodeExit() {
         return;
     const QString code = ContractText().trimmed();
     if (code.size() > 4) {
-        const QString line = ContractLine(window_.HostRecords().ContractList(), code);
+        const QString line = ContractLine(records_.ContractList(), code);
         if (!line.isEmpty())
-            window_.cbbEntrustCode->setEditText(line.section(QLatin1Char(','), 1, 1));
+            controls_.cbbEntrustCode->setEditText(line.section(QLatin1Char(','), 1, 1));
     }
     if (EntryMode() == Mode::Personal) {
         if (Target().isEmpty()) {
@@ -522,7 +537,7 @@ void AgentOrderEntry::cbbEntrustCodeExit() {
         }
     }
     CheckContract(ContractText(), CheckAccount(), CheckPassword());
-    window_.SendHostText(PluginService::ShowContract, ContractText().toStdString());
+    requests_.SendHostText(PluginService::ShowContract, ContractText().toStdString());
 }
 
 void AgentOrderEntry::OnCheckCode(TBizUnpacker& reader, int returnCode) {
@@ -540,15 +555,15 @@ void AgentOrderEntry::OnCheckCode(TBizUnpacker& reader, int returnCode) {
     exchange_ = AgentOrderFieldText(reader, "futu_exch_type").trimmed();
     if (!ContractText().trimmed().isEmpty()) {
         const bool capitals = ExchangeRules::CodesInCapitals(exchange_);
-        window_.cbbEntrustCode->setEditText(capitals ? ContractText().toUpper()
-                                                     : ContractText().toLower());
+        controls_.cbbEntrustCode->setEditText(capitals ? ContractText().toUpper()
+                                                       : ContractText().toLower());
         if (edtEntrustPrice->text().isEmpty() && !followPrice_) {
             SetPriceText(FieldNumber(reader, "futu_last_price"));
             edtEntrustPrice->selectAll();
         }
         if (followPrice_)
-            window_.SendHostText(PluginService::SubscribeQuotes,
-                                 ContractText().trimmed().toStdString());
+            requests_.SendHostText(PluginService::SubscribeQuotes,
+                                   ContractText().trimmed().toStdString());
         AdjustOpenClose();
         const bool financial = ExchangeRules::HedgeInTradingCode(exchange_);
         if (financial)
@@ -564,8 +579,8 @@ void AgentOrderEntry::OnCheckCode(TBizUnpacker& reader, int returnCode) {
                                                                        : "buy_high_price"));
         edtEntrustPrice->selectAll();
     }
-    if (window_.chkShowLevelPrice->isChecked() && window_.FrameLevelPrice->Code() != code) {
-        TFrameLevelPrice& frame = *window_.FrameLevelPrice;
+    if (controls_.chkShowLevelPrice->isChecked() && controls_.FrameLevelPrice->Code() != code) {
+        TFrameLevelPrice& frame = *controls_.FrameLevelPrice;
         frame.SetCode(code);
         const auto number = [&](const char* name) { return NumberText(FieldNumber(reader, name)); };
         frame.ShowCheckAnswer(code, number("sale_low_price"), number("pre_square_price"),
@@ -577,27 +592,9 @@ void AgentOrderEntry::OnCheckCode(TBizUnpacker& reader, int returnCode) {
 }
 
 void AgentOrderEntry::AdjustOpenClose() {
-    QComboBox* kp = window_.cbbEntrustKP;
-    const QString closeToday = CloseTodayItem();
-    const QString both = Msg(kCloseTodayAndHis);
-    if (!ExchangeRules::KeepsTodayApart(exchange_)) {
-        if (kp->currentText() == closeToday)
-            kp->setCurrentIndex(0);
-        if (const int at = kp->findText(closeToday); at >= 0)
-            kp->removeItem(at);
-        if (kp->currentIndex() > 1)
-            kp->setCurrentIndex(0);
-        if (const int at = kp->findText(both); at >= 0)
-            kp->removeItem(at);
-        return;
-    }
-    if (kp->findText(closeToday) < 0)
-        kp->insertItem(2, closeToday);
-    const int at = kp->findText(both);
-    if (window_.TradeSettings().OpenDropTodayAndHis && at < 0)
-        kp->addItem(both);
-    else if (!window_.TradeSettings().OpenDropTodayAndHis && at >= 0)
-        kp->removeItem(at);
+    ShowCloseTodayItems(*controls_.cbbEntrustKP, ExchangeRules::KeepsTodayApart(exchange_),
+                        options_.TradeSettings().OpenDropTodayAndHis, CloseTodayItem(),
+                        Msg(kCloseTodayAndHis));
 }
 
 void AgentOrderEntry::ShowContractInfo(TBizUnpacker* reader, const QString& code, double step) {
@@ -611,9 +608,9 @@ void AgentOrderEntry::ShowContractInfo(TBizUnpacker* reader, const QString& code
     // limit to its own decimals.
     const std::string contract = code.toStdString();
     lbledtUpLimit->setText(QString::fromStdString(
-        window_.FormatPriceByStep(contract, step, FieldNumber(*reader, "uplimited_price"))));
+        texts_.FormatPriceByStep(contract, step, FieldNumber(*reader, "uplimited_price"))));
     lbledtDownLimit->setText(QString::fromStdString(
-        window_.FormatPriceByStep(contract, step, FieldNumber(*reader, "downlimited_price"))));
+        texts_.FormatPriceByStep(contract, step, FieldNumber(*reader, "downlimited_price"))));
     if (EntryMode() == Mode::Personal) {
         lbledtEnableMoney->setText(
             QString::fromStdString(TToolKit::FormatAmount(FieldNumber(*reader, "enable_balance"))));
@@ -643,7 +640,7 @@ void AgentOrderEntry::cbbEntrustBSChange() {
         palette.setColor(QPalette::Text, Qt::darkGreen);
     }
     cbbEntrustBS->setPalette(palette);
-    const QString kp = window_.cbbEntrustKP->currentText();
+    const QString kp = controls_.cbbEntrustKP->currentText();
     if (kp.contains(QLatin1Char('1')))
         kpCode_ = QStringLiteral("1");
     else if (kp.contains(QLatin1Char('2')))
@@ -654,7 +651,7 @@ void AgentOrderEntry::cbbEntrustBSChange() {
 }
 
 void AgentOrderEntry::cbbEntrustKPChange() {
-    const QString kp = window_.cbbEntrustKP->currentText();
+    const QString kp = controls_.cbbEntrustKP->currentText();
     if (!kp.isEmpty() && QStringLiteral("12456").contains(kp.at(0)))
         kpCode_ = kp.left(1);
     lbledtEnableAmount->clear();
@@ -664,8 +661,8 @@ void AgentOrderEntry::cbbEntrustKPChange() {
     if (ContractText().trimmed().isEmpty() || cbbEntrustBS->currentText().trimmed().isEmpty() ||
         kp.trimmed().isEmpty() || edtEntrustPrice->text().trimmed().isEmpty())
         return;
-    CheckPrice(ContractText().trimmed(), bsCode_,
-               window_.Model().ClientPassword(Target().toStdString()), Target().toStdString(),
+    CheckPrice(ContractText().trimmed(), bsCode_, model_.ClientPassword(Target().toStdString()),
+               Target().toStdString(),
                chkHedge->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
                edtEntrustPrice->text().trimmed(), kpCode_);
 }
@@ -675,7 +672,7 @@ void AgentOrderEntry::edtEntrustPriceExit() {
         return;
     const auto fault = [&](const char* message) {
         Message(0, Msg(message));
-        if (window_.TradeSettings().ShowErrorMsg && EntryPageActive())
+        if (options_.TradeSettings().ShowErrorMsg && EntryPageActive())
             edtEntrustPrice->setFocus();
     };
     std::optional<double> price = ReadNumber(edtEntrustPrice->text());
@@ -698,7 +695,7 @@ void AgentOrderEntry::edtEntrustPriceExit() {
         return;
     }
     if (cbbEntrustBS->currentText().trimmed().isEmpty() ||
-        window_.cbbEntrustKP->currentText().trimmed().isEmpty())
+        controls_.cbbEntrustKP->currentText().trimmed().isEmpty())
         return;
     const QString hedge = chkHedge->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     if (EntryMode() == Mode::Personal) {
@@ -717,8 +714,7 @@ void AgentOrderEntry::edtEntrustPriceExit() {
 }
 
 void AgentOrderEntry::OnCheckPrice(TBizUnpacker& reader, int returnCode) {
-    const int unit =
-        LotUnit(window_.HostRecords().ContractList(), ContractText().trimmed(), kpCode_);
+    const int unit = LotUnit(records_.ContractList(), ContractText().trimmed(), kpCode_);
     if (preview_ && preview_->isVisible()) {
         Message(1, QString());
         if (returnCode != 0)
@@ -775,7 +771,7 @@ void AgentOrderEntry::udEntrustPriceClick(bool up) {
             value = 0;
         SetPriceText(std::round(value * 1000) / 1000);
     }
-    if (followPrice_ && window_.HostRecords().AutoToStable())
+    if (followPrice_ && records_.AutoToStable())
         lblEntrustPriceDblClick();
     edtEntrustPrice->setFocus();
 }
@@ -810,8 +806,8 @@ void AgentOrderEntry::lblEntrustPriceDblClick() {
         followPrice_ = true;
         edtEntrustPrice->selectAll();
         if (!ContractText().trimmed().isEmpty())
-            window_.SendHostText(PluginService::SubscribeQuotes,
-                                 ContractText().trimmed().toStdString());
+            requests_.SendHostText(PluginService::SubscribeQuotes,
+                                   ContractText().trimmed().toStdString());
     } else {
         lblEntrustPrice->setText(AgentOrderWord("固定价"));
         followPrice_ = false;
@@ -823,7 +819,7 @@ void AgentOrderEntry::FollowQuotePrice(const THqData& quote) {
         ContractText().trimmed() != QString::fromStdString(FixedText::readTrimmed(
                                         quote.ContractCode, sizeof quote.ContractCode)))
         return;
-    const bool lastPrice = window_.HostRecords().FollowAsLastPrice();
+    const bool lastPrice = records_.FollowAsLastPrice();
     const int link = [&] {
         for (int i = 0; i < priceLink_.size(); ++i)
             if (priceLink_[i].section(QLatin1Char(','), 0, 0) == ContractText())
@@ -859,20 +855,20 @@ bool AgentOrderEntry::ValidateOrder(CombineOrder& order) {
     if (!group && !IsAgentClient(target))
         return Fault("代理客户中未找到该帐户！", cbbGroupList);
     const int groupNo = static_cast<int>(ReadWhole(target).value_or(-1));
-    if (group && window_.Model().Members(groupNo).empty())
+    if (group && model_.Members(groupNo).empty())
         return Fault("当前小组尚未添加组员！", cbbGroupList);
     if (!group && !IsVerified(target))
         return FaultText(Msg("帐号【%s】尚未验证通过！").replace(QStringLiteral("%s"), target),
                          cbbGroupList);
     if (ContractText().trimmed().isEmpty())
-        return Fault("请输入合约代码！", window_.cbbEntrustCode);
+        return Fault("请输入合约代码！", controls_.cbbEntrustCode);
     {
         const QString bs = cbbEntrustBS->currentText();
         if (bs.contains(QLatin1Char('1')))
             bsCode_ = QStringLiteral("1");
         else if (bs.contains(QLatin1Char('2')))
             bsCode_ = QStringLiteral("2");
-        const QString kp = window_.cbbEntrustKP->currentText();
+        const QString kp = controls_.cbbEntrustKP->currentText();
         if (!kp.isEmpty() && QStringLiteral("12456").contains(kp.at(0)))
             kpCode_ = kp.left(1);
     }
@@ -891,7 +887,7 @@ bool AgentOrderEntry::ValidateOrder(CombineOrder& order) {
         return Fault("委托价格超出涨跌停价！", edtEntrustPrice);
     const std::optional<QString> sentPrice = ExchangeRules::OrderPrice(
         exchange_, bsCode_ == QLatin1String("1"), priceText, lbledtUpLimit->text(),
-        lbledtDownLimit->text(), window_.TradeSettings().ShfeMOrderToHLPrice);
+        lbledtDownLimit->text(), options_.TradeSettings().ShfeMOrderToHLPrice);
     if (!sentPrice)
         return Fault("该市场暂不支持市价委托！", edtEntrustPrice);
     if (*sentPrice != priceText)
@@ -903,13 +899,13 @@ bool AgentOrderEntry::ValidateOrder(CombineOrder& order) {
     if (!lots || *lots <= 0)
         return Fault("请正确输入委托手数！", edtEntrustAmount);
     Put(order.hedgeType, chkHedge->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    const AgentRequestSource source = window_.RequestSource();
+    const AgentRequestSource source = requests_.RequestSource();
     if (group) {
         order.groupNo = groupNo;
-        order.orderType = window_.Model().GroupBaseType(groupNo);
+        order.orderType = model_.GroupBaseType(groupNo);
         if (order.orderType == 2) {
             long long sum = 0;
-            for (const AgentRecord* member : window_.Model().Members(groupNo))
+            for (const AgentRecord* member : model_.Members(groupNo))
                 sum += member->multiple;
             if (sum == 0)
                 return Fault("该小组最小委托手数显示为0，请检查小组设置是否存在异常！",
@@ -926,21 +922,20 @@ bool AgentOrderEntry::ValidateOrder(CombineOrder& order) {
         order.groupNo = 0;
         order.orderType = 2;
         Put(order.account, target);
-        Put(order.password,
-            QString::fromStdString(window_.Model().ClientPassword(target.toStdString())));
+        Put(order.password, QString::fromStdString(model_.ClientPassword(target.toStdString())));
     }
     Put(order.contractCode, ContractText());
     Put(order.entrustBs, bsCode_);
     Put(order.futuresDirection, kpCode_);
     Put(order.price, edtEntrustPrice->text());
     Put(order.amount, edtEntrustAmount->text());
-    if (window_.TradeLinkDown() && !btnEntrust->isEnabled()) {
+    if (requests_.TradeLinkDown() && !btnEntrust->isEnabled()) {
         MessageBoxService::current().show(window_.window(), Msg("交易服务器断开连接，请稍候重试！"),
                                           Msg("操作提示"), MessageButtons::Ok,
                                           MessageIcon::Warning);
         return false;
     }
-    if (window_.chkShowDetail->isChecked())
+    if (controls_.chkShowDetail->isChecked())
         return ShowPreview(order);
     return true;
 }
@@ -954,10 +949,10 @@ bool AgentOrderEntry::ShowPreview(const CombineOrder& order) {
     auto* preview = new TfrmEntrustDetail(
         window_.window(),
         [=, this](const DetailMember& member) {
-            CheckPrice(contract, bs, window_.Model().ClientPassword(member.account), member.account,
-                       hedge, price, kp);
+            CheckPrice(contract, bs, model_.ClientPassword(member.account), member.account, hedge,
+                       price, kp);
         },
-        [this] { return window_.TradeLinkDown() && !btnEntrust->isEnabled(); });
+        [this] { return requests_.TradeLinkDown() && !btnEntrust->isEnabled(); });
     preview_ = preview;
     const bool group = order.groupNo != 0;
     preview->SetGroupMode(group);
@@ -982,7 +977,7 @@ bool AgentOrderEntry::ShowPreview(const CombineOrder& order) {
 std::vector<std::pair<std::string, long long>>
 AgentOrderEntry::MemberShares(const CombineOrder& order) const {
     const long long lots = ReadWhole(QString::fromStdString(Read(order.amount))).value_or(0);
-    const auto members = window_.Model().Members(order.groupNo);
+    const auto members = model_.Members(order.groupNo);
     long long sum = 0;
     for (const AgentRecord* member : members)
         sum += member->multiple;
@@ -1004,7 +999,7 @@ std::string AgentOrderEntry::OrderPurpose(const CombineOrder& order) const {
         planned += member.second;
     return (Msg("代理委托") + QLatin1Char('[') + AgentOrderWord("小组") + QLatin1Char(':') +
             QString::number(order.groupNo) + QLatin1Char(' ') +
-            QString::fromStdString(window_.Model().GroupNameOf(order.groupNo)) + QLatin1Char(' ') +
+            QString::fromStdString(model_.GroupNameOf(order.groupNo)) + QLatin1Char(' ') +
             Msg("共%1手").arg(planned) + QLatin1Char(']'))
         .toStdString();
 }
@@ -1044,40 +1039,39 @@ void AgentOrderEntry::btnEntrustClick() {
     CombineOrder order{};
     if (!ValidateOrder(order))
         return;
-    const std::optional<std::string> group =
-        AccountGroup(window_.Model(), sizeof order.accountGroup - 1);
+    const std::optional<std::string> group = AccountGroup(model_, sizeof order.accountGroup - 1);
     if (!group) {
         // Cutting the list would let the server order for unverified clients.
         Fault("未验证客户过多，无法下单！", btnEntrust);
         return;
     }
     std::memcpy(order.accountGroup, group->data(), group->size());
-    window_.SendGroupOrder(order);
-    if (!window_.TradeSettings().DonotClearLastEntrustData) {
+    orders_.SendGroupOrder(order);
+    if (!options_.TradeSettings().DonotClearLastEntrustData) {
         edtEntrustPrice->clear();
         edtEntrustAmount->clear();
     }
-    if (window_.TradeSettings().AutoJumpToQuery &&
-        window_.pgczx->currentWidget() != window_.tsEntrust) {
-        const QSignalBlocker blocker(window_.pgczx);
-        window_.pgczx->setCurrentWidget(window_.tsEntrust);
+    if (options_.TradeSettings().AutoJumpToQuery &&
+        controls_.pgczx->currentWidget() != controls_.tsEntrust) {
+        const QSignalBlocker blocker(controls_.pgczx);
+        controls_.pgczx->setCurrentWidget(controls_.tsEntrust);
     }
-    window_.cbbEntrustCode->setFocus();
+    controls_.cbbEntrustCode->setFocus();
 }
 
 void AgentOrderEntry::OnGroupOrder(TBizUnpacker& reader, int returnCode) {
     codeChanged_ = true;
     if (returnCode != 0) {
-        window_.HostLog((Msg("代理委托下单失败：") + AnswerText::ErrorText(reader)).toStdString(),
-                        -1);
-        window_.PlayStatusSound('9');
+        notices_.HostLog((Msg("代理委托下单失败：") + AnswerText::ErrorText(reader)).toStdString(),
+                         -1);
+        notices_.PlayStatusSound('9');
         return;
     }
-    window_.RefreshActivePage();
+    moves_.RefreshActivePage();
     const QString placed =
         Msg("代理委托下单成功！委托批号：") +
         QString::fromStdString(reader.GetField(std::string_view("batch_no"))->AsString());
-    window_.HostLog(placed.toStdString(), 1);
+    notices_.HostLog(placed.toStdString(), 1);
     // The server places the members' orders: a member it refused (no trading code on the
     // exchange, no money) is named in the answer while the rest of the batch stands. The
     // status lines of the members placed take the hint line at once, so the refusal
@@ -1085,16 +1079,16 @@ void AgentOrderEntry::OnGroupOrder(TBizUnpacker& reader, int returnCode) {
     const std::string refused = AnswerText::TrimmedField(reader, "error_no");
     if (!refused.empty() && refused != "0") {
         const QString refusal = Msg("代理委托下单失败：") + AnswerText::ErrorText(reader);
-        window_.HostLog(refusal.toStdString(), 0);
-        window_.ShowStandingWarning((placed + QLatin1Char(' ') + refusal).toStdString());
-        window_.PlayStatusSound('9');
+        notices_.HostLog(refusal.toStdString(), 0);
+        reports_.ShowStandingWarning((placed + QLatin1Char(' ') + refusal).toStdString());
+        notices_.PlayStatusSound('9');
     }
 }
 
 void AgentOrderEntry::ClearEntry() {
     if (!EntryPageActive())
         return;
-    window_.cbbEntrustCode->setEditText(QString());
+    controls_.cbbEntrustCode->setEditText(QString());
     edtEntrustPrice->clear();
     edtEntrustAmount->clear();
     ShowContractInfo(nullptr, QString(), 0);
@@ -1102,7 +1096,7 @@ void AgentOrderEntry::ClearEntry() {
 }
 
 void AgentOrderEntry::FocusFirstField() {
-    QWidget* const fields[] = {window_.cbbEntrustCode, cbbEntrustBS, window_.cbbEntrustKP,
+    QWidget* const fields[] = {controls_.cbbEntrustCode, cbbEntrustBS, controls_.cbbEntrustKP,
                                edtEntrustPrice, edtEntrustAmount};
     fields[std::clamp(firstField_, 1, 5) - 1]->setFocus();
 }
@@ -1118,7 +1112,7 @@ void AgentOrderEntry::MoveFocus(QWidget* from, int delta) {
 }
 
 bool AgentOrderEntry::HandleKey(QWidget* field, int key) {
-    const AgentTradeSettings& s = window_.TradeSettings();
+    const AgentTradeSettings& s = options_.TradeSettings();
     const bool price = field == edtEntrustPrice;
     const bool lots = field == edtEntrustAmount;
     const auto step = [&](bool up) {
@@ -1134,7 +1128,7 @@ bool AgentOrderEntry::HandleKey(QWidget* field, int key) {
         if (field == btnEntrust)
             return false;
         MoveFocus(field, 1);
-        if (field == window_.cbbEntrustCode)
+        if (field == controls_.cbbEntrustCode)
             ApplyPriceLink();
         return true;
     }
@@ -1167,7 +1161,7 @@ bool AgentOrderEntry::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::MouseButtonRelease && watched == lblShowDetailText) {
         // A click of the box itself, so the setting follows it.
-        window_.chkShowDetail->click();
+        controls_.chkShowDetail->click();
         return true;
     }
     if (event->type() == QEvent::FocusOut) {
@@ -1175,7 +1169,7 @@ bool AgentOrderEntry::eventFilter(QObject* watched, QEvent* event) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return false;
-        if (watched == window_.cbbEntrustCode)
+        if (watched == controls_.cbbEntrustCode)
             cbbEntrustCodeExit();
         else if (watched == edtEntrustPrice)
             edtEntrustPriceExit();
@@ -1201,11 +1195,11 @@ bool AgentOrderEntry::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AgentOrderEntry::LoadPriceLink() {
-    const IniFile ini(window_.TradeSettingsFile());
+    const IniFile ini(options_.TradeSettingsFile());
     usePriceLink_ =
         ini.readInteger(QStringLiteral("PriceLink"), QStringLiteral("UsePriceLink"), 1) == 1;
     priceLink_.clear();
-    QFile file(QDir(window_.AccountFolder()).filePath(QStringLiteral("DefaultAmount.csv")));
+    QFile file(QDir(options_.AccountFolder()).filePath(QStringLiteral("DefaultAmount.csv")));
     if (!file.open(QIODevice::ReadOnly))
         return;
     for (const QByteArray& line : file.readAll().split('\n')) {
@@ -1218,13 +1212,13 @@ void AgentOrderEntry::LoadPriceLink() {
 void AgentOrderEntry::ApplyPriceLink() {
     if (!usePriceLink_ || ContractText().isEmpty())
         return;
-    window_.cbbEntrustCode->setEditText(ContractText().trimmed());
+    controls_.cbbEntrustCode->setEditText(ContractText().trimmed());
     const int link = FindPriceLink(priceLink_, ContractText());
     if (link >= 0) {
         PriceLinkQuote quote{};
         Put(quote.Code, ContractText());
         host_.Send(&quote, sizeof quote, PluginService::QuoteOfContract, 0);
-        window_.cbbEntrustCode->setEditText(
+        controls_.cbbEntrustCode->setEditText(
             QString::fromStdString(FixedText::read(quote.Code, sizeof quote.Code)));
         const auto number = [](const char* field) {
             return ReadNumber(QString::fromStdString(FixedText::read(field, 16))).value_or(0);
@@ -1248,23 +1242,23 @@ void AgentOrderEntry::ApplyPriceLink() {
         SetPriceText(price);
     }
     CheckContract(ContractText(), CheckAccount(), CheckPassword());
-    window_.SendHostText(PluginService::ShowContract, ContractText().trimmed().toStdString());
+    requests_.SendHostText(PluginService::ShowContract, ContractText().trimmed().toStdString());
 }
 
 void AgentOrderEntry::FillFromQuote(const QString& text) {
-    if (window_.pgczx->isTabVisible(window_.pgczx->indexOf(window_.tsCheckID)))
+    if (controls_.pgczx->isTabVisible(controls_.pgczx->indexOf(controls_.tsCheckID)))
         return;
-    if (window_.pgczx->isTabVisible(window_.pgczx->indexOf(window_.tsEntrust)) &&
-        window_.pgczx->currentWidget() != window_.tsPreEntrust)
-        window_.pgczx->setCurrentWidget(window_.tsEntrust);
+    if (controls_.pgczx->isTabVisible(controls_.pgczx->indexOf(controls_.tsEntrust)) &&
+        controls_.pgczx->currentWidget() != controls_.tsPreEntrust)
+        controls_.pgczx->setCurrentWidget(controls_.tsEntrust);
     const QStringList fields = text.split(QLatin1Char(';'));
     const auto field = [&](int n) { return n < fields.size() ? fields[n] : QString(); };
-    window_.cbbEntrustCode->setEditText(field(0));
+    controls_.cbbEntrustCode->setEditText(field(0));
     codeChanged_ = true;
     cbbEntrustCodeExit();
     const int bs = static_cast<int>(ReadWhole(field(1)).value_or(1));
     cbbEntrustBS->setCurrentIndex(std::clamp(bs - 1, 0, 1));
-    QComboBox* kp = window_.cbbEntrustKP;
+    QComboBox* kp = controls_.cbbEntrustKP;
     switch (ReadWhole(field(6)).value_or(1)) {
     case 1:
         kp->setCurrentIndex(0);
@@ -1322,7 +1316,7 @@ void AgentOrderEntry::FillFromLevelFrame(const TFrameLevelPrice& frame, int row)
     if (!usePriceLink_ || frame.Code().isEmpty())
         return;
     if (frame.Code() != ContractText().trimmed()) {
-        window_.cbbEntrustCode->setEditText(frame.Code());
+        controls_.cbbEntrustCode->setEditText(frame.Code());
         codeChanged_ = true;
         cbbEntrustCodeExit();
     }
@@ -1330,7 +1324,7 @@ void AgentOrderEntry::FillFromLevelFrame(const TFrameLevelPrice& frame, int row)
         return;
     cbbEntrustBS->setCurrentIndex(row <= 4 ? 0 : 1);
     cbbEntrustBSChange();
-    window_.cbbEntrustKP->setCurrentIndex(0);
+    controls_.cbbEntrustKP->setCurrentIndex(0);
     QString priceText = frame.PriceForOrder(row);
     double price = ReadNumber(priceText).value_or(0);
     edtEntrustAmount->clear();
@@ -1365,7 +1359,7 @@ void AgentOrderEntry::FillFromPosition(const StringGrid& grid, int column, int r
     const int contractColumn = grid.columnByName(QStringLiteral("ContractCode"));
     if (row < 1 || contractColumn < 0 || grid.cell(contractColumn, 1).trimmed().isEmpty())
         return;
-    window_.pgczx->setCurrentWidget(window_.tsEntrust);
+    controls_.pgczx->setCurrentWidget(controls_.tsEntrust);
     if (!rbPersonal->isChecked()) {
         rbPersonal->setChecked(true);
         rgEntrustTypeClick();
@@ -1379,9 +1373,9 @@ void AgentOrderEntry::FillFromPosition(const StringGrid& grid, int column, int r
             : "TotalEnable";
     if (ReadWhole(cell(lotsColumn)).value_or(0) <= 0)
         return;
-    window_.cbbEntrustCode->setEditText(cell("ContractCode"));
+    controls_.cbbEntrustCode->setEditText(cell("ContractCode"));
     CheckContract(ContractText(), client.toStdString(),
-                  window_.Model().ClientPassword(client.toStdString()));
+                  model_.ClientPassword(client.toStdString()));
     const bool link = usePriceLink_;
     usePriceLink_ = false;
     cbbEntrustBS->setCurrentIndex(cell("EntrustBS") == AgentOrderWord("买入") ? 1 : 0);
@@ -1390,7 +1384,7 @@ void AgentOrderEntry::FillFromPosition(const StringGrid& grid, int column, int r
     const QString exchange = cell("ExchType");
     chkHedge->setChecked(cell("HedgeType") == AgentOrderWord("套保") &&
                          ExchangeRules::ClosesCarryHedge(exchange));
-    QComboBox* kp = window_.cbbEntrustKP;
+    QComboBox* kp = controls_.cbbEntrustKP;
     const QString closeToday = CloseTodayItem();
     const QString both = Msg(kCloseTodayAndHis);
     int choice = 1;
@@ -1405,7 +1399,7 @@ void AgentOrderEntry::FillFromPosition(const StringGrid& grid, int column, int r
         const QString today = cell("TodayOpen");
         const QString history = cell("HisOpen");
         const bool total = qstrcmp(lotsColumn, "TotalEnable") == 0;
-        const AgentTradeSettings& s = window_.TradeSettings();
+        const AgentTradeSettings& s = options_.TradeSettings();
         if (qstrcmp(lotsColumn, "TodayOpen") == 0 ||
             (total && s.SHFirstCloseToday && today != QLatin1String("0") &&
              history != QLatin1String("0"))) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "AgentPageRoles.h"
 #include "CombineOrder.h"
 #include "TfrmEntrustDetail.h"
 
@@ -25,8 +26,6 @@ class QWidget;
 class StringGrid;
 class TBizUnpacker;
 class TFrameLevelPrice;
-class IAgentHost;
-class TfrmCombinEntrust;
 struct THqData;
 
 // The order panel of the agent window: the order for a group or one client account,
@@ -37,7 +36,7 @@ struct THqData;
 class AgentOrderEntry : public QObject {
     Q_OBJECT
 public:
-    explicit AgentOrderEntry(TfrmCombinEntrust& window, const IAgentHost& host);
+    explicit AgentOrderEntry(const AgentPageRoles& roles);
 
     // The panel's fields into the window's order panel.
     void Build();
@@ -181,8 +180,18 @@ private:
     void SetPriceText(double price);
     QString ContractText() const;
 
-    TfrmCombinEntrust& window_;
+    QWidget& window_;
+    AgentWindowControls& controls_;
     const IAgentHost& host_;
+    AgentModel& model_;
+    const AgentHostRecords& records_;
+    AgentAnswerReports& reports_;
+    IAgentRequests& requests_;
+    IAgentOrders& orders_;
+    IAgentNotices& notices_;
+    IAgentOptions& options_;
+    IAgentTexts& texts_;
+    IAgentPageMoves& moves_;
     // The mode the target box was last filled for, and the target chosen in each mode.
     std::optional<Mode> filledMode_;
     QString chosenTargets_[2];

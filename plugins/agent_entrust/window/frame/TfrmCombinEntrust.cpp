@@ -23,6 +23,7 @@
 #include "AgentEntrustMonitor.h"
 #include "AgentGroupPage.h"
 #include "AgentOrderEntry.h"
+#include "AgentPageRoles.h"
 #include "AgentParkedPage.h"
 #include "AgentPositionOps.h"
 #include "AgentQueryPage.h"
@@ -67,17 +68,32 @@ TfrmCombinEntrust::TfrmCombinEntrust(IAgentHost& host, QWidget* owner)
     setFont(font);
     resize(945, 448);
     BuildControls();
-    entry_ = new AgentOrderEntry(*this, host_);
+    // Each page keeps the roles it uses; a page that reaches another is built after it.
+    const AgentPageRoles roles{.window = this,
+                               .controls = this,
+                               .host = &host_,
+                               .model = &model_,
+                               .records = &records_,
+                               .grids = &commnGrid_,
+                               .reports = this,
+                               .requests = this,
+                               .orders = this,
+                               .notices = this,
+                               .options = this,
+                               .texts = this,
+                               .moves = this,
+                               .panels = this};
+    entry_ = new AgentOrderEntry(roles);
     entry_->Build();
     connect(mniNClearEntrustData, &QAction::triggered, entry_, [this] { entry_->ClearEntry(); });
-    verifyPage_ = new AgentVerifyPage(*this, host_);
-    groupPage_ = new AgentGroupPage(*this);
-    parkedPage_ = new AgentParkedPage(*this);
+    verifyPage_ = new AgentVerifyPage(roles);
+    groupPage_ = new AgentGroupPage(roles, *verifyPage_);
+    parkedPage_ = new AgentParkedPage(roles);
     connect(btnPreEntrust, &QPushButton::clicked, this, [this] { btnPreEntrustClick(); });
-    queryPage_ = new AgentQueryPage(*this);
-    billPage_ = new AgentBillPage(*this, host_);
-    monitor_ = new AgentEntrustMonitor(*this, host_);
-    positionOps_ = new AgentPositionOps(*this, host_);
+    queryPage_ = new AgentQueryPage(roles, *entry_);
+    billPage_ = new AgentBillPage(roles, *queryPage_);
+    monitor_ = new AgentEntrustMonitor(roles, *parkedPage_, *queryPage_);
+    positionOps_ = new AgentPositionOps(roles, *monitor_);
     // While the lock dialog shows, its own holdings request stands for the page's.
     queryPage_->SetLockDialogShown([this] { return positionOps_->LockDialogShown(); });
     SetGridStyleDialog(

@@ -22,9 +22,18 @@
 #include "AgentModel.h"
 #include "AgentRequestSource.h"
 #include "AgentTradeSettings.h"
+#include "AgentWindowControls.h"
 #include "ContractCheckOwners.h"
+#include "IAgentNotices.h"
+#include "IAgentOptions.h"
+#include "IAgentOrders.h"
+#include "IAgentPageMoves.h"
+#include "IAgentPanels.h"
 #include "IAgentQuoteTarget.h"
+#include "IAgentRequests.h"
 #include "IAgentReturnTarget.h"
+#include "IAgentTexts.h"
+#include "IAgentWindow.h"
 #include "ILevelPriceFrameHost.h"
 #include "OrderInput.h"
 #include "StatusColors.h"
@@ -73,10 +82,19 @@ public:
 // inside the host's panel. It owns the workers, the agent model and the window's pages;
 // the answer handlers, the quote and return hand-overs and the host commands end here.
 class TfrmCombinEntrust : public QWidget,
+                          public AgentWindowControls,
                           public AgentAnswerReports,
+                          public IAgentRequests,
+                          public IAgentOrders,
+                          public IAgentNotices,
+                          public IAgentOptions,
+                          public IAgentTexts,
+                          public IAgentPageMoves,
+                          public IAgentPanels,
                           public IAgentQuoteTarget,
                           public IAgentReturnTarget,
-                          public ILevelPriceFrameHost {
+                          public ILevelPriceFrameHost,
+                          public IAgentWindow {
     Q_OBJECT
 public:
     // The create handler: the window's controls, the English layout, the link flag clear.
@@ -89,36 +107,36 @@ public:
     // a folder it cannot create.
     void InitPlugin();
     // Push subscriptions restored, workers stopped, model freed. Once.
-    void FreePlugin();
+    void FreePlugin() override;
     // A borderless child of the host's panel at (0, 0) with the panel's size.
     void SetParentPanel(QWidget* parent);
     void FitToParent();
 
     // The host's commands that act on the window (UI thread).
-    void HostCommand(const void* data, std::intptr_t length, int code, std::intptr_t flag);
+    void HostCommand(const void* data, std::intptr_t length, int code, std::intptr_t flag) override;
 
     // Null before InitPlugin and after FreePlugin.
-    TRCThreadManager* Threads() const { return threads_.get(); }
+    TRCThreadManager* Threads() const override { return threads_.get(); }
     // Any thread: the host reports the trade link down (true) or up.
-    void SetTradeLinkDown(bool down) { tradeLinkDown_.store(down); }
-    bool TradeLinkDown() const { return tradeLinkDown_.load(); }
+    void SetTradeLinkDown(bool down) override { tradeLinkDown_.store(down); }
+    bool TradeLinkDown() const override { return tradeLinkDown_.load(); }
 
     // The account folder: the program folder and the trimmed fund account.
-    QString AccountFolder() const;
+    QString AccountFolder() const override;
     const AgentModel& Model() const { return model_; }
     AgentModel& Model() { return model_; }
     // What every request takes from the host's records, the library and the model.
-    AgentRequestSource RequestSource() const;
+    AgentRequestSource RequestSource() const override;
     // Packs a request and hands it to the host under its function number; flag 1
     // asynchronous, 0 synchronous. A value the packer refuses raises before anything
     // is sent. `account` is the client account a query asks about.
     void SendRequest(int functionNo, int flag,
                      const std::function<void(TBizPacker&, const AgentRequestSource&)>& pack,
-                     const std::string& account = {});
+                     const std::string& account = {}) override;
     // The contract check (function 1002, synchronous) for the part that asks; its answer
     // goes back to that part alone.
     void CheckContract(ContractCheckOwners::Owner owner, const std::string& code,
-                       const std::string& account, const std::string& password);
+                       const std::string& account, const std::string& password) override;
     // The host hands the plug-in the answers of its own queries of the agent's account too,
     // and they name no account: of the query functions the host also asks, only as many
     // answers as the window asked for are its own. An own answer comes with the account it
@@ -126,7 +144,7 @@ public:
     std::optional<std::string> TakeOwnAnswer(int functionNo);
 
     // Messages: the identity page's log box, the host's order log and message line.
-    void AddLogLine(const QString& text);
+    void AddLogLine(const QString& text) override;
     void HostLog(const std::string& text, int flag) override;
     void ShowHostMessage(int level, const std::string& text) override;
     // Host service -2008 for every verified account: the host renews its return pushes.
@@ -138,9 +156,9 @@ public:
     void OnGroupInfo(TBizUnpacker& reader, int returnCode) override;
     void OnClientCheck(TBizUnpacker& reader, int returnCode) override;
     // Every client verified or skipped: the trade pages are shown.
-    void VerificationFinished();
+    void VerificationFinished() override;
     // A group was added, changed or deleted on the server.
-    void GroupsChanged();
+    void GroupsChanged() override;
     void OnGroupAdd(TBizUnpacker& reader, int returnCode) override;
     void OnGroupModify(TBizUnpacker& reader, int returnCode) override;
     void OnGroupDelete(TBizUnpacker& reader, int returnCode) override;
@@ -155,7 +173,7 @@ public:
     AgentQueryPage* QueryPage() const { return queryPage_; }
     AgentBillPage* BillPage() const { return billPage_; }
     // The bill page's memo emptied (a new query client was chosen).
-    void ClearBillMemo();
+    void ClearBillMemo() override;
     std::int32_t MonthBillQueryType() const { return records_.MonthBillQueryType(); }
     bool ReverseButtonsEnabled() const { return records_.ReverseButtonsEnabled(); }
     // The trimmed fund account of the host's login record.
@@ -165,23 +183,23 @@ public:
     // The lock dialog and the operations on a position row.
     AgentPositionOps* PositionOps() const { return positionOps_; }
     // The host option: after a cancel of one order its data go back into the entry.
-    bool FillEntrust() const;
+    bool FillEntrust() const override;
     // [Param] WithdrawOnlyPrice: a replacement keeps its lots.
-    bool WithdrawOnlyPrice() const;
+    bool WithdrawOnlyPrice() const override;
     // [CombineParam] ModiShowDetail of the account's MyTrade.ini, when the file exists.
-    void SaveModiShowDetail(bool shown);
+    void SaveModiShowDetail(bool shown) override;
     // Puts an order into the entry, the price link off meanwhile.
-    void FillOrderEntry(const AgentEntryFill& fill);
+    void FillOrderEntry(const AgentEntryFill& fill) override;
     // A single-account order (1004, asynchronous) with its host log line.
-    void SendSingleOrder(const OrderInput& order);
+    void SendSingleOrder(const OrderInput& order) override;
     // The opening order of a reverse operation whose close has filled.
-    void SendReverseOpenOrder(const PendingReplaceOrder& record);
+    void SendReverseOpenOrder(const PendingReplaceOrder& record) override;
     // A self-sizing box that stays open beside the window; kind 0 shows the error mark.
-    void ShowFloatingMessage(const QString& text, const QString& caption, int kind);
+    void ShowFloatingMessage(const QString& text, const QString& caption, int kind) override;
     // The agent order (1026, asynchronous) of a group or of one client, with its line in
     // the host's order log.
     // `parked`: sent from the parked-order page, told so when its fate is unknown.
-    void SendGroupOrder(const CombineOrder& order, bool parked = false);
+    void SendGroupOrder(const CombineOrder& order, bool parked = false) override;
     // The order panel (AgentOrderEntry.cpp) and the answers it takes.
     AgentOrderEntry* Entry() const { return entry_; }
     const AgentHostRecords& HostRecords() const { return records_; }
@@ -191,13 +209,13 @@ public:
     // One account's order (lock, quick close, reverse): logged, the active page reloaded.
     void OnOrder(TBizUnpacker& reader, int returnCode) override;
     // The active page reloads; the entrust page asks for the agent's list from the start.
-    void RefreshActivePage();
+    void RefreshActivePage() override;
     // A host service with a text in the GBK code page (flag 0).
-    void SendHostText(int code, const std::string& text) const { SendText(code, text, 0); }
+    void SendHostText(int code, const std::string& text) const override { SendText(code, text, 0); }
     // The exchange type of a contract as the host gives it ("F1" to "F4"; empty if unknown).
-    QString ExchangeOf(const QString& contract) const;
+    QString ExchangeOf(const QString& contract) const override;
     // A switch of the account's MyTrade.ini [Param] (0/1, default off).
-    bool TradeOption(const char* key) const;
+    bool TradeOption(const char* key) const override;
     bool OpenDropTodayAndHis() const { return TradeOption("OpenDropTodayAndHis"); }
 
     // IAgentQuoteTarget
@@ -230,9 +248,9 @@ public:
     void CreateTradeSettings();
     void LoadStatusColours(const IniFile& ini);
     // The colour of the order status name (translated), black for any other text.
-    QColor StatusColour(const QString& statusName) const;
-    const AgentTradeSettings& TradeSettings() const { return settings_; }
-    QString TradeSettingsFile() const;
+    QColor StatusColour(const QString& statusName) const override;
+    const AgentTradeSettings& TradeSettings() const override { return settings_; }
+    QString TradeSettingsFile() const override;
 
     // Pages and the popup menu's page commands.
     void pgczxChange();
@@ -240,7 +258,7 @@ public:
     void mniNQueryClick();
     void pnl5Enter();
     // The widget the popup menu last opened over; null when it never did.
-    QWidget* PopupComponent() const { return popupComponent_; }
+    QWidget* PopupComponent() const override { return popupComponent_; }
     void mniNGridStyleClick();
     void mniNExportDataClick();
     void OpenGridStyle(const QString& gridName);
@@ -250,7 +268,7 @@ public:
     QString StyleFolder() const;
     TRCCommnGrid& CommnGrid() { return commnGrid_; }
     // Agent entrust batches from the position on (function 1511).
-    void QueryAgentEntrusts(const std::string& position);
+    void QueryAgentEntrusts(const std::string& position) override;
 
     // Answers that fill the grids.
     void OnMoneyFlow(TBizUnpacker& reader, int returnCode) override;
@@ -269,84 +287,11 @@ public:
     void OnReplaceOrder(TBizUnpacker& reader, int returnCode, int marker) override;
     void OnBatchReplace(TBizUnpacker& reader, int returnCode) override;
 
-    // The position operations under the query page's position grid.
-    QPushButton* btnQuickDrop = nullptr;
-    QPushButton* btnDropOpen = nullptr;
-    QPushButton* btnQuickDropOpen = nullptr;
-    QPushButton* btnLockHold = nullptr;
-
-    // The shared popup menu and its items.
-    QMenu* pmLinkEntrust = nullptr;
-    QAction* mniNWithDraw = nullptr;
-    QAction* mniNCancelModi = nullptr;
-    QAction* mniQuickDrop = nullptr;
-    QAction* mniQuickDropOpen = nullptr;
-    QAction* mniDropOpen = nullptr;
-    QAction* mniLockHold = nullptr;
-    QAction* mniPreMody = nullptr;
-    QAction* mniNEntrust = nullptr;
-    QAction* mniNQuery = nullptr;
-    QAction* mniNF5Fresh = nullptr;
-    QAction* N1 = nullptr;
-    QAction* mniNClearEntrustData = nullptr;
-    QAction* mniNGridStyle = nullptr;
-    QAction* mniNExportData = nullptr;
-    // The grids of the entrust and query pages.
-    StringGrid* AdvGridEntrust = nullptr;
-    StringGrid* AdvGridEntrustDetail = nullptr;
-    StringGrid* AdvGridQryEntrust = nullptr;
-    StringGrid* AdvGridQueryBusin = nullptr;
-    StringGrid* AdvGridQueryFund = nullptr;
-    StringGrid* AdvGridQueryHold = nullptr;
-    StringGrid* AdvGridQueryWater = nullptr;
-    QWidget* pnlEntrustDetail = nullptr;
-    QLabel* lblDetailcount = nullptr;
-    // The row under the detail grid; the batch label takes its place after its caption.
-    QHBoxLayout* detailTotals = nullptr;
-    QLabel* lblcount = nullptr;
-    QLabel* lblEntrustHand = nullptr;
-    QLabel* lblBusinessHand = nullptr;
-    QLabel* lblTotalBusin = nullptr;
-    QLabel* lblZZBusin = nullptr;
-    QLabel* lblDLBusin = nullptr;
-    QLabel* lblSHBusin = nullptr;
-    QLabel* lblZJBusin = nullptr;
-    // The order panel's controls that the settings reach.
-    QComboBox* cbbEntrustCode = nullptr;
-    QComboBox* cbbEntrustKP = nullptr;
-    QPushButton* btnPreEntrust = nullptr;
-    QCheckBox* chkShowDetail = nullptr;
-
     // The order panel in its own place (not docked into the host's mini window).
-    bool EntryPanelInOwnPlace() const;
+    bool EntryPanelInOwnPlace() const override;
     // The order panel's width: the designed one, or what its translated captions, boxes
     // and side and open/close items need to show whole.
     int EntryPanelWidth() const { return entryPanelWidth_; }
-
-    // Pages and controls, named as the window names them.
-    QTabWidget* pgczx = nullptr;
-    QWidget* tsCheckID = nullptr;
-    QWidget* tsEntrust = nullptr;
-    QWidget* tsQuery = nullptr;
-    QWidget* tsPreEntrust = nullptr;
-    QWidget* tsConfig = nullptr;
-    QTabWidget* pgcQuery = nullptr;
-    QLineEdit* edtCheckID = nullptr;
-    QLineEdit* edtCheckPass = nullptr;
-    QPushButton* btnCheck = nullptr;
-    QPushButton* btnSkipCheck = nullptr;
-    QPushButton* btnGetInfoByManual = nullptr;
-    QPlainTextEdit* mmoLog = nullptr;
-    QGroupBox* grpCombineAllList = nullptr;
-    QCheckBox* chkShowEntrustDetail = nullptr;
-    QWidget* pnlCombine = nullptr;
-    QWidget* pnlEntrust = nullptr;
-    QWidget* pnlLevelPrice = nullptr;
-    QCheckBox* chkShowLevelPrice = nullptr;
-    TFrameLevelPrice* FrameLevelPrice = nullptr;
-    QTimer* tmrSys = nullptr;
-    QTimer* tmrCheck = nullptr;
-    QTimer* tmrSystem = nullptr;
 
     // The window's width of the right-hand panel, narrow and with the level frame.
     static constexpr int CombinePanelWidth = 190;

@@ -13,17 +13,21 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "AgentAnswerReports.h"
 #include "AgentDialogKit.h"
+#include "AgentModel.h"
 #include "AgentVerifyPage.h"
+#include "AgentWindowControls.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "FixedText.h"
 #include "GridTextRows.h"
+#include "IAgentPageMoves.h"
+#include "IAgentRequests.h"
 #include "MessageBoxService.h"
 #include "ScrollingPanel.h"
 #include "ServerFunctions.h"
 #include "StringGrid.h"
-#include "TfrmCombinEntrust.h"
 #include "TfrmCombineClientEdit.h"
 #include "TfrmCombineGroupEdit.h"
 #include "WindowMessageIds.h"
@@ -89,18 +93,21 @@ constexpr int kClientListWidth = 226;
 
 } // namespace
 
-AgentGroupPage::AgentGroupPage(TfrmCombinEntrust& window) : QObject(&window), window_(window) {
+AgentGroupPage::AgentGroupPage(const AgentPageRoles& roles, AgentVerifyPage& verifyPage)
+    : QObject(roles.window), window_(*roles.window), controls_(*roles.controls),
+      model_(*roles.model), reports_(*roles.reports), requests_(*roles.requests),
+      moves_(*roles.moves), verifyPage_(verifyPage) {
     ExecDialog = [](QDialog& dialog) { return dialog.exec(); };
     BuildControls();
-    connect(window.pgczx, &QTabWidget::currentChanged, this, [this] {
-        if (window_.pgczx->currentWidget() == window_.tsConfig)
+    connect(controls_.pgczx, &QTabWidget::currentChanged, this, [this] {
+        if (controls_.pgczx->currentWidget() == controls_.tsConfig)
             PageShown();
     });
 }
 
 void AgentGroupPage::PageShown() {
     // The verification list moves into this page's client box while the page shows.
-    StringGrid* list = window_.VerifyPage()->AdvGridUserCheck;
+    StringGrid* list = verifyPage_.AdvGridUserCheck;
     if (list->parentWidget() != grpGroupClientList) {
         grpGroupClientList->layout()->addWidget(list);
         list->show();
@@ -129,9 +136,9 @@ void AgentGroupPage::PageShown() {
 void AgentGroupPage::BuildControls() {
     // The page scrolls sideways where the main window leaves it less room than its three
     // boxes need, rather than squeezing their buttons.
-    auto* tabLayout = new QVBoxLayout(window_.tsConfig);
+    auto* tabLayout = new QVBoxLayout(controls_.tsConfig);
     tabLayout->setContentsMargins(0, 0, 0, 0);
-    auto* room = new ScrollingPanel(Qt::Horizontal, window_.tsConfig);
+    auto* room = new ScrollingPanel(Qt::Horizontal, controls_.tsConfig);
     room->setObjectName(QStringLiteral("sbxConfig"));
     tabLayout->addWidget(room);
     auto* page = new QWidget;
@@ -273,7 +280,7 @@ void AgentGroupPage::FillGroupGrid() {
     if (!GridTextRows::IsEmpty(*AdvGridGroup))
         return;
     AdvGridGroup->beginUpdate();
-    for (const AgentRecord* group : window_.Model().Entries(AgentRecordKind::Group)) {
+    for (const AgentRecord* group : model_.Entries(AgentRecordKind::Group)) {
         GridTextRows::AddTextRow(*AdvGridGroup,
                                  QString::number(group->groupNo) + QLatin1Char(';') +
                                      QString::fromStdString(FixedText::read(group->groupName)) +
@@ -312,10 +319,10 @@ void AgentGroupPage::FillMemberGrid(int groupNo) {
     GridTextRows::ClearGrid(*AdvGridGroupClient);
     AdvGridGroupClient->beginUpdate();
     int rows = 0;
-    for (const AgentRecord* member : window_.Model().Members(groupNo)) {
+    for (const AgentRecord* member : model_.Members(groupNo)) {
         const std::string account = FixedText::read(member->account);
         const QString check =
-            QString::fromStdString(window_.Model().ClientNameAndCheck(account)).section(';', 1, 1);
+            QString::fromStdString(model_.ClientNameAndCheck(account)).section(';', 1, 1);
         GridTextRows::AddTextRow(*AdvGridGroupClient,
                                  QString::fromStdString(account) + QLatin1Char(';') +
                                      QString::number(member->multiple) + QLatin1Char(';') +
@@ -336,7 +343,7 @@ void AgentGroupPage::SelectMemberRow(int row) {
     const QString account = AdvGridGroupClient->cell(0, row);
     if (account.isEmpty())
         return;
-    StringGrid& list = *window_.VerifyPage()->AdvGridUserCheck;
+    StringGrid& list = *verifyPage_.AdvGridUserCheck;
     for (int r = 1; r < list.rowCount(); ++r) {
         if (list.cell(0, r) == account) {
             list.setCurrentCell(0, r);
@@ -354,21 +361,21 @@ int AgentGroupPage::LastMemberRow() const {
 }
 
 bool AgentGroupPage::LinkDownWarned() {
-    if (!window_.TradeLinkDown())
+    if (!requests_.TradeLinkDown())
         return false;
     AgentDialogKit::Warn(&window_, "交易服务器断开连接，请稍候重试！");
     return true;
 }
 
 void AgentGroupPage::GroupsChanged() {
-    window_.GroupsChanged();
+    moves_.GroupsChanged();
 }
 
 // Groups.
 
 void AgentGroupPage::EditGroup(int functionNo, const QString& number, const QString& name,
                                int typeIndex) {
-    TfrmCombineGroupEdit dialog(&window_, [this] { return window_.TradeLinkDown(); });
+    TfrmCombineGroupEdit dialog(&window_, [this] { return requests_.TradeLinkDown(); });
     dialog.setWindowTitle(TransText(functionNo == ServerFunction::AddGroup
                                         ? QStringLiteral("增加代理小组")
                                         : QStringLiteral("修改代理小组"),
@@ -382,7 +389,7 @@ void AgentGroupPage::EditGroup(int functionNo, const QString& number, const QStr
     const int type = dialog.cbbType->currentIndex() + 1;
     pendingRowText_ = number + QLatin1Char(';') + dialog.edtGroupName->text() + QLatin1Char(';') +
                       OrderTypeWord(type) + QLatin1Char(';');
-    window_.SendRequest(functionNo, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
+    requests_.SendRequest(functionNo, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
         const auto pack = functionNo == ServerFunction::AddGroup ? &TPreParePack::PackGroupAdd
                                                                  : &TPreParePack::PackGroupModify;
         pack(packer, source, number.toStdString(), groupName, std::to_string(type));
@@ -390,8 +397,7 @@ void AgentGroupPage::EditGroup(int functionNo, const QString& number, const QStr
 }
 
 void AgentGroupPage::btnAddGroupClick() {
-    EditGroup(ServerFunction::AddGroup, QString::number(window_.Model().MaxGroupNo() + 1),
-              QString(), 0);
+    EditGroup(ServerFunction::AddGroup, QString::number(model_.MaxGroupNo() + 1), QString(), 0);
 }
 
 void AgentGroupPage::btnModiGroupClick() {
@@ -415,26 +421,26 @@ void AgentGroupPage::btnDeleteGroupClick() {
         return;
     const QString number = AdvGridGroup->cell(0, row);
     pendingRowText_ = number + QStringLiteral(";;;");
-    window_.SendRequest(ServerFunction::DeleteGroup, 0,
-                        [&](TBizPacker& packer, const AgentRequestSource& source) {
-                            TPreParePack::PackGroupDelete(packer, source, number.toStdString());
-                        });
+    requests_.SendRequest(ServerFunction::DeleteGroup, 0,
+                          [&](TBizPacker& packer, const AgentRequestSource& source) {
+                              TPreParePack::PackGroupDelete(packer, source, number.toStdString());
+                          });
 }
 
 void AgentGroupPage::OnGroupAdd(TBizUnpacker& reader, int returnCode) {
-    window_.ReportOutcome(ServerFunction::AddGroup, reader, returnCode);
+    reports_.ReportOutcome(ServerFunction::AddGroup, reader, returnCode);
     if (returnCode != 0)
         return;
     const QStringList fields = GridTextRows::Fields(pendingRowText_);
     GridTextRows::AddTextRow(*AdvGridGroup, pendingRowText_);
-    window_.Model().AddGroup(AgentGroupNumber(AgentGroupField(fields, 0), -1),
-                             AgentGroupField(fields, 1).toStdString(),
-                             AgentGroupField(fields, 2) == Word("按基数下单") ? 1 : 2);
+    model_.AddGroup(AgentGroupNumber(AgentGroupField(fields, 0), -1),
+                    AgentGroupField(fields, 1).toStdString(),
+                    AgentGroupField(fields, 2) == Word("按基数下单") ? 1 : 2);
     GroupsChanged();
 }
 
 void AgentGroupPage::OnGroupModify(TBizUnpacker& reader, int returnCode) {
-    window_.ReportOutcome(ServerFunction::ModifyGroup, reader, returnCode);
+    reports_.ReportOutcome(ServerFunction::ModifyGroup, reader, returnCode);
     if (returnCode != 0)
         return;
     const int row = AdvGridGroup->currentRow();
@@ -442,7 +448,7 @@ void AgentGroupPage::OnGroupModify(TBizUnpacker& reader, int returnCode) {
     const QStringList fields = GridTextRows::Fields(pendingRowText_);
     if (row > 0)
         GridTextRows::SetTextRow(*AdvGridGroup, row, pendingRowText_, 3);
-    if (AgentRecord* group = window_.Model().FindGroup(groupNo)) {
+    if (AgentRecord* group = model_.FindGroup(groupNo)) {
         FixedText::write(group->groupName, AgentGroupField(fields, 1).trimmed().toStdString());
         group->orderType = AgentGroupField(fields, 2) == Word("按基数下单") ? 1 : 2;
     }
@@ -450,14 +456,14 @@ void AgentGroupPage::OnGroupModify(TBizUnpacker& reader, int returnCode) {
 }
 
 void AgentGroupPage::OnGroupDelete(TBizUnpacker& reader, int returnCode) {
-    window_.ReportOutcome(ServerFunction::DeleteGroup, reader, returnCode);
+    reports_.ReportOutcome(ServerFunction::DeleteGroup, reader, returnCode);
     if (returnCode != 0)
         return;
     const int row = AdvGridGroup->currentRow();
     if (row > 0)
         GridTextRows::DeleteGridRow(*AdvGridGroup, row);
     SelectGroupRow(AdvGridGroup->currentRow());
-    window_.Model().RemoveGroup(
+    model_.RemoveGroup(
         AgentGroupNumber(AgentGroupField(GridTextRows::Fields(pendingRowText_), 0), -1));
     GroupsChanged();
 }
@@ -479,12 +485,12 @@ void AgentGroupPage::btnAddClientClick() {
     const int groupRow = GroupRowForMembers();
     if (groupRow == 0)
         return;
-    TfrmCombineClientEdit dialog(&window_, [this] { return window_.TradeLinkDown(); });
+    TfrmCombineClientEdit dialog(&window_, [this] { return requests_.TradeLinkDown(); });
     dialog.setWindowTitle(TransText(QStringLiteral("增加客户至小组[%s]"), '0')
                               .replace(QStringLiteral("%s"), AdvGridGroup->cell(1, groupRow)));
     dialog.SetRatioWording(AdvGridGroup->cell(2, groupRow) != Word("按基数下单"));
     const int lastMember = LastMemberRow();
-    for (const AgentRecord* client : window_.Model().Entries(AgentRecordKind::Client)) {
+    for (const AgentRecord* client : model_.Entries(AgentRecordKind::Client)) {
         const QString item = QString::fromStdString(FixedText::read(client->account) + " " +
                                                     FixedText::read(client->clientName))
                                  .left(134);
@@ -507,13 +513,12 @@ void AgentGroupPage::btnAddClientClick() {
     const QString account = dialog.Account();
     const QString multiple = dialog.edtBaseRatio->text();
     const QString groupNo = AdvGridGroup->cell(0, groupRow);
-    pendingRowText_ =
-        account + QLatin1Char(';') + multiple + QLatin1Char(';') + QString::number(orderNo) +
-        QLatin1Char(';') +
-        QString::fromStdString(window_.Model().ClientNameAndCheck(account.toStdString()))
-            .section(';', 1, 1) +
-        QLatin1Char(';') + groupNo + QLatin1Char(';');
-    window_.SendRequest(
+    pendingRowText_ = account + QLatin1Char(';') + multiple + QLatin1Char(';') +
+                      QString::number(orderNo) + QLatin1Char(';') +
+                      QString::fromStdString(model_.ClientNameAndCheck(account.toStdString()))
+                          .section(';', 1, 1) +
+                      QLatin1Char(';') + groupNo + QLatin1Char(';');
+    requests_.SendRequest(
         ServerFunction::AddMember, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
             TPreParePack::PackMemberAdd(packer, source, groupNo.toStdString(),
                                         account.toStdString(), multiple.toStdString(),
@@ -532,8 +537,8 @@ void AgentGroupPage::btnModiClientClick() {
     }
     const QString account = AdvGridGroupClient->cell(0, row);
     const QString nameAndCheck =
-        QString::fromStdString(window_.Model().ClientNameAndCheck(account.toStdString()));
-    TfrmCombineClientEdit dialog(&window_, [this] { return window_.TradeLinkDown(); });
+        QString::fromStdString(model_.ClientNameAndCheck(account.toStdString()));
+    TfrmCombineClientEdit dialog(&window_, [this] { return requests_.TradeLinkDown(); });
     dialog.setWindowTitle(TransText(QStringLiteral("修改代理客户"), '0'));
     dialog.SetRatioWording(AdvGridGroup->cell(2, groupRow) != Word("按基数下单"));
     dialog.cbbClient->addItem(account + QLatin1Char(' ') + nameAndCheck.section(';', 0, 0));
@@ -547,7 +552,7 @@ void AgentGroupPage::btnModiClientClick() {
     const QString groupNo = AdvGridGroup->cell(0, groupRow);
     pendingRowText_ = account + QLatin1Char(';') + multiple + QLatin1Char(';') + orderNo +
                       QLatin1Char(';') + nameAndCheck.section(';', 1, 1) + QLatin1Char(';');
-    window_.SendRequest(
+    requests_.SendRequest(
         ServerFunction::ModifyMember, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
             TPreParePack::PackMemberModify(packer, source, groupNo.toStdString(),
                                            account.toStdString(), multiple.toStdString(),
@@ -571,24 +576,24 @@ void AgentGroupPage::btnDeleteClientClick() {
     const QString groupNo = AdvGridGroup->cell(0, AdvGridGroup->currentRow());
     const QString account = AdvGridGroupClient->cell(0, row);
     pendingRowText_ = groupNo + QLatin1Char(';') + account + QStringLiteral(";;");
-    window_.SendRequest(ServerFunction::DeleteMember, 0,
-                        [&](TBizPacker& packer, const AgentRequestSource& source) {
-                            TPreParePack::PackMemberDelete(packer, source, groupNo.toStdString(),
-                                                           account.toStdString());
-                        });
+    requests_.SendRequest(ServerFunction::DeleteMember, 0,
+                          [&](TBizPacker& packer, const AgentRequestSource& source) {
+                              TPreParePack::PackMemberDelete(packer, source, groupNo.toStdString(),
+                                                             account.toStdString());
+                          });
 }
 
 void AgentGroupPage::OnMemberAdd(TBizUnpacker& reader, int returnCode) {
-    window_.ReportOutcome(ServerFunction::AddMember, reader, returnCode);
+    reports_.ReportOutcome(ServerFunction::AddMember, reader, returnCode);
     if (returnCode != 0)
         return;
     const QStringList fields = GridTextRows::Fields(pendingRowText_);
     GridTextRows::AddTextRow(*AdvGridGroupClient, pendingRowText_, 4);
     lblClientCount->setText(QString::number(LastMemberRow()));
-    window_.Model().AddMember(AgentGroupNumber(AgentGroupField(fields, 4), -1),
-                              AgentGroupField(fields, 0).toStdString(),
-                              AgentGroupNumber(AgentGroupField(fields, 1), -1),
-                              AgentGroupNumber(AgentGroupField(fields, 2), -1));
+    model_.AddMember(AgentGroupNumber(AgentGroupField(fields, 4), -1),
+                     AgentGroupField(fields, 0).toStdString(),
+                     AgentGroupNumber(AgentGroupField(fields, 1), -1),
+                     AgentGroupNumber(AgentGroupField(fields, 2), -1));
 }
 
 void AgentGroupPage::OnMemberModify(TBizUnpacker& reader, int returnCode) {
@@ -597,7 +602,7 @@ void AgentGroupPage::OnMemberModify(TBizUnpacker& reader, int returnCode) {
         WindowMessages::post(&window_, MsgSaveMemberOrderNext, returnCode, 0);
         return;
     }
-    window_.ReportOutcome(ServerFunction::ModifyMember, reader, returnCode);
+    reports_.ReportOutcome(ServerFunction::ModifyMember, reader, returnCode);
     if (returnCode != 0)
         return;
     const QStringList fields = GridTextRows::Fields(pendingRowText_);
@@ -605,12 +610,12 @@ void AgentGroupPage::OnMemberModify(TBizUnpacker& reader, int returnCode) {
     if (row > 0)
         GridTextRows::SetTextRow(*AdvGridGroupClient, row, pendingRowText_, 3);
     if (AgentRecord* member =
-            window_.Model().FindMember(SelectedGroupNo(), AgentGroupField(fields, 0).toStdString()))
+            model_.FindMember(SelectedGroupNo(), AgentGroupField(fields, 0).toStdString()))
         member->multiple = AgentGroupNumber(AgentGroupField(fields, 1), 0);
 }
 
 void AgentGroupPage::OnMemberDelete(TBizUnpacker& reader, int returnCode) {
-    window_.ReportOutcome(ServerFunction::DeleteMember, reader, returnCode);
+    reports_.ReportOutcome(ServerFunction::DeleteMember, reader, returnCode);
     if (returnCode != 0)
         return;
     const QStringList fields = GridTextRows::Fields(pendingRowText_);
@@ -618,8 +623,8 @@ void AgentGroupPage::OnMemberDelete(TBizUnpacker& reader, int returnCode) {
     if (row > 0)
         GridTextRows::DeleteGridRow(*AdvGridGroupClient, row);
     lblClientCount->setText(QString::number(LastMemberRow()));
-    window_.Model().RemoveMember(AgentGroupNumber(AgentGroupField(fields, 0), -1),
-                                 AgentGroupField(fields, 1).toStdString());
+    model_.RemoveMember(AgentGroupNumber(AgentGroupField(fields, 0), -1),
+                        AgentGroupField(fields, 1).toStdString());
 }
 
 // The member order.
@@ -685,7 +690,7 @@ void AgentGroupPage::SaveOrderStep() {
     const std::string account = FixedText::readTrimmed(record.account);
     const std::string multiple = std::to_string(record.multiple);
     const std::string orderNo = std::to_string(record.orderNo);
-    window_.SendRequest(
+    requests_.SendRequest(
         ServerFunction::ModifyMember, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
             TPreParePack::PackMemberModify(packer, source, groupNo, account, multiple, orderNo);
         });
@@ -701,7 +706,7 @@ void AgentGroupPage::OnSaveMemberOrderNext(int returnCode) {
         // and "保存顺序" stays available, so the user can save what is left once more.
         for (const MemberOrderRecord& record : orderSaveQueue_) {
             const std::string account = FixedText::readTrimmed(record.account);
-            const AgentRecord* member = window_.Model().FindMember(record.groupNo, account);
+            const AgentRecord* member = model_.FindMember(record.groupNo, account);
             if (!member || record.groupNo != SelectedGroupNo())
                 continue;
             for (int r = 1; r <= LastMemberRow(); ++r) {
@@ -712,7 +717,7 @@ void AgentGroupPage::OnSaveMemberOrderNext(int returnCode) {
         orderSaveQueue_.clear();
         savingMemberOrder_ = false;
         btnSaveClientOrder->setEnabled(true);
-        window_.ShowHostMessage(
+        reports_.ShowHostMessage(
             0,
             (TransText(QStringLiteral("保存客户顺序失败："), '0') + lastStepError_).toStdString());
         return;
@@ -720,12 +725,12 @@ void AgentGroupPage::OnSaveMemberOrderNext(int returnCode) {
     const MemberOrderRecord record = orderSaveQueue_.front();
     orderSaveQueue_.pop_front();
     if (AgentRecord* member =
-            window_.Model().FindMember(record.groupNo, FixedText::readTrimmed(record.account)))
+            model_.FindMember(record.groupNo, FixedText::readTrimmed(record.account)))
         member->orderNo = record.orderNo;
     if (!orderSaveQueue_.empty()) {
         SaveOrderStep();
         return;
     }
-    window_.ShowHostMessage(1, TransText(std::string("保存客户顺序成功！"), '0'));
+    reports_.ShowHostMessage(1, TransText(std::string("保存客户顺序成功！"), '0'));
     savingMemberOrder_ = false;
 }

@@ -8,13 +8,15 @@
 #include <QObject>
 #include <QString>
 
+#include "AgentPageRoles.h"
+
+class AgentVerifyPage;
 class QDialog;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class StringGrid;
 class TBizUnpacker;
-class TfrmCombinEntrust;
 
 // One step of saving the member order: the member's new position in its group.
 struct MemberOrderRecord {
@@ -29,7 +31,7 @@ struct MemberOrderRecord {
 // UI thread.
 class AgentGroupPage : public QObject {
 public:
-    explicit AgentGroupPage(TfrmCombinEntrust& window);
+    explicit AgentGroupPage(const AgentPageRoles& roles, AgentVerifyPage& verifyPage);
 
     QGroupBox* grpGroupClientList = nullptr; // "代理客户列表", filled by the page's show
     StringGrid* AdvGridGroup = nullptr;
@@ -99,7 +101,13 @@ private:
     // The order panel's group box follows the groups.
     void GroupsChanged();
 
-    TfrmCombinEntrust& window_;
+    QWidget& window_;
+    AgentWindowControls& controls_;
+    AgentModel& model_;
+    AgentAnswerReports& reports_;
+    IAgentRequests& requests_;
+    IAgentPageMoves& moves_;
+    AgentVerifyPage& verifyPage_;
     QString pendingRowText_;
     std::deque<MemberOrderRecord> orderSaveQueue_;
     bool savingMemberOrder_ = false;

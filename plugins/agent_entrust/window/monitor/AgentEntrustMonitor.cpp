@@ -17,13 +17,26 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "AgentAnswerReports.h"
+#include "AgentCommnGrid.h"
+#include "AgentModel.h"
 #include "AgentParkedPage.h"
+#include "AgentQueryPage.h"
+#include "AgentTradeSettings.h"
+#include "AgentWindowControls.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "ControlTag.h"
 #include "FixedText.h"
 #include "GridCellStyle.h"
 #include "IAgentHost.h"
+#include "IAgentNotices.h"
+#include "IAgentOptions.h"
+#include "IAgentOrders.h"
+#include "IAgentPageMoves.h"
+#include "IAgentPanels.h"
+#include "IAgentRequests.h"
+#include "IAgentTexts.h"
 #include "MessageBoxService.h"
 #include "PluginHostCodes.h"
 #include "PluginReplaceRequest.h"
@@ -32,7 +45,6 @@
 #include "TBusinessToolKit.h"
 #include "TFrmMessageBox.h"
 #include "TToolKit.h"
-#include "TfrmCombinEntrust.h"
 #include "TfrmModiPrice.h"
 #include "TfrmNormalModiPrice.h"
 #include "uRCTradeProc.h"
@@ -125,13 +137,18 @@ std::uint32_t AgentEntrustMonitor::TickNow() {
     return static_cast<std::uint32_t>(clock.elapsed());
 }
 
-AgentEntrustMonitor::AgentEntrustMonitor(TfrmCombinEntrust& window, const IAgentHost& host)
-    : QObject(&window), window_(window), host_(host) {
+AgentEntrustMonitor::AgentEntrustMonitor(const AgentPageRoles& roles, AgentParkedPage& parkedPage,
+                                         AgentQueryPage& queryPage)
+    : QObject(roles.window), window_(*roles.window), controls_(*roles.controls), host_(*roles.host),
+      model_(*roles.model), grids_(*roles.grids), reports_(*roles.reports),
+      requests_(*roles.requests), orders_(*roles.orders), notices_(*roles.notices),
+      options_(*roles.options), texts_(*roles.texts), moves_(*roles.moves), panels_(*roles.panels),
+      parkedPage_(parkedPage), queryPage_(queryPage) {
     Attach();
 }
 
 void AgentEntrustMonitor::Attach() {
-    TfrmCombinEntrust& w = window_;
+    AgentWindowControls& w = controls_;
     // The hide filters and the batch label of the entrust page.
     auto* layout = static_cast<QBoxLayout*>(w.tsEntrust->layout());
     auto* bar = new QHBoxLayout;
@@ -202,14 +219,14 @@ void AgentEntrustMonitor::Attach() {
         if (row < 1)
             return;
         if (details->column(column).name == QLatin1String("Status"))
-            style.foreground = window_.StatusColour(details->cell(column, row));
+            style.foreground = texts_.StatusColour(details->cell(column, row));
         PaintSelection(*details, selectedDetails_, column, row, style);
     });
 
     connect(w.mniNWithDraw, &QAction::triggered, this, [this] { mniNWithDrawClick(); });
     connect(w.mniNCancelModi, &QAction::triggered, this, [this] { mniNCancelModiClick(); });
     connect(w.mniNF5Fresh, &QAction::triggered, this, [this] {
-        if (window_.EntryPanelInOwnPlace())
+        if (panels_.EntryPanelInOwnPlace())
             RefreshActivePage();
     });
     connect(w.pmLinkEntrust, &QMenu::aboutToShow, this, [this] { pmLinkEntrustPopup(); });
@@ -233,12 +250,16 @@ QString AgentEntrustMonitor::RowKey(const StringGrid& grid, int row) {
     return Cell(grid, "BatchNo", row);
 }
 
+QStringList& AgentEntrustMonitor::SelectedQueryEntrusts() {
+    return queryPage_.SelectedQueryEntrusts;
+}
+
 void AgentEntrustMonitor::PruneSelection(const StringGrid& grid, QStringList& keys) {
     keys.removeIf([&](const QString& key) { return RowOf(grid, key) < 0; });
 }
 
 bool AgentEntrustMonitor::LinkDown() const {
-    if (!window_.TradeLinkDown())
+    if (!requests_.TradeLinkDown())
         return false;
     MonitorBox(&window_, Tr("交易服务器断开连接，请稍候重试！"), "操作提示");
     return true;
@@ -255,7 +276,7 @@ bool AgentEntrustMonitor::Cancellable(const QString& status) {
 bool AgentEntrustMonitor::BatchFinished(int row) const {
     // The grid shows the lots left after cancels; the batch is done when fills cover them.
     // Comparing with the cancelled lots would take a half-cancelled live batch for done.
-    const StringGrid& grid = *window_.AdvGridEntrust;
+    const StringGrid& grid = *controls_.AdvGridEntrust;
     return Cell(grid, "EntrustAmount", row).toDouble() <=
            Cell(grid, "BusinessAmount", row).toDouble();
 }
@@ -263,7 +284,7 @@ bool AgentEntrustMonitor::BatchFinished(int row) const {
 bool AgentEntrustMonitor::ConfirmCancelSelection(const QStringList& keys) {
     if (keys.isEmpty())
         return false;
-    if (!window_.TradeSettings().DlClickWithDrawShowMessageBox)
+    if (!options_.TradeSettings().DlClickWithDrawShowMessageBox)
         return true;
     return MessageBoxService::current().show(&window_, Tr("真的要撤消所选委托吗？"), Tr("撤单确认"),
                                              MessageButtons::YesNo,
@@ -271,26 +292,26 @@ bool AgentEntrustMonitor::ConfirmCancelSelection(const QStringList& keys) {
 }
 
 void AgentEntrustMonitor::RefreshActivePage() {
-    QWidget* page = window_.pgczx->currentWidget();
-    if (page == window_.tsEntrust) {
-        ControlTag::setHint(window_.AdvGridEntrust, QString());
-        if (!window_.TradeLinkDown())
-            window_.QueryAgentEntrusts("99999999");
-    } else if (page == window_.tsQuery) {
-        window_.RequestQueryRefresh();
-    } else if (page == window_.tsPreEntrust) {
-        window_.ParkedPage()->LoadCombinePreEntrusts();
+    QWidget* page = controls_.pgczx->currentWidget();
+    if (page == controls_.tsEntrust) {
+        ControlTag::setHint(controls_.AdvGridEntrust, QString());
+        if (!requests_.TradeLinkDown())
+            moves_.QueryAgentEntrusts("99999999");
+    } else if (page == controls_.tsQuery) {
+        moves_.RequestQueryRefresh();
+    } else if (page == controls_.tsPreEntrust) {
+        parkedPage_.LoadCombinePreEntrusts();
     }
 }
 
 void AgentEntrustMonitor::RequestEntrustDetails(const std::string& batch,
                                                 const std::string& position,
                                                 const std::string& statusFilter) {
-    window_.SendRequest(ServerFunction::QueryEntrustDetails, 0,
-                        [&](TBizPacker& packer, const AgentRequestSource& source) {
-                            TPreParePack::PackEntrustDetails(packer, source, batch, position,
-                                                             statusFilter);
-                        });
+    requests_.SendRequest(ServerFunction::QueryEntrustDetails, 0,
+                          [&](TBizPacker& packer, const AgentRequestSource& source) {
+                              TPreParePack::PackEntrustDetails(packer, source, batch, position,
+                                                               statusFilter);
+                          });
 }
 
 void AgentEntrustMonitor::RequestEntrustDetails(int batchNo) {
@@ -298,8 +319,8 @@ void AgentEntrustMonitor::RequestEntrustDetails(int batchNo) {
 }
 
 void AgentEntrustMonitor::ShowDetailOf(int row) {
-    StringGrid& details = *window_.AdvGridEntrustDetail;
-    const QString batch = Cell(*window_.AdvGridEntrust, "BatchNo", row);
+    StringGrid& details = *controls_.AdvGridEntrustDetail;
+    const QString batch = Cell(*controls_.AdvGridEntrust, "BatchNo", row);
     if (!batch.isEmpty()) {
         RequestEntrustDetails(batch.toStdString(), "99999999", std::string());
         ControlTag::setHint(&details, QString());
@@ -311,31 +332,31 @@ void AgentEntrustMonitor::ShowDetailOf(int row) {
 }
 
 void AgentEntrustMonitor::RefreshEntrustDetails() {
-    const int row = window_.AdvGridEntrust->currentRow();
-    if (window_.chkShowEntrustDetail->isChecked() && row > 0 &&
-        row < window_.AdvGridEntrust->rowCount())
+    const int row = controls_.AdvGridEntrust->currentRow();
+    if (controls_.chkShowEntrustDetail->isChecked() && row > 0 &&
+        row < controls_.AdvGridEntrust->rowCount())
         ShowDetailOf(row);
 }
 
 void AgentEntrustMonitor::chkShowEntrustDetailClick() {
-    window_.pnlEntrustDetail->setVisible(window_.chkShowEntrustDetail->isChecked());
+    controls_.pnlEntrustDetail->setVisible(controls_.chkShowEntrustDetail->isChecked());
     RefreshEntrustDetails();
 }
 
 void AgentEntrustMonitor::SendBatchCancel(const QString& batch) {
-    window_.SendRequest(ServerFunction::BatchWithdraw, 0,
-                        [&](TBizPacker& packer, const AgentRequestSource& source) {
-                            TPreParePack::PackGroupCancel(packer, source, batch.toStdString());
-                        });
+    requests_.SendRequest(ServerFunction::BatchWithdraw, 0,
+                          [&](TBizPacker& packer, const AgentRequestSource& source) {
+                              TPreParePack::PackGroupCancel(packer, source, batch.toStdString());
+                          });
 }
 
 void AgentEntrustMonitor::SendEntrustCancel(const QString& entrustNo, const QString& account) {
-    const std::string password = window_.Model().ClientPassword(account.toStdString());
-    window_.SendRequest(ServerFunction::WithdrawEntrust, 1,
-                        [&](TBizPacker& packer, const AgentRequestSource& source) {
-                            TPreParePack::PackCancel(packer, source, entrustNo.toStdString(),
-                                                     account.toStdString(), password);
-                        });
+    const std::string password = model_.ClientPassword(account.toStdString());
+    requests_.SendRequest(ServerFunction::WithdrawEntrust, 1,
+                          [&](TBizPacker& packer, const AgentRequestSource& source) {
+                              TPreParePack::PackCancel(packer, source, entrustNo.toStdString(),
+                                                       account.toStdString(), password);
+                          });
 }
 
 void AgentEntrustMonitor::SelectClick(StringGrid& grid, QStringList& keys, int row, bool ctrl) {
@@ -360,25 +381,25 @@ void AgentEntrustMonitor::SelectClick(StringGrid& grid, QStringList& keys, int r
 }
 
 void AgentEntrustMonitor::AdvGridEntrustClickCell(int row, bool ctrl) {
-    SelectClick(*window_.AdvGridEntrust, selectedBatches_, row, ctrl);
+    SelectClick(*controls_.AdvGridEntrust, selectedBatches_, row, ctrl);
     if (row > 0)
         selectedDetails_.clear();
 }
 
 void AgentEntrustMonitor::AdvGridEntrustDetailClickCell(int row, bool ctrl) {
-    SelectClick(*window_.AdvGridEntrustDetail, selectedDetails_, row, ctrl);
+    SelectClick(*controls_.AdvGridEntrustDetail, selectedDetails_, row, ctrl);
 }
 
 void AgentEntrustMonitor::AdvGridEntrustRightClickCell(int row) {
     if (row < 1)
         return;
     detailGridActive_ = false;
-    const QString key = RowKey(*window_.AdvGridEntrust, row);
+    const QString key = RowKey(*controls_.AdvGridEntrust, row);
     if (!selectedBatches_.contains(key)) {
         selectedBatches_.clear();
         if (!key.isEmpty())
             selectedBatches_.append(key);
-        window_.AdvGridEntrust->viewport()->update();
+        controls_.AdvGridEntrust->viewport()->update();
     }
     selectedDetails_.clear();
 }
@@ -387,19 +408,19 @@ void AgentEntrustMonitor::AdvGridEntrustDetailRightClickCell(int row) {
     if (row < 1)
         return;
     detailGridActive_ = true;
-    const QString key = RowKey(*window_.AdvGridEntrustDetail, row);
+    const QString key = RowKey(*controls_.AdvGridEntrustDetail, row);
     if (!selectedDetails_.contains(key)) {
         selectedDetails_.clear();
         if (key != QLatin1String(","))
             selectedDetails_.append(key);
-        window_.AdvGridEntrustDetail->viewport()->update();
+        controls_.AdvGridEntrustDetail->viewport()->update();
     }
 }
 
 void AgentEntrustMonitor::RowChanging(StringGrid& grid, int row) {
     if (row < 1 || row >= grid.rowCount())
         return;
-    const bool batch = &grid == window_.AdvGridEntrust;
+    const bool batch = &grid == controls_.AdvGridEntrust;
     QStringList& keys = batch ? selectedBatches_ : selectedDetails_;
     const QString key = RowKey(grid, row);
     if (!keys.contains(key)) {
@@ -408,7 +429,7 @@ void AgentEntrustMonitor::RowChanging(StringGrid& grid, int row) {
             keys.append(key);
         grid.viewport()->update();
     }
-    if (batch && window_.chkShowEntrustDetail->isChecked())
+    if (batch && controls_.chkShowEntrustDetail->isChecked())
         ShowDetailOf(row);
 }
 
@@ -422,18 +443,19 @@ bool AgentEntrustMonitor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AgentEntrustMonitor::GridFocusChanged(StringGrid& grid, bool in) {
-    if (&grid == window_.AdvGridQryEntrust)
+    if (&grid == controls_.AdvGridQryEntrust)
         return;
-    for (QAction* action : {window_.mniNGridStyle, window_.mniNCancelModi, window_.mniNWithDraw})
+    for (QAction* action :
+         {controls_.mniNGridStyle, controls_.mniNCancelModi, controls_.mniNWithDraw})
         action->setVisible(in);
-    const bool detail = &grid == window_.AdvGridEntrustDetail;
+    const bool detail = &grid == controls_.AdvGridEntrustDetail;
     if (!in) {
         if (detail)
             detailGridActive_ = false;
         return;
     }
     detailGridActive_ = detail;
-    StringGrid& batches = *window_.AdvGridEntrust;
+    StringGrid& batches = *controls_.AdvGridEntrust;
     if (detail && !Cell(batches, "BatchNo", 1).isEmpty()) {
         selectedBatches_ = QStringList{RowKey(batches, batches.currentRow())};
         selectedBatches_.removeAll(QString());
@@ -442,7 +464,7 @@ void AgentEntrustMonitor::GridFocusChanged(StringGrid& grid, bool in) {
 }
 
 bool AgentEntrustMonitor::AdvGridEntrustDetailKeyDown(StringGrid& grid, int key) {
-    if (window_.pgczx->currentWidget() != window_.tsEntrust)
+    if (controls_.pgczx->currentWidget() != controls_.tsEntrust)
         return false;
     const int row = grid.currentRow();
     const int last = grid.rowCount() - 1;
@@ -451,12 +473,12 @@ bool AgentEntrustMonitor::AdvGridEntrustDetailKeyDown(StringGrid& grid, int key)
     if ((key == Qt::Key_Down || key == Qt::Key_PageDown) && row > 0 && grid.rowCount() == row + 1) {
         const QString position = ControlTag::hint(&grid).trimmed();
         if (!position.isEmpty()) {
-            if (&grid == window_.AdvGridEntrustDetail) {
-                const StringGrid& batches = *window_.AdvGridEntrust;
+            if (&grid == controls_.AdvGridEntrustDetail) {
+                const StringGrid& batches = *controls_.AdvGridEntrust;
                 RequestEntrustDetails(Cell(batches, "BatchNo", batches.currentRow()).toStdString(),
                                       position.toStdString(), std::string());
             } else {
-                window_.QueryAgentEntrusts(position.toStdString());
+                moves_.QueryAgentEntrusts(position.toStdString());
             }
         }
     }
@@ -480,17 +502,17 @@ bool AgentEntrustMonitor::AdvGridEntrustDetailKeyDown(StringGrid& grid, int key)
         return false;
     }
     if (detailGridActive_) {
-        const QString detailKey = RowKey(*window_.AdvGridEntrustDetail, target);
+        const QString detailKey = RowKey(*controls_.AdvGridEntrustDetail, target);
         selectedDetails_.clear();
         if (detailKey != QLatin1String(","))
             selectedDetails_.append(detailKey);
-        window_.AdvGridEntrustDetail->viewport()->update();
+        controls_.AdvGridEntrustDetail->viewport()->update();
     } else {
-        const QString batch = RowKey(*window_.AdvGridEntrust, target);
+        const QString batch = RowKey(*controls_.AdvGridEntrust, target);
         selectedBatches_.clear();
         if (!batch.isEmpty())
             selectedBatches_.append(batch);
-        window_.AdvGridEntrust->viewport()->update();
+        controls_.AdvGridEntrust->viewport()->update();
     }
     return false; // the grid moves its current row itself
 }
@@ -498,7 +520,7 @@ bool AgentEntrustMonitor::AdvGridEntrustDetailKeyDown(StringGrid& grid, int key)
 void AgentEntrustMonitor::AdvGridEntrustDblClickCell(int row) {
     if (row < 1)
         return;
-    StringGrid& grid = *window_.AdvGridEntrust;
+    StringGrid& grid = *controls_.AdvGridEntrust;
     const QString batch = RowKey(grid, row);
     selectedBatches_.clear();
     if (!batch.isEmpty())
@@ -507,7 +529,7 @@ void AgentEntrustMonitor::AdvGridEntrustDblClickCell(int row) {
     selectedDetails_.clear();
     if (batch.isEmpty() || LinkDown())
         return;
-    if (window_.TradeSettings().DlClickWithDrawShowMessageBox &&
+    if (options_.TradeSettings().DlClickWithDrawShowMessageBox &&
         MessageBoxService::current().show(&window_, Tr("确实要撤消该笔委托吗？"), Tr("撤单确认"),
                                           MessageButtons::YesNo,
                                           MessageIcon::Question) != MessageResult::Yes)
@@ -515,7 +537,7 @@ void AgentEntrustMonitor::AdvGridEntrustDblClickCell(int row) {
     if (LinkDown() || BatchFinished(row))
         return;
     SendBatchCancel(batch);
-    if (window_.FillEntrust())
+    if (options_.FillEntrust())
         FillEntryFromBatchRow(row);
     HostLog((Tr("代理委托撤单") + "|" + Tr("撤单批号") + Tr("：") + batch).toStdString(), 0);
 }
@@ -523,8 +545,8 @@ void AgentEntrustMonitor::AdvGridEntrustDblClickCell(int row) {
 void AgentEntrustMonitor::AdvGridEntrustDetailDblClickCell(StringGrid& grid, int row) {
     if (row < 1)
         return;
-    const bool query = &grid == window_.AdvGridQryEntrust;
-    QStringList& keys = query ? selectedQueryEntrusts_ : selectedDetails_;
+    const bool query = &grid == controls_.AdvGridQryEntrust;
+    QStringList& keys = query ? SelectedQueryEntrusts() : selectedDetails_;
     const QString key = RowKey(grid, row);
     keys.clear();
     if (!key.isEmpty() && key != QLatin1String(","))
@@ -540,7 +562,7 @@ void AgentEntrustMonitor::AdvGridEntrustDetailDblClickCell(StringGrid& grid, int
     }
     if (LinkDown())
         return;
-    if (window_.TradeSettings().DlClickWithDrawShowMessageBox &&
+    if (options_.TradeSettings().DlClickWithDrawShowMessageBox &&
         MessageBoxService::current().show(&window_, Tr("确实要撤消该笔委托吗？"), Tr("撤单确认"),
                                           MessageButtons::YesNo,
                                           MessageIcon::Question) != MessageResult::Yes)
@@ -548,7 +570,7 @@ void AgentEntrustMonitor::AdvGridEntrustDetailDblClickCell(StringGrid& grid, int
     if (LinkDown())
         return;
     SendEntrustCancel(entrustNo, Cell(grid, "FundAccount", row));
-    if (window_.FillEntrust())
+    if (options_.FillEntrust())
         RegisterFillAfterCancel(grid, entrustNo);
     HostLog((Tr("委托撤单") + Tr("，") + Tr("委托号") + Tr("：") + entrustNo).toStdString(), 0);
 }
@@ -569,12 +591,12 @@ void AgentEntrustMonitor::CancelEntrustsOf(StringGrid& grid, QStringList& keys) 
                     .toStdString(),
                 0);
     }
-    if (keys.size() == 1 && window_.FillEntrust())
+    if (keys.size() == 1 && options_.FillEntrust())
         RegisterFillAfterCancel(grid, Cell(grid, "EntrustNo", RowOf(grid, keys.front())));
 }
 
 void AgentEntrustMonitor::CancelBatchesOf(const QStringList& keys) {
-    StringGrid& grid = *window_.AdvGridEntrust;
+    StringGrid& grid = *controls_.AdvGridEntrust;
     if (!ConfirmCancelSelection(keys) || LinkDown())
         return;
     for (const QString& batch : keys) {
@@ -584,27 +606,27 @@ void AgentEntrustMonitor::CancelBatchesOf(const QStringList& keys) {
         SendBatchCancel(batch);
         HostLog((Tr("代理委托撤单") + "|" + Tr("撤单批号") + Tr("：") + batch).toStdString(), 0);
     }
-    if (keys.size() == 1 && window_.FillEntrust())
+    if (keys.size() == 1 && options_.FillEntrust())
         FillEntryFromBatchRow(RowOf(grid, keys.front()));
 }
 
 void AgentEntrustMonitor::mniNWithDrawClick() {
-    if (!window_.EntryPanelInOwnPlace() || LinkDown())
+    if (!panels_.EntryPanelInOwnPlace() || LinkDown())
         return;
-    QWidget* page = window_.pgczx->currentWidget();
-    if (page == window_.tsQuery && window_.QuerySubPage() == 0) {
-        CancelEntrustsOf(*window_.AdvGridQryEntrust, selectedQueryEntrusts_);
-    } else if (page == window_.tsEntrust && detailGridActive_) {
-        CancelEntrustsOf(*window_.AdvGridEntrustDetail, selectedDetails_);
+    QWidget* page = controls_.pgczx->currentWidget();
+    if (page == controls_.tsQuery && moves_.QuerySubPage() == 0) {
+        CancelEntrustsOf(*controls_.AdvGridQryEntrust, SelectedQueryEntrusts());
+    } else if (page == controls_.tsEntrust && detailGridActive_) {
+        CancelEntrustsOf(*controls_.AdvGridEntrustDetail, selectedDetails_);
     } else {
-        PruneSelection(*window_.AdvGridEntrust, selectedBatches_);
+        PruneSelection(*controls_.AdvGridEntrust, selectedBatches_);
         CancelBatchesOf(selectedBatches_);
     }
 }
 
 void AgentEntrustMonitor::pmLinkEntrustPopup() {
-    TfrmCombinEntrust& w = window_;
-    QWidget* owner = w.PopupComponent();
+    AgentWindowControls& w = controls_;
+    QWidget* owner = panels_.PopupComponent();
     const QString name = owner ? owner->objectName() : QString();
     if (owner == w.AdvGridEntrust || owner == w.AdvGridEntrustDetail ||
         owner == w.AdvGridQryEntrust) {
@@ -627,14 +649,14 @@ void AgentEntrustMonitor::pmLinkEntrustPopup() {
 }
 
 void AgentEntrustMonitor::FillEntryFromBatchRow(int row) {
-    const StringGrid& grid = *window_.AdvGridEntrust;
+    const StringGrid& grid = *controls_.AdvGridEntrust;
     if (row < 1)
         return;
     AgentEntryFill fill;
     const QString group = Cell(grid, "GrioupName", row);
     fill.singleAccount = group == QLatin1String("-");
     fill.groupText =
-        fill.singleAccount ? Cell(*window_.AdvGridEntrustDetail, "FundAccount", 1) : group;
+        fill.singleAccount ? Cell(*controls_.AdvGridEntrustDetail, "FundAccount", 1) : group;
     fill.contractCode = Cell(grid, "EntrustCode", row);
     fill.lots = Cell(grid, "EntrustAmount", row);
     fill.buy = Cell(grid, "EntrustBS", row) == Tr("买入");
@@ -643,7 +665,7 @@ void AgentEntrustMonitor::FillEntryFromBatchRow(int row) {
                      : kp == Tr("平仓")   ? "2"
                      : kp == Tr("平今仓") ? "4"
                                           : "";
-    window_.FillOrderEntry(fill);
+    panels_.FillOrderEntry(fill);
 }
 
 void AgentEntrustMonitor::FillEntryAfterCancel(const CancelledOrderFill& cancelled) {
@@ -654,7 +676,7 @@ void AgentEntrustMonitor::FillEntryAfterCancel(const CancelledOrderFill& cancell
     fill.lots = QString::number(cancelled.lots);
     fill.buy = cancelled.buy;
     fill.openClose = QString::fromStdString(cancelled.openClose);
-    window_.FillOrderEntry(fill);
+    panels_.FillOrderEntry(fill);
 }
 
 void AgentEntrustMonitor::RegisterFillAfterCancel(const StringGrid& grid,
@@ -674,15 +696,14 @@ void AgentEntrustMonitor::RegisterFillAfterCancel(const StringGrid& grid,
 }
 
 void AgentEntrustMonitor::OnAgentEntrusts(TBizUnpacker& reader, int returnCode) {
-    StringGrid& grid = *window_.AdvGridEntrust;
+    StringGrid& grid = *controls_.AdvGridEntrust;
     if (returnCode != 0) {
-        window_.ReportOutcome(ServerFunction::QueryAgentEntrusts, reader, returnCode);
+        reports_.ReportOutcome(ServerFunction::QueryAgentEntrusts, reader, returnCode);
         return;
     }
-    window_.CommnGrid().FillAgentEntrusts(grid, reader);
-    window_.CommnGrid().HideFinishedEntrusts(grid, chkHideWithDrw->isChecked(),
-                                             chkHideBusin->isChecked());
-    window_.ReportOutcome(ServerFunction::QueryAgentEntrusts, reader, returnCode);
+    grids_.FillAgentEntrusts(grid, reader);
+    grids_.HideFinishedEntrusts(grid, chkHideWithDrw->isChecked(), chkHideBusin->isChecked());
+    reports_.ReportOutcome(ServerFunction::QueryAgentEntrusts, reader, returnCode);
     RefreshEntrustDetails();
 }
 
@@ -695,8 +716,8 @@ void AgentEntrustMonitor::MatchEntrustList(TBizUnpacker& reader, const std::stri
 void AgentEntrustMonitor::OnEntrustDetails(TBizUnpacker& reader, int returnCode) {
     if (returnCode != 0) {
         if (!batchDialog_)
-            window_.lblDetailcount->setText(QStringLiteral("0"));
-        window_.ReportOutcome(ServerFunction::QueryEntrustDetails, reader, returnCode);
+            controls_.lblDetailcount->setText(QStringLiteral("0"));
+        reports_.ReportOutcome(ServerFunction::QueryEntrustDetails, reader, returnCode);
         return;
     }
     MatchEntrustList(reader);
@@ -707,15 +728,15 @@ void AgentEntrustMonitor::OnEntrustDetails(TBizUnpacker& reader, int returnCode)
     }
     if (singleDialog_ && singleDialog_->isVisible())
         singleDialog_->UpdateFromDetails(reader);
-    window_.CommnGrid().FillEntrustDetails(*window_.AdvGridEntrustDetail, reader);
-    window_.ReportOutcome(ServerFunction::QueryEntrustDetails, reader, returnCode);
+    grids_.FillEntrustDetails(*controls_.AdvGridEntrustDetail, reader);
+    reports_.ReportOutcome(ServerFunction::QueryEntrustDetails, reader, returnCode);
 }
 
 void AgentEntrustMonitor::OnCancel(TBizUnpacker& reader, int returnCode) {
     if (returnCode == 0) {
         HostLog(Tr("委托撤单指令已发出！").toStdString(), 1);
         RefreshActivePage();
-        window_.PlayStatusSound('3');
+        notices_.PlayStatusSound('3');
         return;
     }
     TBizField* rows = reader.GetField(std::string_view("rowcount"));
@@ -733,7 +754,7 @@ void AgentEntrustMonitor::OnBatchCancel(TBizUnpacker& reader, int returnCode) {
     RefreshActivePage();
     HostLog(Tr("代理委托撤单返回成功！").toStdString(), 1);
     RefreshEntrustDetails();
-    window_.PlayStatusSound('3');
+    notices_.PlayStatusSound('3');
 }
 
 void AgentEntrustMonitor::OnReplaceOrder(TBizUnpacker& reader, int returnCode, int marker) {
@@ -743,7 +764,7 @@ void AgentEntrustMonitor::OnReplaceOrder(TBizUnpacker& reader, int returnCode, i
                                   AnswerText::TrimmedField(reader, "batch_no"),
                                   AnswerText::TrimmedField(reader, "entrust_no"));
     if (returnCode != 0)
-        window_.PlayStatusSound('9');
+        notices_.PlayStatusSound('9');
     RefreshActivePage();
 }
 
@@ -758,18 +779,18 @@ void AgentEntrustMonitor::OnBatchReplace(TBizUnpacker& reader, int returnCode) {
 }
 
 void AgentEntrustMonitor::tmrSystemTimer() {
-    window_.tmrSystem->stop();
+    controls_.tmrSystem->stop();
     try {
         pending_.CheckPendingOrders(Ticks());
     } catch (const std::exception&) {
         // The timer runs again whatever the check met.
     }
-    window_.tmrSystem->start();
+    controls_.tmrSystem->start();
 }
 
 void AgentEntrustMonitor::SendReplaceOrder(const OrderInput& order, int batchNo, int oldEntrustNo) {
     const std::unique_ptr<TBizPacker> packer = CreateBizPacker(TBizFormat::Format1);
-    TPreParePack::PackOrder(*packer, window_.RequestSource(), order, std::to_string(batchNo));
+    TPreParePack::PackOrder(*packer, requests_.RequestSource(), order, std::to_string(batchNo));
     PluginReplaceRequest request{};
     request.Packet = packer->GetBuffer();
     request.PacketLength = static_cast<std::int32_t>(packer->GetLength());
@@ -780,16 +801,16 @@ void AgentEntrustMonitor::SendReplaceOrder(const OrderInput& order, int batchNo,
     if (batchNo > 0)
         purpose += QLatin1Char(' ') + TransText(QStringLiteral("委托批号"), '2') +
                    QLatin1Char(':') + QString::number(batchNo);
-    window_.SendHostText(PluginService::OrderPurpose, (purpose + QLatin1Char(']')).toStdString());
+    requests_.SendHostText(PluginService::OrderPurpose, (purpose + QLatin1Char(']')).toStdString());
     host_.Send(&request, sizeof request, ServerFunction::ReplaceEntrust, 1);
 }
 
 void AgentEntrustMonitor::SendReverseOpenOrder(const PendingReplaceOrder& record) {
-    window_.SendReverseOpenOrder(record);
+    orders_.SendReverseOpenOrder(record);
 }
 
 void AgentEntrustMonitor::HostLog(const std::string& text, int flag) {
-    window_.HostLog(text, flag);
+    notices_.HostLog(text, flag);
 }
 
 void AgentEntrustMonitor::ShowReplaceFailure(const std::string& text) {
@@ -798,11 +819,11 @@ void AgentEntrustMonitor::ShowReplaceFailure(const std::string& text) {
 }
 
 void AgentEntrustMonitor::ShowBatchSummary(const std::string& text) {
-    window_.ShowFloatingMessage(QString::fromStdString(text), Tr("操作提示"), 0);
+    notices_.ShowFloatingMessage(QString::fromStdString(text), Tr("操作提示"), 0);
 }
 
 std::string AgentEntrustMonitor::ClientName(const std::string& fundAccount) const {
-    return TToolKit::GetSubField(window_.Model().ClientNameAndCheck(fundAccount), 0, ';');
+    return TToolKit::GetSubField(model_.ClientNameAndCheck(fundAccount), 0, ';');
 }
 
 char AgentEntrustMonitor::StatusCodeOfText(const QString& status) {
@@ -823,7 +844,7 @@ int AgentEntrustMonitor::Exec(QDialog& dialog) {
 
 void AgentEntrustMonitor::CheckContract(const std::string& code, const std::string& account,
                                         const std::string& password) {
-    window_.CheckContract(ContractCheckOwners::Owner::ReplaceDialog, code, account, password);
+    requests_.CheckContract(ContractCheckOwners::Owner::ReplaceDialog, code, account, password);
 }
 
 bool AgentEntrustMonitor::ReplaceDialogOpen() const {
@@ -843,18 +864,18 @@ bool AgentEntrustMonitor::OnContractAnswer(TBizUnpacker& reader) {
 }
 
 void AgentEntrustMonitor::mniNCancelModiClick() {
-    if (!window_.EntryPanelInOwnPlace())
+    if (!panels_.EntryPanelInOwnPlace())
         return;
     if (!pending_.Empty()) {
-        window_.ShowFloatingMessage(Tr("上一次撤单改价未完成,请稍候再试!"), Tr("撤单改价"), 0);
+        notices_.ShowFloatingMessage(Tr("上一次撤单改价未完成,请稍候再试!"), Tr("撤单改价"), 0);
         return;
     }
     pending_.ClearResults();
-    QWidget* owner = window_.PopupComponent();
+    QWidget* owner = panels_.PopupComponent();
     if (!owner)
         return;
-    const bool batch = owner == window_.AdvGridEntrust;
-    StringGrid& grid = batch ? *window_.AdvGridEntrust : *window_.AdvGridEntrustDetail;
+    const bool batch = owner == controls_.AdvGridEntrust;
+    StringGrid& grid = batch ? *controls_.AdvGridEntrust : *controls_.AdvGridEntrustDetail;
     QStringList& keys = batch ? selectedBatches_ : selectedDetails_;
     PruneSelection(grid, keys);
     if (keys.isEmpty())
@@ -868,12 +889,12 @@ void AgentEntrustMonitor::mniNCancelModiClick() {
         return;
     if (batch)
         ReplaceBatch(row);
-    else if (owner == window_.AdvGridEntrustDetail)
+    else if (owner == controls_.AdvGridEntrustDetail)
         ReplaceEntrust(row);
 }
 
 void AgentEntrustMonitor::ReplaceBatch(int row) {
-    const StringGrid& grid = *window_.AdvGridEntrust;
+    const StringGrid& grid = *controls_.AdvGridEntrust;
     const QString batch = Cell(grid, "BatchNo", row);
     if (batch.isEmpty())
         return;
@@ -903,21 +924,21 @@ void AgentEntrustMonitor::ReplaceBatch(int row) {
         order.groupNo = ok ? groupNo : -1;
         order.orderType = type == Tr("按基数下单") ? 1 : 2;
     }
-    TfrmModiPrice dialog(&window_, window_.Model(), order);
+    TfrmModiPrice dialog(&window_, model_, order);
     batchDialog_ = &dialog;
-    const AgentTradeSettings& settings = window_.TradeSettings();
+    const AgentTradeSettings& settings = options_.TradeSettings();
     dialog.showDetail = settings.ModiShowDetail;
     dialog.marketToLimit = settings.ShfeMOrderToHLPrice;
-    dialog.withdrawOnlyPrice = window_.WithdrawOnlyPrice();
+    dialog.withdrawOnlyPrice = options_.WithdrawOnlyPrice();
     dialog.linkDown = [this] { return LinkDown(); };
     dialog.refresh = [this, batch] {
         RequestEntrustDetails(batch.toStdString(), "99999999", "027-");
     };
-    CheckContract(order.code, window_.RequestSource().agentAccount,
-                  window_.RequestSource().agentPassword);
+    CheckContract(order.code, requests_.RequestSource().agentAccount,
+                  requests_.RequestSource().agentPassword);
     RequestEntrustDetails(batch.toStdString(), "99999999", "027-");
     const int result = Exec(dialog);
-    window_.SaveModiShowDetail(dialog.chkShowDetail->isChecked());
+    options_.SaveModiShowDetail(dialog.chkShowDetail->isChecked());
     batchDialog_ = nullptr;
     if (result != QDialog::Accepted)
         return;
@@ -948,8 +969,8 @@ void AgentEntrustMonitor::ReplaceBatch(int row) {
 }
 
 void AgentEntrustMonitor::ReplaceEntrust(int row) {
-    const StringGrid& grid = *window_.AdvGridEntrustDetail;
-    const StringGrid& batches = *window_.AdvGridEntrust;
+    const StringGrid& grid = *controls_.AdvGridEntrustDetail;
+    const StringGrid& batches = *controls_.AdvGridEntrust;
     const int batchRow = batches.currentRow();
     const QString entrustNo = Cell(grid, "EntrustNo", row);
     if (entrustNo.isEmpty())
@@ -977,12 +998,12 @@ void AgentEntrustMonitor::ReplaceEntrust(int row) {
     entrust.hedge = TBusinessToolKit::HedgeCode(Cell(batches, "HedgeType", batchRow).toStdString());
     entrust.filled = number(Cell(grid, "RealAmount", row));
     entrust.status = std::string(1, StatusCodeOfText(status));
-    const std::string password = window_.Model().ClientPassword(entrust.account);
+    const std::string password = model_.ClientPassword(entrust.account);
 
-    TfrmNormalModiPrice dialog(&window_, window_.Model(), entrust);
+    TfrmNormalModiPrice dialog(&window_, model_, entrust);
     singleDialog_ = &dialog;
-    dialog.marketToLimit = window_.TradeSettings().ShfeMOrderToHLPrice;
-    dialog.withdrawOnlyPrice = window_.WithdrawOnlyPrice();
+    dialog.marketToLimit = options_.TradeSettings().ShfeMOrderToHLPrice;
+    dialog.withdrawOnlyPrice = options_.WithdrawOnlyPrice();
     dialog.linkDown = [this] { return LinkDown(); };
     CheckContract(entrust.code, entrust.account, password);
     const int result = Exec(dialog);

@@ -9,8 +9,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "AgentPageRoles.h"
 #include "AgentPendingOrders.h"
 
+class AgentParkedPage;
+class AgentQueryPage;
 class QCheckBox;
 class QDialog;
 class TfrmModiPrice;
@@ -18,8 +21,6 @@ class TfrmNormalModiPrice;
 class QLabel;
 class StringGrid;
 class TBizUnpacker;
-class IAgentHost;
-class TfrmCombinEntrust;
 struct GridCellStyle;
 
 // What the order entry takes from a cancelled order or a batch row.
@@ -37,7 +38,8 @@ struct AgentEntryFill {
 // the window. UI thread only; the follow-up list has its own lock.
 class AgentEntrustMonitor : public QObject, public IAgentPendingHost {
 public:
-    explicit AgentEntrustMonitor(TfrmCombinEntrust& window, const IAgentHost& host);
+    AgentEntrustMonitor(const AgentPageRoles& roles, AgentParkedPage& parkedPage,
+                        AgentQueryPage& queryPage);
 
     void RefreshActivePage();
     void RequestEntrustDetails(const std::string& batch, const std::string& position,
@@ -92,7 +94,8 @@ public:
     static std::uint32_t TickNow();
     const QStringList& SelectedBatches() const { return selectedBatches_; }
     const QStringList& SelectedDetails() const { return selectedDetails_; }
-    QStringList& SelectedQueryEntrusts() { return selectedQueryEntrusts_; }
+    // The orders chosen on the order query page, which that page keeps and paints.
+    QStringList& SelectedQueryEntrusts();
     bool DetailGridActive() const { return detailGridActive_; }
 
     // IAgentPendingHost
@@ -127,12 +130,24 @@ private:
                        const std::string& password);
     int Exec(QDialog& dialog);
 
-    TfrmCombinEntrust& window_;
+    QWidget& window_;
+    AgentWindowControls& controls_;
     const IAgentHost& host_;
+    AgentModel& model_;
+    TRCCommnGrid& grids_;
+    AgentAnswerReports& reports_;
+    IAgentRequests& requests_;
+    IAgentOrders& orders_;
+    IAgentNotices& notices_;
+    IAgentOptions& options_;
+    IAgentTexts& texts_;
+    IAgentPageMoves& moves_;
+    IAgentPanels& panels_;
+    AgentParkedPage& parkedPage_;
+    AgentQueryPage& queryPage_;
     AgentPendingOrders pending_{*this};
     QStringList selectedBatches_;
     QStringList selectedDetails_;
-    QStringList selectedQueryEntrusts_;
     bool detailGridActive_ = false;
     QPointer<TfrmModiPrice> batchDialog_;
     QPointer<TfrmNormalModiPrice> singleDialog_;

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -10,16 +12,21 @@
 #include "AgentDialogKit.h"
 #include "AgentEntryRules.h"
 #include "AgentModel.h"
+#include "AgentWindowControls.h"
 #include "BizPacket.h"
 #include "ClockService.h"
 #include "CombineOrder.h"
 #include "CombinePreEntrustFile.h"
+#include "FileProblemNotice.h"
 #include "FixedText.h"
 #include "GridTextRows.h"
+#include "IAgentOptions.h"
+#include "IAgentOrders.h"
+#include "IAgentRequests.h"
+#include "IAgentTexts.h"
 #include "MessageBoxService.h"
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
-#include "TfrmCombinEntrust.h"
 #include "TfrmPreMody.h"
 #include "uRCTradeProc.h"
 #include "uTranslation.h"
@@ -42,13 +49,16 @@ int AgentParkedNumber(const QString& text, int fallback) {
 
 } // namespace
 
-AgentParkedPage::AgentParkedPage(TfrmCombinEntrust& window) : QObject(&window), window_(window) {
+AgentParkedPage::AgentParkedPage(const AgentPageRoles& roles)
+    : QObject(roles.window), window_(*roles.window), controls_(*roles.controls),
+      model_(*roles.model), requests_(*roles.requests), orders_(*roles.orders),
+      notices_(*roles.notices), options_(*roles.options), texts_(*roles.texts) {
     ExecDialog = [](QDialog& dialog) { return dialog.exec(); };
     BuildControls();
 }
 
 void AgentParkedPage::BuildControls() {
-    QWidget* page = window_.tsPreEntrust;
+    QWidget* page = controls_.tsPreEntrust;
     auto* layout = new QVBoxLayout(page);
     auto* bar = new QHBoxLayout;
     btnSendPreEntrust = new QPushButton(QStringLiteral("发送选中"), page);
@@ -62,6 +72,8 @@ void AgentParkedPage::BuildControls() {
     bar->addWidget(btnDeletePreEntrust);
     bar->addStretch(1);
     layout->addLayout(bar);
+    lblPreEntrustUnreadable = NewFileProblemNotice(page, QStringLiteral("lblPreEntrustUnreadable"));
+    layout->addWidget(lblPreEntrustUnreadable);
 
     AdvGridPreEntrust = new StringGrid(page);
     AdvGridPreEntrust->setObjectName(QStringLiteral("AdvGridPreEntrust"));
@@ -107,7 +119,7 @@ void AgentParkedPage::BuildControls() {
 }
 
 QString AgentParkedPage::FilePath() const {
-    return CombinePreEntrustFile::PathIn(window_.AccountFolder());
+    return CombinePreEntrustFile::PathIn(options_.AccountFolder());
 }
 
 int AgentParkedPage::Column(const char* name) const {
@@ -137,17 +149,43 @@ QString AgentParkedPage::ParkOrder(const CombineOrder& order) {
         &error);
     if (id.isEmpty()) {
         AgentDialogKit::Warn(&window_, "预埋委托保存失败！");
+        // A file that cannot be read is why: the page says so and where the file is.
+        LoadCombinePreEntrusts();
+        if (fileUnreadable_)
+            controls_.pgczx->setCurrentWidget(controls_.tsPreEntrust);
         return id;
     }
     LoadCombinePreEntrusts();
     chkSelectAllClick();
-    window_.pgczx->setCurrentWidget(window_.tsPreEntrust);
+    controls_.pgczx->setCurrentWidget(controls_.tsPreEntrust);
     return id;
+}
+
+void AgentParkedPage::ShowFileReadable(bool readable) {
+    lblPreEntrustUnreadable->setVisible(!readable);
+    if (readable) {
+        fileUnreadable_ = false;
+        return;
+    }
+    // The file is the agent's only record of these orders: it is kept as it is, and the
+    // agent is told where it is, so that nothing seems to have vanished by itself.
+    const QString text =
+        TransText(
+            QStringLiteral("预埋委托文件已损坏，无法读取，预埋委托未能列出；文件原样保留在 %1"),
+            '0')
+            .arg(QDir::toNativeSeparators(QDir::cleanPath(FilePath())));
+    lblPreEntrustUnreadable->setText(text);
+    if (!fileUnreadable_)
+        notices_.HostLog(text.toStdString(), -1);
+    fileUnreadable_ = true;
 }
 
 void AgentParkedPage::LoadCombinePreEntrusts() {
     StringGrid& grid = *AdvGridPreEntrust;
-    const QStringList lines = CombinePreEntrustFile::List(FilePath(), QStringLiteral(",0,"));
+    bool readable = true;
+    const QStringList lines =
+        CombinePreEntrustFile::List(FilePath(), QStringLiteral(",0,"), &readable);
+    ShowFileReadable(readable);
     grid.beginUpdate();
     const int cursor = grid.currentRow();
     grid.setRowCount(2);
@@ -172,7 +210,7 @@ void AgentParkedPage::LoadCombinePreEntrusts() {
                 grid.setCell(c, row, f.value(1));
                 break;
             case 3:
-                grid.setCell(c, row, QString::fromStdString(window_.Model().GroupNameOf(groupNo)));
+                grid.setCell(c, row, QString::fromStdString(model_.GroupNameOf(groupNo)));
                 break;
             case 4:
                 grid.setCell(c, row, OrderModeName(groupNo, f.value(2)));
@@ -254,14 +292,14 @@ std::optional<std::string> AgentParkedPage::UnverifiedAccountGroup(const AgentMo
 }
 
 void AgentParkedPage::btnSendPreEntrustClick() {
-    if (window_.TradeLinkDown()) {
+    if (requests_.TradeLinkDown()) {
         AgentDialogKit::Warn(&window_, "交易服务器断开连接，请稍候重试！");
         return;
     }
     btnSendPreEntrust->setEnabled(false);
     if (HasEntries()) {
         const int selected = Column("Selected");
-        const AgentRequestSource login = window_.RequestSource();
+        const AgentRequestSource login = requests_.RequestSource();
         for (int r = AdvGridPreEntrust->rowCount() - 1; r >= 1; --r) {
             if (!AdvGridPreEntrust->isChecked(selected, r))
                 continue;
@@ -270,7 +308,7 @@ void AgentParkedPage::btnSendPreEntrustClick() {
             if (!CombinePreEntrustFile::Read(FilePath(), id, order))
                 continue;
             // A cut list would let the server order for unverified clients.
-            const std::optional<std::string> group = UnverifiedAccountGroup(window_.Model());
+            const std::optional<std::string> group = UnverifiedAccountGroup(model_);
             if (!group) {
                 AgentDialogKit::Warn(&window_, "未验证客户过多，无法下单！");
                 break;
@@ -280,10 +318,10 @@ void AgentParkedPage::btnSendPreEntrustClick() {
                 FixedText::write(order.password, login.agentPassword);
             } else {
                 FixedText::write(order.password,
-                                 window_.Model().ClientPassword(FixedText::read(order.account)));
+                                 model_.ClientPassword(FixedText::read(order.account)));
             }
             FixedText::write(order.accountGroup, *group);
-            window_.SendGroupOrder(order, true);
+            orders_.SendGroupOrder(order, true);
             CombinePreEntrustFile::SetStatus(FilePath(), id, -1);
         }
     }
@@ -297,12 +335,12 @@ void AgentParkedPage::mniPreModyClick() {
     if (row < 1 || AdvGridPreEntrust->cell(Column("ContractCode"), row).trimmed().isEmpty())
         return;
     TfrmPreMody::Context context;
-    context.model = &window_.Model();
-    context.exchangeOf = [this](const QString& contract) { return window_.ExchangeOf(contract); };
+    context.model = &model_;
+    context.exchangeOf = [this](const QString& contract) { return texts_.ExchangeOf(contract); };
     context.formatPrice = [this](const QString& contract, double price) {
-        return QString::fromStdString(window_.FormatPriceByStep(contract.toStdString(), 0, price));
+        return QString::fromStdString(texts_.FormatPriceByStep(contract.toStdString(), 0, price));
     };
-    context.openDropTodayAndHis = window_.OpenDropTodayAndHis();
+    context.openDropTodayAndHis = options_.TradeOption("OpenDropTodayAndHis");
     TfrmPreMody dialog(&window_, *AdvGridPreEntrust, row, std::move(context));
     if (ExecDialog(dialog) == QDialog::Accepted)
         SaveParkedOrderRow();
@@ -342,6 +380,6 @@ void AgentParkedPage::RefreshParkedGroupNames() {
         return;
     for (int r = 1; r < grid.rowCount(); ++r)
         grid.setCell(Column("GroupName"), r,
-                     QString::fromStdString(window_.Model().GroupNameOf(
-                         AgentParkedNumber(grid.cell(groupColumn, r), 0))));
+                     QString::fromStdString(
+                         model_.GroupNameOf(AgentParkedNumber(grid.cell(groupColumn, r), 0))));
 }

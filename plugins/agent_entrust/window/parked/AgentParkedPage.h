@@ -6,12 +6,14 @@
 #include <QObject>
 #include <QString>
 
+#include "AgentPageRoles.h"
+
 class QAction;
 class QCheckBox;
 class QDialog;
+class QLabel;
 class QPushButton;
 class StringGrid;
-class TfrmCombinEntrust;
 struct CombineOrder;
 
 // The page "预埋委托": the day's unsent parked orders of the agent, ticked and sent or
@@ -19,12 +21,14 @@ struct CombineOrder;
 // in the folder "Combine" of the account folder. UI thread.
 class AgentParkedPage : public QObject {
 public:
-    explicit AgentParkedPage(TfrmCombinEntrust& window);
+    explicit AgentParkedPage(const AgentPageRoles& roles);
 
     QPushButton* btnSendPreEntrust = nullptr;
     QCheckBox* chkSelectAll = nullptr;
     QPushButton* btnDeletePreEntrust = nullptr;
     StringGrid* AdvGridPreEntrust = nullptr;
+    // Above the grid while the file cannot be read: what happened and where the file is.
+    QLabel* lblPreEntrustUnreadable = nullptr;
     QAction* mniPreMody = nullptr;
 
     // Runs a dialog modally; tests put in a runner that works the dialog's controls.
@@ -54,6 +58,15 @@ private:
     void BuildControls();
     bool HasEntries() const;
     int Column(const char* name) const;
+    void ShowFileReadable(bool readable);
 
-    TfrmCombinEntrust& window_;
+    QWidget& window_;
+    AgentWindowControls& controls_;
+    AgentModel& model_;
+    IAgentRequests& requests_;
+    IAgentOrders& orders_;
+    IAgentNotices& notices_;
+    IAgentOptions& options_;
+    IAgentTexts& texts_;
+    bool fileUnreadable_ = false;
 };

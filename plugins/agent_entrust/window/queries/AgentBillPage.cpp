@@ -14,7 +14,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "AgentAnswerReports.h"
+#include "AgentHostRecords.h"
+#include "AgentModel.h"
 #include "AgentQueryPage.h"
+#include "AgentWindowControls.h"
 #include "AnswerText.h"
 #include "AppPaths.h"
 #include "BizPacket.h"
@@ -25,12 +29,13 @@
 #include "FixedText.h"
 #include "GbkText.h"
 #include "IAgentHost.h"
+#include "IAgentOptions.h"
+#include "IAgentRequests.h"
 #include "MessageBoxService.h"
 #include "PluginHostCodes.h"
 #include "PrinterExports.h"
 #include "ServerFunctions.h"
 #include "StringGrid.h"
-#include "TfrmCombinEntrust.h"
 #include "uRCTradeProc.h"
 #include "uTranslation.h"
 
@@ -81,14 +86,16 @@ bool WriteLines(const QString& path, const QStringList& lines) {
 
 } // namespace
 
-AgentBillPage::AgentBillPage(TfrmCombinEntrust& window, const IAgentHost& host)
-    : QObject(&window), window_(window), host_(host) {
+AgentBillPage::AgentBillPage(const AgentPageRoles& roles, AgentQueryPage& queryPage)
+    : QObject(roles.window), window_(*roles.window), controls_(*roles.controls), host_(*roles.host),
+      model_(*roles.model), records_(*roles.records), reports_(*roles.reports),
+      requests_(*roles.requests), options_(*roles.options), queryPage_(queryPage) {
     setObjectName(QStringLiteral("AgentBillPage"));
     BuildControls();
 }
 
 void AgentBillPage::BuildControls() {
-    QWidget* sheet = window_.pgcQuery->widget(AgentQueryPage::BillPage);
+    QWidget* sheet = controls_.pgcQuery->widget(AgentQueryPage::BillPage);
     auto* layout = static_cast<QBoxLayout*>(sheet->layout());
     auto* panel = new QWidget(sheet);
     panel->setObjectName(QStringLiteral("pnl6"));
@@ -163,7 +170,7 @@ void AgentBillPage::cbbBillTypeChange() {
 }
 
 QString AgentBillPage::BillFile() const {
-    return QDir(window_.AccountFolder()).filePath(QStringLiteral("bill.prn"));
+    return QDir(options_.AccountFolder()).filePath(QStringLiteral("bill.prn"));
 }
 
 bool AgentBillPage::BatchMarked() const {
@@ -180,7 +187,7 @@ bool AgentBillPage::HoldsBill() const {
 }
 
 bool AgentBillPage::RefuseWhenLinkDown() {
-    if (!window_.TradeLinkDown())
+    if (!requests_.TradeLinkDown())
         return false;
     Box(&window_, "交易服务器断开连接，请稍候重试！", "操作提示", MessageIcon::Warning);
     return true;
@@ -198,7 +205,7 @@ void AgentBillPage::btnQueriBillReportClick() {
     }
     queried_ = true;
     lastQueryMs_ = now;
-    AgentQueryPage& query = *window_.QueryPage();
+    AgentQueryPage& query = queryPage_;
     const QString client = query.QueryClient();
     if (client.isEmpty()) {
         Box(&window_, "请首先在左侧列表选中客户再进行查询操作！", "操作提示", MessageIcon::Warning);
@@ -224,16 +231,16 @@ void AgentBillPage::QueryBill(const std::string& account, const std::string& pas
                               std::int32_t date, std::int32_t secondDate, int billType) {
     pendingAccount_ = account;
     pendingDate_ = std::to_string(date);
-    window_.SendRequest(
+    requests_.SendRequest(
         ServerFunction::QueryBill, 1, [&](TBizPacker& packer, const AgentRequestSource& source) {
             TPreParePack::PackBillQuery(packer, source, account, password, billType, date,
-                                        secondDate, window_.MonthBillQueryType());
+                                        secondDate, records_.MonthBillQueryType());
         });
 }
 
 void AgentBillPage::OnBill(TBizUnpacker& reader, int returnCode) {
     if (returnCode != 0) {
-        window_.ReportOutcome(ServerFunction::QueryBill, reader, returnCode);
+        reports_.ReportOutcome(ServerFunction::QueryBill, reader, returnCode);
         return;
     }
     billLines_.clear();
@@ -243,7 +250,7 @@ void AgentBillPage::OnBill(TBizUnpacker& reader, int returnCode) {
     ShowBill();
     shownAccount_ = pendingAccount_;
     shownDate_ = pendingDate_;
-    window_.ShowHostMessage(1, AgentBillMessage("『查帐单』返回成功！").toStdString());
+    reports_.ShowHostMessage(1, AgentBillMessage("『查帐单』返回成功！").toStdString());
 }
 
 void AgentBillPage::ShowBill() {
@@ -311,7 +318,7 @@ void AgentBillPage::btnConfirmBillClick() {
         Box(&window_, "月帐单无需确认！", "帐单确认", MessageIcon::Warning);
         return;
     }
-    const StringGrid& clients = *window_.QueryPage()->AdvGridClientForQry;
+    const StringGrid& clients = *queryPage_.AdvGridClientForQry;
     const std::string account =
         AgentBillTrimmed(clients.cell(0, clients.currentRow()).toStdString());
     // Only the client whose bill is shown may confirm it.
@@ -320,14 +327,13 @@ void AgentBillPage::btnConfirmBillClick() {
         return;
     }
     billAccounts_.push_back({account, std::string()});
-    ConfirmBill(account, window_.QueryPage()->ClientPassword(QString::fromStdString(account)),
-                shownDate_);
+    ConfirmBill(account, queryPage_.ClientPassword(QString::fromStdString(account)), shownDate_);
 }
 
 void AgentBillPage::btnBatchConfirmClick() {
     if (RefuseWhenLinkDown())
         return;
-    for (const AgentRecord* client : window_.Model().Entries(AgentRecordKind::Client)) {
+    for (const AgentRecord* client : model_.Entries(AgentRecordKind::Client)) {
         if (!client->verified)
             continue;
         billAccounts_.push_back(
@@ -350,10 +356,10 @@ void AgentBillPage::ConfirmNextBill() {
 
 void AgentBillPage::ConfirmBill(const std::string& account, const std::string& password,
                                 const std::string& date) {
-    window_.SendRequest(ServerFunction::ConfirmBill, 0,
-                        [&](TBizPacker& packer, const AgentRequestSource& source) {
-                            TPreParePack::PackBillConfirm(packer, source, account, password, date);
-                        });
+    requests_.SendRequest(
+        ServerFunction::ConfirmBill, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
+            TPreParePack::PackBillConfirm(packer, source, account, password, date);
+        });
 }
 
 void AgentBillPage::AddBillLine(const QString& text) {
@@ -365,7 +371,7 @@ void AgentBillPage::NotifyBillConfirmed() {
 }
 
 void AgentBillPage::OnBillConfirm(TBizUnpacker& reader, int returnCode) {
-    window_.ReportOutcome(ServerFunction::ConfirmBill, reader, returnCode);
+    reports_.ReportOutcome(ServerFunction::ConfirmBill, reader, returnCode);
     if (billAccounts_.empty())
         return;
     const std::string account = AgentBillTrimmed(billAccounts_.front().account);
@@ -374,7 +380,7 @@ void AgentBillPage::OnBillConfirm(TBizUnpacker& reader, int returnCode) {
                     AnswerText::ErrorText(reader));
     } else {
         AddBillLine(QString::fromStdString(account) + AgentBillMessage("：确认成功！"));
-        if (account == window_.LoginFundAccount())
+        if (account == records_.FundAccount())
             NotifyBillConfirmed();
     }
     billAccounts_.erase(billAccounts_.begin());

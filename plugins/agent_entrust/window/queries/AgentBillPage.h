@@ -8,14 +8,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "AgentPageRoles.h"
+
+class AgentQueryPage;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class TBizUnpacker;
-class IAgentHost;
-class TfrmCombinEntrust;
 
 // The query page's "结算单查询": the daily or monthly bill of the query client, shown as
 // text, saved, printed, and daily bills confirmed for that client or one client after
@@ -29,7 +30,7 @@ public:
         std::string password;
     };
 
-    explicit AgentBillPage(TfrmCombinEntrust& window, const IAgentHost& host);
+    explicit AgentBillPage(const AgentPageRoles& roles, AgentQueryPage& queryPage);
 
     QLabel* lbl45 = nullptr;
     QDateEdit* dtpBillDayDate = nullptr;
@@ -77,8 +78,15 @@ private:
     bool HoldsBill() const;
     bool RefuseWhenLinkDown();
 
-    TfrmCombinEntrust& window_;
+    QWidget& window_;
+    AgentWindowControls& controls_;
     const IAgentHost& host_;
+    AgentModel& model_;
+    const AgentHostRecords& records_;
+    AgentAnswerReports& reports_;
+    IAgentRequests& requests_;
+    IAgentOptions& options_;
+    AgentQueryPage& queryPage_;
     QStringList billLines_;
     std::vector<BillAccount> billAccounts_;
     // Monotonic time of the last accepted bill query; none before the first.

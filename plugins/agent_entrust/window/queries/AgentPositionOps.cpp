@@ -12,7 +12,10 @@
 #include <QPushButton>
 
 #include "AgentEntrustMonitor.h"
+#include "AgentHostRecords.h"
+#include "AgentModel.h"
 #include "AgentPendingOrders.h"
+#include "AgentWindowControls.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "ContractQuoteRecord.h"
@@ -20,11 +23,14 @@
 #include "ExchangeRules.h"
 #include "FixedText.h"
 #include "IAgentHost.h"
+#include "IAgentNotices.h"
+#include "IAgentOrders.h"
+#include "IAgentRequests.h"
+#include "IAgentTexts.h"
 #include "MessageBoxService.h"
 #include "PluginHostCodes.h"
 #include "ServerFunctions.h"
 #include "StringGrid.h"
-#include "TfrmCombinEntrust.h"
 #include "TfrmHoldDone.h"
 #include "TfrmLockHold.h"
 #include "uRCTradeProc.h"
@@ -89,21 +95,23 @@ void PrepareReadOnly(QLineEdit* edit) {
 
 } // namespace
 
-AgentPositionOps::AgentPositionOps(TfrmCombinEntrust& window, const IAgentHost& host)
-    : QObject(&window), window_(window), host_(host) {
-    connect(window.mniLockHold, &QAction::triggered, this, [this] { mniLockHoldClick(); });
-    connect(window.mniQuickDrop, &QAction::triggered, this, [this] { mniQuickDropClick(); });
-    connect(window.mniDropOpen, &QAction::triggered, this, [this] { mniDropOpenClick(); });
-    connect(window.mniQuickDropOpen, &QAction::triggered, this,
+AgentPositionOps::AgentPositionOps(const AgentPageRoles& roles, AgentEntrustMonitor& monitor)
+    : QObject(roles.window), window_(*roles.window), controls_(*roles.controls), host_(*roles.host),
+      model_(*roles.model), records_(*roles.records), requests_(*roles.requests),
+      orders_(*roles.orders), notices_(*roles.notices), texts_(*roles.texts), monitor_(monitor) {
+    connect(controls_.mniLockHold, &QAction::triggered, this, [this] { mniLockHoldClick(); });
+    connect(controls_.mniQuickDrop, &QAction::triggered, this, [this] { mniQuickDropClick(); });
+    connect(controls_.mniDropOpen, &QAction::triggered, this, [this] { mniDropOpenClick(); });
+    connect(controls_.mniQuickDropOpen, &QAction::triggered, this,
             [this] { mniQuickDropOpenClick(); });
-    connect(window.btnLockHold, &QPushButton::clicked, this, [this] { mniLockHoldClick(); });
-    connect(window.btnQuickDrop, &QPushButton::clicked, this, [this] { mniQuickDropClick(); });
-    connect(window.btnDropOpen, &QPushButton::clicked, this, [this] { mniDropOpenClick(); });
-    connect(window.btnQuickDropOpen, &QPushButton::clicked, this,
+    connect(controls_.btnLockHold, &QPushButton::clicked, this, [this] { mniLockHoldClick(); });
+    connect(controls_.btnQuickDrop, &QPushButton::clicked, this, [this] { mniQuickDropClick(); });
+    connect(controls_.btnDropOpen, &QPushButton::clicked, this, [this] { mniDropOpenClick(); });
+    connect(controls_.btnQuickDropOpen, &QPushButton::clicked, this,
             [this] { mniQuickDropOpenClick(); });
     // The English strip has no room for the lock; the popup entry stays for it.
     if (EnglishChosen())
-        window.btnLockHold->hide();
+        controls_.btnLockHold->hide();
 }
 
 QString AgentPositionOps::ClientAccount() const {
@@ -120,7 +128,7 @@ QString AgentPositionOps::ClientAccount() const {
 }
 
 void AgentPositionOps::mniLockHoldClick() {
-    const StringGrid& grid = *window_.AdvGridQueryHold;
+    const StringGrid& grid = *controls_.AdvGridQueryHold;
     const int row = grid.currentRow();
     const QString total = AgentPositionCell(grid, "TotalEnable", row);
     if (total.isEmpty())
@@ -146,7 +154,7 @@ void AgentPositionOps::mniLockHoldClick() {
     const QString side = ControlTag::hint(dialog.edtEntrustBS);
     OrderInput order{};
     FixedText::write(order.fund_account, account);
-    FixedText::write(order.password, window_.Model().ClientPassword(account));
+    FixedText::write(order.password, model_.ClientPassword(account));
     FixedText::write(order.contract_code, dialog.edtEntrustCode->text().trimmed().toStdString());
     FixedText::write(order.entrust_bs, side.toStdString());
     FixedText::write(order.futures_direction, ControlTag::hint(dialog.edtEntrustKP).toStdString());
@@ -162,9 +170,9 @@ void AgentPositionOps::mniLockHoldClick() {
         FixedText::readTrimmed(order.futures_direction) == "2"
             ? ExchangeRules::CloseOrders(ControlTag::hint(dialog.edtEntrustCode), order, today)
             : std::vector<OrderInput>{order};
-    window_.HostLog(AgentPositionTr("即将进行锁仓操作").toStdString(), 0);
+    notices_.HostLog(AgentPositionTr("即将进行锁仓操作").toStdString(), 0);
     for (const OrderInput& sent : orders)
-        window_.SendSingleOrder(sent);
+        orders_.SendSingleOrder(sent);
 }
 
 bool AgentPositionOps::OnHoldings(TBizUnpacker& reader) {
@@ -198,8 +206,8 @@ bool AgentPositionOps::OnContract(TBizUnpacker& reader) {
 void AgentPositionOps::QueryHoldings(const QString& code, bool byHedge,
                                      const QString& tradingCode) {
     const std::string account = lockAccount_.toStdString();
-    const std::string password = window_.Model().ClientPassword(account);
-    window_.SendRequest(
+    const std::string password = model_.ClientPassword(account);
+    requests_.SendRequest(
         ServerFunction::QueryHolds, 1, [&](TBizPacker& packer, const AgentRequestSource& source) {
             TPreParePack::PackPositions(packer, source, account, password, std::string(),
                                         code.trimmed().toStdString(), byHedge,
@@ -209,17 +217,17 @@ void AgentPositionOps::QueryHoldings(const QString& code, bool byHedge,
 
 void AgentPositionOps::CheckContract(const QString& code) {
     const std::string account = lockAccount_.toStdString();
-    const std::string password = window_.Model().ClientPassword(account);
-    window_.CheckContract(ContractCheckOwners::Owner::LockDialog, code.trimmed().toStdString(),
-                          account, password);
+    const std::string password = model_.ClientPassword(account);
+    requests_.CheckContract(ContractCheckOwners::Owner::LockDialog, code.trimmed().toStdString(),
+                            account, password);
 }
 
 bool AgentPositionOps::TradeLinkDown() const {
-    return window_.TradeLinkDown();
+    return requests_.TradeLinkDown();
 }
 
 QString AgentPositionOps::FormatPriceByStep(const QString& code, double price, double step) const {
-    return QString::fromStdString(window_.FormatPriceByStep(code.toStdString(), step, price));
+    return QString::fromStdString(texts_.FormatPriceByStep(code.toStdString(), step, price));
 }
 
 std::uint32_t AgentPositionOps::TickCount() const {
@@ -254,11 +262,11 @@ bool AgentPositionOps::FetchQuote(const QString& code, ContractQuoteRecord& quot
 }
 
 void AgentPositionOps::mniQuickDropClick() {
-    if (window_.TradeLinkDown()) {
+    if (requests_.TradeLinkDown()) {
         Warn("交易服务器断开连接，请稍候重试！", "操作提示");
         return;
     }
-    const StringGrid& grid = *window_.AdvGridQueryHold;
+    const StringGrid& grid = *controls_.AdvGridQueryHold;
     const int row = grid.currentRow();
     const QString total = AgentPositionCell(grid, "TotalEnable", row);
     if (total.isEmpty())
@@ -288,12 +296,12 @@ void AgentPositionOps::mniQuickDropClick() {
     const bool hedge = AgentPositionCell(grid, "HedgeType", row) == AgentPositionWord("套保");
     const QString tradingCode = AgentPositionCell(grid, "FutuAccount", row);
 
-    if (window_.HostRecords().QuickDropNeedConfirm()) {
+    if (records_.QuickDropNeedConfirm()) {
         TfrmHoldDone dialog(*this, &window_);
         ControlTag::setHint(&dialog, AgentPositionTr("快捷平仓"));
         dialog.edtEntrustCode->setText(code);
         dialog.edtFutuAccount->setText(tradingCode);
-        dialog.edtEntrustPrice->setText(price);
+        dialog.edtEntrustPrice->setText(FormatPriceByStep(code, price.toDouble(), 0));
         PrepareReadOnly(dialog.edtEntrustPrice);
         dialog.edtEntrustAmount->setText(total);
         ControlTag::setHint(dialog.edtEntrustAmount, total);
@@ -313,7 +321,7 @@ void AgentPositionOps::mniQuickDropClick() {
         account = clients->cell(0, clients->currentRow()).trimmed();
     OrderInput order{};
     FixedText::write(order.fund_account, Std(account));
-    FixedText::write(order.password, window_.Model().ClientPassword(Std(account)));
+    FixedText::write(order.password, model_.ClientPassword(Std(account)));
     FixedText::write(order.contract_code, Std(code));
     FixedText::write(order.futures_account, Std(tradingCode));
     FixedText::write(order.entrust_bs, Std(side));
@@ -323,7 +331,7 @@ void AgentPositionOps::mniQuickDropClick() {
     const auto send = [&](const QString& openClose, const QString& lots) {
         FixedText::write(order.futures_direction, Std(openClose));
         FixedText::write(order.entrust_amount, Std(lots));
-        window_.SendSingleOrder(order);
+        orders_.SendSingleOrder(order);
     };
     for (const ExchangeRules::CloseLeg& leg : ExchangeRules::WholePositionClose(
              exchange, AgentPositionCell(grid, "TodayOpen", row).toLongLong(),
@@ -332,13 +340,13 @@ void AgentPositionOps::mniQuickDropClick() {
 }
 
 bool AgentPositionOps::ReverseAllowed(const char* caption) {
-    if (!window_.ReverseButtonsEnabled())
+    if (!records_.ReverseButtonsEnabled())
         return false;
-    if (window_.HostRecords().BillBlocksOpening()) {
+    if (records_.BillBlocksOpening()) {
         Warn("帐单尚未确认！", caption);
         return false;
     }
-    if (window_.TradeLinkDown()) {
+    if (requests_.TradeLinkDown()) {
         Warn("交易服务器断开连接，请稍候重试！", "操作提示");
         return false;
     }
@@ -362,7 +370,7 @@ void AgentPositionOps::mniQuickDropOpenClick() {
 }
 
 void AgentPositionOps::RunReverseOperation() {
-    const StringGrid& grid = *window_.AdvGridQueryHold;
+    const StringGrid& grid = *controls_.AdvGridQueryHold;
     const int row = grid.currentRow();
     const QString code = AgentPositionCell(grid, "ContractCode", row);
     if (code.isEmpty())
@@ -378,7 +386,7 @@ void AgentPositionOps::RunReverseOperation() {
     const bool longSide = AgentPositionCell(grid, "EntrustBS", row) == AgentPositionWord("买入");
     const QString side = longSide ? QStringLiteral("2") : QStringLiteral("1");
     const QString account = ClientAccount();
-    AgentPendingOrders& pending = window_.Monitor()->Pending();
+    AgentPendingOrders& pending = monitor_.Pending();
     if (pending.ReverseWaiting(kind, Std(account), Std(code), Std(side))) {
         MessageBoxService::current().show(
             &window_,
@@ -394,7 +402,7 @@ void AgentPositionOps::RunReverseOperation() {
 
     OrderInput close{};
     FixedText::write(close.fund_account, Std(account));
-    FixedText::write(close.password, window_.Model().ClientPassword(Std(account)));
+    FixedText::write(close.password, model_.ClientPassword(Std(account)));
     FixedText::write(close.contract_code, Std(code));
     FixedText::write(close.futures_account, Std(tradingCode));
     FixedText::write(close.entrust_bs, Std(side));
@@ -420,25 +428,29 @@ void AgentPositionOps::RunReverseOperation() {
     dialog.edtEntrustKP->setText(AgentPositionTr(name));
     bool confirm = false;
     if (!market) {
-        dialog.edtEntrustPrice->setText(side == QLatin1String("1")
-                                            ? QuoteText(quote.sale_low_price)
-                                            : QuoteText(quote.buy_high_price));
+        const QString best = side == QLatin1String("1") ? QuoteText(quote.sale_low_price)
+                                                        : QuoteText(quote.buy_high_price);
+        dialog.edtEntrustPrice->setText(FormatPriceByStep(code, best.toDouble(), 0));
         dialog.SetContractValues(
             Units(QuoteText(quote.uplimited_price)), Units(QuoteText(quote.downlimited_price)),
-            std::llround(PriceStepOfContract(window_.HostRecords().ContractList(), code) * 10000));
+            std::llround(PriceStepOfContract(records_.ContractList(), code) * 10000));
         // What the answer thread handed over meanwhile is shown before the dialog; no
         // follow-up lock is held here.
         QCoreApplication::processEvents();
-        confirm = window_.HostRecords().DopOpenNeedConfirm();
+        confirm = records_.DopOpenNeedConfirm();
     } else {
         QString price = QStringLiteral("0");
         if (!ExchangeRules::TakesMarketOrders(exchange))
-            price = ExchangeRules::LimitForMarket(side == QLatin1String("1"),
-                                                  QuoteText(quote.uplimited_price),
-                                                  QuoteText(quote.downlimited_price));
+            price =
+                FormatPriceByStep(code,
+                                  ExchangeRules::LimitForMarket(side == QLatin1String("1"),
+                                                                QuoteText(quote.uplimited_price),
+                                                                QuoteText(quote.downlimited_price))
+                                      .toDouble(),
+                                  0);
         dialog.edtEntrustPrice->setText(price);
         PrepareReadOnly(dialog.edtEntrustPrice);
-        confirm = window_.HostRecords().QuickDropOpenNeedConfirm();
+        confirm = records_.QuickDropOpenNeedConfirm();
     }
     if (confirm && RunDialog(dialog) != TfrmHoldDone::ResultOk)
         return;
@@ -455,7 +467,7 @@ void AgentPositionOps::RunReverseOperation() {
     const std::vector<OrderInput> closes = ExchangeRules::CloseOrders(
         exchange, close, AgentPositionCell(grid, "TodayOpen", row).toLongLong());
 
-    const std::int32_t way = window_.HostRecords().DropOpenType();
+    const std::int32_t way = records_.DropOpenType();
     // A hedge position whose close carries no hedge flag reopens as hedge.
     const bool reopenAsHedge = hedgePosition && !ExchangeRules::ClosesCarryHedge(exchange);
     if (way == 0) {
@@ -481,19 +493,19 @@ void AgentPositionOps::RunReverseOperation() {
     }
     const std::string prefix = Std(AgentPositionTr("代理委托")) + "[" +
                                Std(AgentPositionTr("资金帐号")) + ":" + Std(account) + "]";
-    window_.HostLog(prefix + Std(AgentPositionTr(name)) + "[" + Std(AgentPositionTr("方式")) +
-                        std::to_string(way + 1) + Std(AgentPositionTr("]，即将进行平仓操作")),
-                    0);
+    notices_.HostLog(prefix + Std(AgentPositionTr(name)) + "[" + Std(AgentPositionTr("方式")) +
+                         std::to_string(way + 1) + Std(AgentPositionTr("]，即将进行平仓操作")),
+                     0);
     for (const OrderInput& order : closes)
-        window_.SendSingleOrder(order);
+        orders_.SendSingleOrder(order);
     if (way == 1) {
         FixedText::write(close.entrust_amount, Std(lots));
         FixedText::write(close.futures_direction, "1");
         if (reopenAsHedge)
             FixedText::write(close.hedge_type, "1");
-        window_.HostLog(prefix + Std(AgentPositionTr(market ? "市价反手[方式2]，发送新委托"
-                                                            : "反向开仓[方式2]，发送新委托")),
-                        0);
-        window_.SendSingleOrder(close);
+        notices_.HostLog(prefix + Std(AgentPositionTr(market ? "市价反手[方式2]，发送新委托"
+                                                             : "反向开仓[方式2]，发送新委托")),
+                         0);
+        orders_.SendSingleOrder(close);
     }
 }

@@ -7,14 +7,14 @@
 #include <QPointer>
 #include <QString>
 
+#include "AgentPageRoles.h"
 #include "IHoldDoneHost.h"
 #include "ILockHoldHost.h"
 #include "OrderInput.h"
 
+class AgentEntrustMonitor;
 class QDialog;
 class TBizUnpacker;
-class IAgentHost;
-class TfrmCombinEntrust;
 class TfrmHoldDone;
 class TfrmLockHold;
 struct ContractQuoteRecord;
@@ -23,7 +23,7 @@ struct ContractQuoteRecord;
 // market reverse and the lock dialog, and the orders they send. UI thread.
 class AgentPositionOps : public QObject, public ILockHoldHost, public IHoldDoneHost {
 public:
-    explicit AgentPositionOps(TfrmCombinEntrust& window, const IAgentHost& host);
+    explicit AgentPositionOps(const AgentPageRoles& roles, AgentEntrustMonitor& monitor);
 
     void mniLockHoldClick();
     void mniQuickDropClick();
@@ -60,8 +60,16 @@ private:
     int RunDialog(QDialog& dialog);
     void Warn(const char* text, const char* caption);
 
-    TfrmCombinEntrust& window_;
+    QWidget& window_;
+    AgentWindowControls& controls_;
     const IAgentHost& host_;
+    AgentModel& model_;
+    const AgentHostRecords& records_;
+    IAgentRequests& requests_;
+    IAgentOrders& orders_;
+    IAgentNotices& notices_;
+    IAgentTexts& texts_;
+    AgentEntrustMonitor& monitor_;
     bool reverseOpen_ = false;
     bool marketReverse_ = false;
     QPointer<TfrmLockHold> lockHold_;

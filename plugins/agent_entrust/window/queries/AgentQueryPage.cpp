@@ -20,18 +20,24 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "AgentCommnGrid.h"
 #include "AgentGridLayouts.h"
+#include "AgentHostRecords.h"
+#include "AgentModel.h"
 #include "AgentOrderEntry.h"
 #include "AgentQueryRefresh.h"
+#include "AgentWindowControls.h"
 #include "ClockService.h"
 #include "ComposedText.h"
 #include "ControlTag.h"
 #include "FixedText.h"
 #include "GridTextRows.h"
+#include "IAgentPageMoves.h"
+#include "IAgentRequests.h"
+#include "IAgentTexts.h"
 #include "MessageBoxService.h"
 #include "ServerFunctions.h"
 #include "StringGrid.h"
-#include "TfrmCombinEntrust.h"
 #include "uRCTradeProc.h"
 #include "uTranslation.h"
 
@@ -76,8 +82,10 @@ template <class T> T* Named(T* widget, const char* name) {
 
 const QString AgentQueryPage::AllClients = QStringLiteral("全部客户");
 
-AgentQueryPage::AgentQueryPage(TfrmCombinEntrust& window)
-    : QObject(&window), window_(window),
+AgentQueryPage::AgentQueryPage(const AgentPageRoles& roles, AgentOrderEntry& entry)
+    : QObject(roles.window), window_(*roles.window), controls_(*roles.controls),
+      model_(*roles.model), records_(*roles.records), grids_(*roles.grids),
+      requests_(*roles.requests), texts_(*roles.texts), moves_(*roles.moves), entry_(entry),
       refresh_(std::make_unique<AgentQueryRefresh>([this] { pgcQueryChange(); })) {
     setObjectName(QStringLiteral("AgentQueryPage"));
     BuildControls();
@@ -90,12 +98,12 @@ AgentQueryPage::~AgentQueryPage() {
 
 void AgentQueryPage::BuildControls() {
     // The client box goes left of the query pages.
-    auto* outer = static_cast<QBoxLayout*>(window_.tsQuery->layout());
-    outer->removeWidget(window_.pgcQuery);
+    auto* outer = static_cast<QBoxLayout*>(controls_.tsQuery->layout());
+    outer->removeWidget(controls_.pgcQuery);
     auto* row = new QHBoxLayout;
     outer->addLayout(row, 1);
-    grpCombineGroupForQry =
-        Named(new QGroupBox(QStringLiteral("代理客户"), window_.tsQuery), "grpCombineGroupForQry");
+    grpCombineGroupForQry = Named(new QGroupBox(QStringLiteral("代理客户"), controls_.tsQuery),
+                                  "grpCombineGroupForQry");
     auto* clients = new QVBoxLayout(grpCombineGroupForQry);
     clients->setContentsMargins(2, 2, 2, 2);
     cbbQueryGroupType = Named(new QComboBox(grpCombineGroupForQry), "cbbQueryGroupType");
@@ -109,11 +117,11 @@ void AgentQueryPage::BuildControls() {
     AdvGridClientForQry->setColumnHidden(2, true);
     clients->addWidget(AdvGridClientForQry, 1);
     row->addWidget(grpCombineGroupForQry);
-    row->addWidget(window_.pgcQuery, 1);
+    row->addWidget(controls_.pgcQuery, 1);
     FitClientBox();
 
     // Below the entrust grid, before its totals.
-    QWidget* entrustSheet = window_.pgcQuery->widget(EntrustPage);
+    QWidget* entrustSheet = controls_.pgcQuery->widget(EntrustPage);
     auto* entrustBar = new QHBoxLayout;
     CheckBoxHideWitdrw =
         Named(new QCheckBox(QStringLiteral("隐藏撤消"), entrustSheet), "CheckBoxHideWitdrw");
@@ -130,7 +138,7 @@ void AgentQueryPage::BuildControls() {
     entrustBar->addStretch(1);
     static_cast<QBoxLayout*>(entrustSheet->layout())->insertLayout(1, entrustBar);
 
-    QWidget* dealSheet = window_.pgcQuery->widget(DealPage);
+    QWidget* dealSheet = controls_.pgcQuery->widget(DealPage);
     auto* dealBar = new QHBoxLayout;
     rbBusinDetail =
         Named(new QRadioButton(QStringLiteral("分笔成交明细"), dealSheet), "rbBusinDetail");
@@ -197,7 +205,7 @@ void AgentQueryPage::ConnectEvents() {
         (void)column;
     });
 
-    connect(window_.pgcQuery, &QTabWidget::currentChanged, this, [this] { pgcQueryChange(); });
+    connect(controls_.pgcQuery, &QTabWidget::currentChanged, this, [this] { pgcQueryChange(); });
     connect(btnQuery, &QPushButton::clicked, this, [this] { btnQueryClick(); });
     connect(CheckBoxHideWitdrw, &QCheckBox::clicked, this, [this] { btnQueryClick(); });
     connect(CheckBoxHideBusin, &QCheckBox::clicked, this, [this] { btnQueryClick(); });
@@ -206,17 +214,17 @@ void AgentQueryPage::ConnectEvents() {
         connect(mode, &QRadioButton::clicked, this, [this] { btnQueryBusiClick(); });
     connect(edtQueryEntrustCode, &QLineEdit::returnPressed, this, [this] { btnQuery->setFocus(); });
     connect(edtQueryEntrustCode, &QLineEdit::textChanged, this,
-            [this] { window_.Entry()->ExpandShortcutKey(edtQueryEntrustCode); });
+            [this] { entry_.ExpandShortcutKey(edtQueryEntrustCode); });
     connect(edtQueryBusiCode, &QLineEdit::returnPressed, this,
             [this] { btnQueryBusi->setFocus(); });
 
-    for (StringGrid* grid : {window_.AdvGridQryEntrust, window_.AdvGridQueryBusin,
-                             window_.AdvGridQueryHold, window_.AdvGridQueryWater})
+    for (StringGrid* grid : {controls_.AdvGridQryEntrust, controls_.AdvGridQueryBusin,
+                             controls_.AdvGridQueryHold, controls_.AdvGridQueryWater})
         grid->setKeyDownHandler([this, grid](int key, Qt::KeyboardModifiers) {
             AdvGridQryEntrustKeyDown(*grid, key);
             return false;
         });
-    StringGrid* entrusts = window_.AdvGridQryEntrust;
+    StringGrid* entrusts = controls_.AdvGridQryEntrust;
     connect(entrusts, &StringGrid::clickCell, this, [this](int, int row) {
         AdvGridQryEntrustClickCell(row, QApplication::keyboardModifiers() & Qt::ControlModifier);
     });
@@ -226,7 +234,7 @@ void AgentQueryPage::ConnectEvents() {
         AdvGridQryEntrustRowChanging(newRow,
                                      QApplication::keyboardModifiers() & Qt::ControlModifier);
     });
-    for (StringGrid* grid : {window_.AdvGridQryEntrust, window_.AdvGridQueryBusin})
+    for (StringGrid* grid : {controls_.AdvGridQryEntrust, controls_.AdvGridQueryBusin})
         grid->setCellColorHandler([this, grid](int column, int row, GridCellStyle& style) {
             AdvGridQryEntrustGetCellColor(*grid, column, row, style);
         });
@@ -271,16 +279,16 @@ QString AgentQueryPage::QueryClient() const {
 std::string AgentQueryPage::ClientPassword(const QString& account) const {
     if (account == AllClients)
         return std::string();
-    return window_.Model().ClientPassword(account.toStdString());
+    return model_.ClientPassword(account.toStdString());
 }
 
 void AgentQueryPage::FillQueryGroups() {
     const QSignalBlocker blocker(cbbQueryGroupType);
     cbbQueryGroupType->clear();
     QStringList items;
-    for (const AgentRecord* group : window_.Model().Entries(AgentRecordKind::Group))
+    for (const AgentRecord* group : model_.Entries(AgentRecordKind::Group))
         items << QString::number(group->groupNo) + QLatin1Char(' ') +
-                     QString::fromStdString(window_.Model().GroupNameOf(group->groupNo));
+                     QString::fromStdString(model_.GroupNameOf(group->groupNo));
     const QString all = QStringLiteral("A ") + Term("全部客户");
     items << all;
     items.sort();
@@ -294,7 +302,7 @@ void AgentQueryPage::FillQueryClients(const QString& groupText) {
         return;
     bool numbered = false;
     const int group = FirstField(groupText).toInt(&numbered);
-    const AgentModel& model = window_.Model();
+    const AgentModel& model = model_;
     QStringList rows;
     if (!numbered) {
         for (const AgentRecord* client : model.Entries(AgentRecordKind::Client))
@@ -312,7 +320,7 @@ void AgentQueryPage::FillQueryClients(const QString& groupText) {
 
 void AgentQueryPage::FilterQueryClients(const QString& typed) {
     QStringList rows;
-    for (const AgentRecord* client : window_.Model().Entries(AgentRecordKind::Client))
+    for (const AgentRecord* client : model_.Entries(AgentRecordKind::Client))
         if (QString::fromStdString(FixedText::read(client->account)).startsWith(typed))
             rows << ClientRow(*client);
     ShowClientRows(rows);
@@ -358,26 +366,26 @@ void AgentQueryPage::cbbQueryGroupTypeChange() {
 }
 
 void AgentQueryPage::ClearActivePage() {
-    TRCCommnGrid& grids = window_.CommnGrid();
-    switch (window_.pgcQuery->currentIndex()) {
+    TRCCommnGrid& grids = grids_;
+    switch (controls_.pgcQuery->currentIndex()) {
     case EntrustPage:
-        TRCCommnGrid::ClearGrid(*window_.AdvGridQryEntrust);
-        ControlTag::setHint(window_.AdvGridQryEntrust, QString());
+        TRCCommnGrid::ClearGrid(*controls_.AdvGridQryEntrust);
+        ControlTag::setHint(controls_.AdvGridQryEntrust, QString());
         break;
     case DealPage:
-        TRCCommnGrid::ClearGrid(*window_.AdvGridQueryBusin);
-        ControlTag::setHint(window_.AdvGridQueryBusin, QString());
+        TRCCommnGrid::ClearGrid(*controls_.AdvGridQueryBusin);
+        ControlTag::setHint(controls_.AdvGridQueryBusin, QString());
         break;
     case FundPage:
-        grids.ClearFundGrid(*window_.AdvGridQueryFund);
-        TRCCommnGrid::ClearGrid(*window_.AdvGridQueryHold);
-        ControlTag::setHint(window_.AdvGridQueryHold, QString());
+        grids.ClearFundGrid(*controls_.AdvGridQueryFund);
+        TRCCommnGrid::ClearGrid(*controls_.AdvGridQueryHold);
+        ControlTag::setHint(controls_.AdvGridQueryHold, QString());
         break;
     case BillPage:
-        window_.ClearBillMemo();
+        moves_.ClearBillMemo();
         break;
     case FlowPage:
-        TRCCommnGrid::ClearGrid(*window_.AdvGridQueryWater);
+        TRCCommnGrid::ClearGrid(*controls_.AdvGridQueryWater);
         break;
     default:
         break;
@@ -406,7 +414,7 @@ void AgentQueryPage::AdvGridClientForQryClickCell(int row) {
     grpCombineGroupForQry->setTitle(ComposedText::Labelled(
         Term("代理客户"), account == AllClients ? Term("全部客户") : account));
     ControlTag::setHint(grpCombineGroupForQry, account);
-    QueryFirstPage(window_.pgcQuery->currentIndex());
+    QueryFirstPage(controls_.pgcQuery->currentIndex());
 }
 
 void AgentQueryPage::QueryFirstPage(int page) {
@@ -451,14 +459,14 @@ void AgentQueryPage::pgcQueryChange() {
     const std::string account = client.toStdString();
     const std::string password = ClientPassword(client);
     const bool all = client == AllClients;
-    switch (window_.pgcQuery->currentIndex()) {
+    switch (controls_.pgcQuery->currentIndex()) {
     case EntrustPage:
         QueryFirstPage(EntrustPage);
-        ControlTag::setHint(window_.AdvGridQryEntrust, QString());
+        ControlTag::setHint(controls_.AdvGridQryEntrust, QString());
         break;
     case DealPage:
         QueryFirstPage(DealPage);
-        ControlTag::setHint(window_.AdvGridQueryBusin, QString());
+        ControlTag::setHint(controls_.AdvGridQueryBusin, QString());
         break;
     case FundPage:
         if (all)
@@ -466,7 +474,7 @@ void AgentQueryPage::pgcQueryChange() {
         QueryFunds(account, password);
         if (!lockDialogShown_ || !lockDialogShown_()) {
             QueryPositions(account, password, "", true, "", "");
-            ControlTag::setHint(window_.AdvGridQueryHold, QString());
+            ControlTag::setHint(controls_.AdvGridQueryHold, QString());
         }
         break;
     case FlowPage:
@@ -479,13 +487,13 @@ void AgentQueryPage::pgcQueryChange() {
 }
 
 void AgentQueryPage::btnQueryClick() {
-    if (QueryClient().isEmpty() || window_.pgcQuery->currentIndex() != EntrustPage)
+    if (QueryClient().isEmpty() || controls_.pgcQuery->currentIndex() != EntrustPage)
         return;
     pgcQueryChange();
 }
 
 void AgentQueryPage::btnQueryBusiClick() {
-    if (QueryClient().isEmpty() || window_.pgcQuery->currentIndex() != DealPage)
+    if (QueryClient().isEmpty() || controls_.pgcQuery->currentIndex() != DealPage)
         return;
     pgcQueryChange();
 }
@@ -496,7 +504,7 @@ void AgentQueryPage::AdvGridQryEntrustKeyDown(StringGrid& grid, int key) {
         return;
     const int row = grid.currentRow();
     const QString hint = ControlTag::hint(&grid);
-    const int page = window_.pgcQuery->currentIndex();
+    const int page = controls_.pgcQuery->currentIndex();
     if ((key == Qt::Key_Down || key == Qt::Key_PageDown) && row > 0 && grid.rowCount() == row + 1 &&
         !hint.isEmpty()) {
         CheckPageRate();
@@ -504,26 +512,26 @@ void AgentQueryPage::AdvGridQryEntrustKeyDown(StringGrid& grid, int key) {
         const std::string password = ClientPassword(client);
         const std::string position = hint.toStdString();
         const bool all = client == AllClients;
-        if (page == EntrustPage && &grid == window_.AdvGridQryEntrust) {
+        if (page == EntrustPage && &grid == controls_.AdvGridQryEntrust) {
             if (all)
                 QueryGroupEntrusts(position, StatusFilter(),
                                    edtQueryEntrustCode->text().toStdString());
             else
                 QueryEntrusts(account, password, edtQueryEntrustCode->text().toStdString(),
                               StatusFilter(), position);
-        } else if (page == DealPage && &grid == window_.AdvGridQueryBusin) {
+        } else if (page == DealPage && &grid == controls_.AdvGridQueryBusin) {
             if (all)
                 QueryGroupDeals(position);
             else
                 QueryDeals(account, password, position);
-        } else if (page == FundPage && &grid == window_.AdvGridQueryHold) {
+        } else if (page == FundPage && &grid == controls_.AdvGridQueryHold) {
             QueryPositions(account, password, "", true, "", position);
-        } else if (page == FlowPage && &grid == window_.AdvGridQueryWater) {
+        } else if (page == FlowPage && &grid == controls_.AdvGridQueryWater) {
             ControlTag::setTag(&grid, kMoneyFlowAppend);
             QueryMoneyFlow(account, password, position);
         }
     }
-    if (page != EntrustPage || &grid != window_.AdvGridQryEntrust)
+    if (page != EntrustPage || &grid != controls_.AdvGridQryEntrust)
         return;
     const int target = KeyTargetRow(grid, key);
     if (target == -1)
@@ -564,7 +572,7 @@ int AgentQueryPage::KeyTargetRow(const StringGrid& grid, int key) {
 }
 
 QString AgentQueryPage::EntrustNoOf(int row) const {
-    const StringGrid& grid = *window_.AdvGridQryEntrust;
+    const StringGrid& grid = *controls_.AdvGridQryEntrust;
     const int column = grid.columnByName(QStringLiteral("EntrustNo"));
     if (column < 0 || row < 1 || row >= grid.rowCount())
         return QString();
@@ -580,13 +588,13 @@ void AgentQueryPage::AdvGridQryEntrustClickCell(int row, bool control) {
             SelectedQueryEntrusts.removeAll(number);
         else if (!number.isEmpty())
             SelectedQueryEntrusts << number;
-        window_.AdvGridQryEntrust->repaintRow(row);
+        controls_.AdvGridQryEntrust->repaintRow(row);
         return;
     }
     SelectedQueryEntrusts.clear();
     if (!number.isEmpty())
         SelectedQueryEntrusts << number;
-    window_.AdvGridQryEntrust->viewport()->update();
+    controls_.AdvGridQryEntrust->viewport()->update();
 }
 
 void AgentQueryPage::AdvGridQryEntrustRightClickCell(int row) {
@@ -599,7 +607,7 @@ void AgentQueryPage::AdvGridQryEntrustRightClickCell(int row) {
     SelectedQueryEntrusts.clear();
     if (!number.isEmpty())
         SelectedQueryEntrusts << number;
-    window_.AdvGridQryEntrust->viewport()->update();
+    controls_.AdvGridQryEntrust->viewport()->update();
 }
 
 void AgentQueryPage::AdvGridQryEntrustRowChanging(int newRow, bool control) {
@@ -611,7 +619,7 @@ void AgentQueryPage::AdvGridQryEntrustRowChanging(int newRow, bool control) {
     SelectedQueryEntrusts.clear();
     if (!number.isEmpty())
         SelectedQueryEntrusts << number;
-    window_.AdvGridQryEntrust->viewport()->update();
+    controls_.AdvGridQryEntrust->viewport()->update();
 }
 
 void AgentQueryPage::AdvGridQryEntrustGetCellColor(const StringGrid& grid, int column, int row,
@@ -625,11 +633,11 @@ void AgentQueryPage::AdvGridQryEntrustGetCellColor(const StringGrid& grid, int c
                            : text.contains(Term("卖")) ? QColor(0, 128, 0)
                                                        : QColor(Qt::black);
     } else if (tag == 9 || grid.column(column).name == QLatin1String("Status")) {
-        style.foreground = window_.StatusColour(text);
+        style.foreground = texts_.StatusColour(text);
     }
     if (row % 2 == 0)
         style.background = GridTextRows::EvenRowColor;
-    if (&grid == window_.AdvGridQryEntrust && window_.pgcQuery->currentIndex() == EntrustPage) {
+    if (&grid == controls_.AdvGridQryEntrust && controls_.pgcQuery->currentIndex() == EntrustPage) {
         const int numberColumn = grid.columnByName(QStringLiteral("EntrustNo"));
         if (numberColumn >= 0 && SelectedQueryEntrusts.contains(grid.cell(numberColumn, row)))
             style.background =
@@ -666,7 +674,7 @@ std::string AgentQueryPage::GroupAccountList() const {
 void AgentQueryPage::QueryEntrusts(const std::string& account, const std::string& password,
                                    const std::string& code, const std::string& filter,
                                    const std::string& position) {
-    window_.SendRequest(
+    requests_.SendRequest(
         ServerFunction::QueryEntrusts, 1,
         [&](TBizPacker& packer, const AgentRequestSource& source) {
             TPreParePack::PackEntrusts(packer, source, account, password, position, filter, code);
@@ -677,18 +685,18 @@ void AgentQueryPage::QueryEntrusts(const std::string& account, const std::string
 void AgentQueryPage::QueryGroupEntrusts(const std::string& position, const std::string& filter,
                                         const std::string& code) {
     const std::string accounts = GroupAccountList();
-    window_.SendRequest(ServerFunction::QueryGroupEntrusts, 0,
-                        [&](TBizPacker& packer, const AgentRequestSource& source) {
-                            TPreParePack::PackGroupEntrusts(packer, source, accounts, position,
-                                                            filter, code);
-                        });
+    requests_.SendRequest(ServerFunction::QueryGroupEntrusts, 0,
+                          [&](TBizPacker& packer, const AgentRequestSource& source) {
+                              TPreParePack::PackGroupEntrusts(packer, source, accounts, position,
+                                                              filter, code);
+                          });
 }
 
 void AgentQueryPage::QueryDeals(const std::string& account, const std::string& password,
                                 const std::string& position) {
     const std::string code = edtQueryBusiCode->text().toStdString();
     const std::string mode = std::to_string(DealQueryMode());
-    window_.SendRequest(
+    requests_.SendRequest(
         ServerFunction::QueryTrades, 1, [&](TBizPacker& packer, const AgentRequestSource& source) {
             TPreParePack::PackDeals(packer, source, account, password, position, mode, code);
         });
@@ -698,37 +706,37 @@ void AgentQueryPage::QueryGroupDeals(const std::string& position) {
     const std::string accounts = GroupAccountList();
     const std::string code = edtQueryBusiCode->text().toStdString();
     const std::string mode = std::to_string(DealQueryMode());
-    window_.SendRequest(ServerFunction::QueryGroupTrades, 0,
-                        [&](TBizPacker& packer, const AgentRequestSource& source) {
-                            TPreParePack::PackGroupDeals(packer, source, accounts, position, mode,
-                                                         code);
-                        });
+    requests_.SendRequest(ServerFunction::QueryGroupTrades, 0,
+                          [&](TBizPacker& packer, const AgentRequestSource& source) {
+                              TPreParePack::PackGroupDeals(packer, source, accounts, position, mode,
+                                                           code);
+                          });
 }
 
 void AgentQueryPage::QueryFunds(const std::string& account, const std::string& password) {
-    window_.SendRequest(ServerFunction::QueryFund, 1,
-                        [&](TBizPacker& packer, const AgentRequestSource& source) {
-                            TPreParePack::PackFunds(packer, source, account, password);
-                        });
+    requests_.SendRequest(ServerFunction::QueryFund, 1,
+                          [&](TBizPacker& packer, const AgentRequestSource& source) {
+                              TPreParePack::PackFunds(packer, source, account, password);
+                          });
 }
 
 void AgentQueryPage::QueryPositions(const std::string& account, const std::string& password,
                                     const std::string& tradingCode, bool actionFlag,
                                     const std::string& code, const std::string& position) {
-    window_.SendRequest(ServerFunction::QueryHolds, 1,
-                        [&](TBizPacker& packer, const AgentRequestSource& source) {
-                            TPreParePack::PackPositions(packer, source, account, password, position,
-                                                        code, actionFlag, tradingCode);
-                        });
+    requests_.SendRequest(ServerFunction::QueryHolds, 1,
+                          [&](TBizPacker& packer, const AgentRequestSource& source) {
+                              TPreParePack::PackPositions(packer, source, account, password,
+                                                          position, code, actionFlag, tradingCode);
+                          });
 }
 
 void AgentQueryPage::QueryMoneyFlow(const std::string& account, const std::string& password,
                                     const std::string& position) {
-    window_.SendRequest(ServerFunction::QueryFundFlow, 1,
-                        [&](TBizPacker& packer, const AgentRequestSource& source) {
-                            TPreParePack::PackMoneyFlow(packer, source, account, password,
-                                                        position);
-                        });
+    requests_.SendRequest(ServerFunction::QueryFundFlow, 1,
+                          [&](TBizPacker& packer, const AgentRequestSource& source) {
+                              TPreParePack::PackMoneyFlow(packer, source, account, password,
+                                                          position);
+                          });
 }
 
 void AgentQueryPage::RequestQueryRefresh() {
@@ -736,7 +744,7 @@ void AgentQueryPage::RequestQueryRefresh() {
 }
 
 void AgentQueryPage::UpdatePopupEntries(QWidget* focused, QWidget* previous) {
-    TfrmCombinEntrust& w = window_;
+    AgentWindowControls& w = controls_;
     const auto leave = [&](QWidget* grid) {
         if (grid == w.AdvGridQryEntrust) {
             w.mniNExportData->setVisible(false);
@@ -771,7 +779,7 @@ void AgentQueryPage::UpdatePopupEntries(QWidget* focused, QWidget* previous) {
             w.mniNWithDraw->setVisible(false);
             w.mniQuickDrop->setVisible(true);
             w.mniLockHold->setVisible(!EnglishChosen());
-            const bool reverse = w.ReverseButtonsEnabled();
+            const bool reverse = records_.ReverseButtonsEnabled();
             w.mniDropOpen->setVisible(reverse);
             w.mniQuickDropOpen->setVisible(reverse);
         } else if (grid == w.AdvGridQueryFund) {

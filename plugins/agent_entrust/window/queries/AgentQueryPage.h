@@ -10,6 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "AgentPageRoles.h"
+
+class AgentOrderEntry;
 class AgentQueryRefresh;
 struct AgentRecord;
 class QCheckBox;
@@ -19,7 +22,6 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class StringGrid;
-class TfrmCombinEntrust;
 struct GridCellStyle;
 
 // The page "数据查询F4": the query client chosen in the client list on the left, and the
@@ -28,7 +30,7 @@ struct GridCellStyle;
 // Down and PageDown on a grid's last row. UI thread, but for the refresh thread.
 class AgentQueryPage : public QObject {
 public:
-    explicit AgentQueryPage(TfrmCombinEntrust& window);
+    explicit AgentQueryPage(const AgentPageRoles& roles, AgentOrderEntry& entry);
     ~AgentQueryPage() override;
 
     // Page indexes of pgcQuery.
@@ -128,7 +130,15 @@ private:
     void ShowClientRows(const QStringList& rows);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    TfrmCombinEntrust& window_;
+    QWidget& window_;
+    AgentWindowControls& controls_;
+    AgentModel& model_;
+    const AgentHostRecords& records_;
+    TRCCommnGrid& grids_;
+    IAgentRequests& requests_;
+    IAgentTexts& texts_;
+    IAgentPageMoves& moves_;
+    AgentOrderEntry& entry_;
     std::unique_ptr<AgentQueryRefresh> refresh_;
     std::uint32_t pageRateLast_ = 0;
     // A navigation key is down in the client list: its release chooses.

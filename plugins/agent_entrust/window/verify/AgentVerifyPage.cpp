@@ -7,6 +7,9 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "AgentAnswerReports.h"
+#include "AgentModel.h"
+#include "AgentWindowControls.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "Cl_crypt32.h"
@@ -14,11 +17,14 @@
 #include "GbkText.h"
 #include "GridTextRows.h"
 #include "IAgentHost.h"
+#include "IAgentNotices.h"
+#include "IAgentOptions.h"
+#include "IAgentPageMoves.h"
+#include "IAgentRequests.h"
 #include "PluginHostCodes.h"
 #include "ServerFunctions.h"
 #include "ShownTabs.h"
 #include "StringGrid.h"
-#include "TfrmCombinEntrust.h"
 #include "uRCTradeProc.h"
 #include "uTranslation.h"
 
@@ -30,9 +36,11 @@ QString AgentVerifyWord(const char* text) {
 
 } // namespace
 
-AgentVerifyPage::AgentVerifyPage(TfrmCombinEntrust& window, const IAgentHost& host)
-    : QObject(&window), window_(window), host_(host) {
-    AdvGridUserCheck = new StringGrid(window.grpCombineAllList);
+AgentVerifyPage::AgentVerifyPage(const AgentPageRoles& roles)
+    : QObject(roles.window), controls_(*roles.controls), host_(*roles.host), model_(*roles.model),
+      reports_(*roles.reports), requests_(*roles.requests), notices_(*roles.notices),
+      options_(*roles.options), moves_(*roles.moves) {
+    AdvGridUserCheck = new StringGrid(controls_.grpCombineAllList);
     AdvGridUserCheck->setObjectName(QStringLiteral("AdvGridUserCheck"));
     AdvGridUserCheck->addColumns({{"ClientAccount", "客户帐号", 80},
                                   {"ClientName", "客户名称", 80},
@@ -49,40 +57,39 @@ AgentVerifyPage::AgentVerifyPage(TfrmCombinEntrust& window, const IAgentHost& ho
                                    ? QColor(255, 0, 0)
                                    : QColor(0, 128, 0);
     });
-    window.grpCombineAllList->layout()->addWidget(AdvGridUserCheck);
+    controls_.grpCombineAllList->layout()->addWidget(AdvGridUserCheck);
 
-    QObject::connect(window.tmrCheck, &QTimer::timeout, this, [this] { tmrCheckTimer(); });
-    QObject::connect(window.btnCheck, &QPushButton::clicked, this, [this] { btnCheckClick(); });
-    QObject::connect(window.btnSkipCheck, &QPushButton::clicked, this,
+    QObject::connect(controls_.tmrCheck, &QTimer::timeout, this, [this] { tmrCheckTimer(); });
+    QObject::connect(controls_.btnCheck, &QPushButton::clicked, this, [this] { btnCheckClick(); });
+    QObject::connect(controls_.btnSkipCheck, &QPushButton::clicked, this,
                      [this] { btnSkipCheckClick(); });
 }
 
 int AgentVerifyPage::FirstPending() const {
-    const auto& pending = window_.Model().PendingChecks();
+    const auto& pending = model_.PendingChecks();
     if (pending.empty())
         return -1;
     bool ok = false;
     const int position = QString::fromStdString(pending.front()).toInt(&ok);
-    return ok && position >= 0 && position < static_cast<int>(window_.Model().AgentList().size())
-               ? position
-               : -1;
+    return ok && position >= 0 && position < static_cast<int>(model_.AgentList().size()) ? position
+                                                                                         : -1;
 }
 
 void AgentVerifyPage::tmrCheckTimer() {
-    window_.tmrCheck->stop();
+    controls_.tmrCheck->stop();
     const int position = FirstPending();
     if (position < 0) {
         Finish();
         return;
     }
-    AgentRecord& client = window_.Model().AgentList()[static_cast<std::size_t>(position)];
-    window_.edtCheckID->clear();
-    window_.edtCheckPass->setEnabled(false);
-    window_.edtCheckID->setText(QString::fromStdString(FixedText::read(client.account)));
+    AgentRecord& client = model_.AgentList()[static_cast<std::size_t>(position)];
+    controls_.edtCheckID->clear();
+    controls_.edtCheckPass->setEnabled(false);
+    controls_.edtCheckID->setText(QString::fromStdString(FixedText::read(client.account)));
 
     std::string clear;
     std::string cipher;
-    const QString typed = window_.edtCheckPass->text();
+    const QString typed = controls_.edtCheckPass->text();
     if (typed == QLatin1String(PasswordPlaceholder)) {
         cipher = FixedText::readTrimmed(client.password);
         clear = DecryptText(cipher);
@@ -92,13 +99,13 @@ void AgentVerifyPage::tmrCheckTimer() {
         cipher = EncryptText(clear);
         FixedText::write(client.password, cipher);
     }
-    const std::string account = window_.edtCheckID->text().toStdString();
+    const std::string account = controls_.edtCheckID->text().toStdString();
     askedAccount_ = FixedText::trim(account);
-    window_.SendRequest(ServerFunction::CheckProxyClient, 0,
-                        [&](TBizPacker& packer, const AgentRequestSource& source) {
-                            TPreParePack::PackClientCheck(packer, source, account, clear, cipher);
-                        });
-    window_.edtCheckPass->setText(QString::fromLatin1(PasswordPlaceholder));
+    requests_.SendRequest(ServerFunction::CheckProxyClient, 0,
+                          [&](TBizPacker& packer, const AgentRequestSource& source) {
+                              TPreParePack::PackClientCheck(packer, source, account, clear, cipher);
+                          });
+    controls_.edtCheckPass->setText(QString::fromLatin1(PasswordPlaceholder));
     if (AdvGridUserCheck->rowCount() > 1)
         AdvGridUserCheck->setCurrentCell(0, AdvGridUserCheck->rowCount() - 1);
 }
@@ -111,34 +118,34 @@ void AgentVerifyPage::OnClientCheck(TBizUnpacker& reader, int returnCode) {
     const std::string first =
         position < 0 ? std::string()
                      : FixedText::readTrimmed(
-                           window_.Model().AgentList()[static_cast<std::size_t>(position)].account);
+                           model_.AgentList()[static_cast<std::size_t>(position)].account);
     if (askedAccount_.empty() || first != askedAccount_ ||
         (!answered.empty() && answered != askedAccount_))
         return;
     askedAccount_.clear();
     if (returnCode != 0) {
-        window_.AddLogLine(AnswerText::ErrorText(reader));
-        window_.edtCheckPass->setEnabled(true);
-        window_.btnSkipCheck->setEnabled(true);
-        window_.btnCheck->setEnabled(true);
+        notices_.AddLogLine(AnswerText::ErrorText(reader));
+        controls_.edtCheckPass->setEnabled(true);
+        controls_.btnSkipCheck->setEnabled(true);
+        controls_.btnCheck->setEnabled(true);
         return;
     }
     RecordCheckResult(true, AnswerText::TrimmedField(reader, "branch_no"));
-    window_.tmrCheck->start();
-    window_.ShowHostMessage(1, std::string());
+    controls_.tmrCheck->start();
+    reports_.ShowHostMessage(1, std::string());
 }
 
 void AgentVerifyPage::RecordCheckResult(bool passed, const std::string& branch) {
     const QString word = AgentVerifyWord(passed ? "通过" : "未通过");
     const int position = FirstPending();
     if (position < 0) {
-        window_.Model().PendingChecks().clear();
+        model_.PendingChecks().clear();
         return;
     }
-    AgentModel& model = window_.Model();
+    AgentModel& model = model_;
     AgentRecord& client = model.AgentList()[static_cast<std::size_t>(position)];
     const std::string account = FixedText::readTrimmed(client.account);
-    if (passed && account != window_.RequestSource().agentAccount) {
+    if (passed && account != requests_.RequestSource().agentAccount) {
         bool ok = false;
         const int number = QString::fromStdString(account).toInt(&ok);
         std::string data = GbkText::fromUtf8(branch);
@@ -155,33 +162,33 @@ void AgentVerifyPage::RecordCheckResult(bool passed, const std::string& branch) 
 }
 
 void AgentVerifyPage::btnCheckClick() {
-    window_.btnSkipCheck->setEnabled(false);
-    window_.btnCheck->setEnabled(false);
-    window_.tmrCheck->start();
+    controls_.btnSkipCheck->setEnabled(false);
+    controls_.btnCheck->setEnabled(false);
+    controls_.tmrCheck->start();
 }
 
 void AgentVerifyPage::btnSkipCheckClick() {
-    window_.btnSkipCheck->setEnabled(false);
-    window_.btnCheck->setEnabled(false);
+    controls_.btnSkipCheck->setEnabled(false);
+    controls_.btnCheck->setEnabled(false);
     askedAccount_.clear();
     RecordCheckResult(false, std::string());
-    window_.tmrCheck->start();
+    controls_.tmrCheck->start();
 }
 
 void AgentVerifyPage::Finish() {
-    QTabWidget& pages = *window_.pgczx;
-    ShowTab(pages, pages.indexOf(window_.tsCheckID), false);
-    ShowTab(pages, pages.indexOf(window_.tsEntrust), true);
+    QTabWidget& pages = *controls_.pgczx;
+    ShowTab(pages, pages.indexOf(controls_.tsCheckID), false);
+    ShowTab(pages, pages.indexOf(controls_.tsEntrust), true);
     // Entering the entrust page asks for the batches; ask here only when it was already shown.
-    const bool entrustShown = pages.currentWidget() == window_.tsEntrust;
-    pages.setCurrentWidget(window_.tsEntrust);
-    ShowTab(pages, pages.indexOf(window_.tsQuery), true);
-    ShowTab(pages, pages.indexOf(window_.tsConfig), true);
-    ShowTab(pages, pages.indexOf(window_.tsPreEntrust), window_.TradeOption("UsePreEntrust"));
-    window_.pnlCombine->show();
+    const bool entrustShown = pages.currentWidget() == controls_.tsEntrust;
+    pages.setCurrentWidget(controls_.tsEntrust);
+    ShowTab(pages, pages.indexOf(controls_.tsQuery), true);
+    ShowTab(pages, pages.indexOf(controls_.tsConfig), true);
+    ShowTab(pages, pages.indexOf(controls_.tsPreEntrust), options_.TradeOption("UsePreEntrust"));
+    controls_.pnlCombine->show();
     if (entrustShown)
-        window_.QueryAgentEntrusts("99999999");
-    window_.VerificationFinished();
+        moves_.QueryAgentEntrusts("99999999");
+    moves_.VerificationFinished();
     // The host subscribes the pushes of every account registered so far.
     host_.Send(nullptr, 0, PluginService::PushAccounts, -1);
 }

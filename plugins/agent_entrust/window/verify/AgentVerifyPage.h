@@ -4,17 +4,17 @@
 
 #include <QObject>
 
+#include "AgentPageRoles.h"
+
 class StringGrid;
 class TBizUnpacker;
-class IAgentHost;
-class TfrmCombinEntrust;
 
 // The verification page's logic: one 1058 per tick of tmrCheck for the first pending
 // client, the answer recorded in the model and the verification list, and, when no
 // client is left, the window's trade pages shown. UI thread.
 class AgentVerifyPage : public QObject {
 public:
-    explicit AgentVerifyPage(TfrmCombinEntrust& window, const IAgentHost& host);
+    explicit AgentVerifyPage(const AgentPageRoles& roles);
 
     // The verification list "代理客户列表": account, client name, verified word.
     StringGrid* AdvGridUserCheck = nullptr;
@@ -36,7 +36,13 @@ private:
     // The first pending client's position in the agent list; -1 when none.
     int FirstPending() const;
 
-    TfrmCombinEntrust& window_;
+    AgentWindowControls& controls_;
     const IAgentHost& host_;
+    AgentModel& model_;
+    AgentAnswerReports& reports_;
+    IAgentRequests& requests_;
+    IAgentNotices& notices_;
+    IAgentOptions& options_;
+    IAgentPageMoves& moves_;
     std::string askedAccount_;
 };
