@@ -252,10 +252,10 @@ void TfrmGridStyleConfig::LoadFromGrid(StringGrid* grid, bool english) {
     }
     // Every title shows whole beside its box, the list's frame and its scroll bar: the
     // dialog widens for the longer English titles.
-    chklstFiledSelect->setMinimumWidth(
-        chklstFiledSelect->sizeHintForColumn(0) + 2 * chklstFiledSelect->frameWidth() +
-        chklstFiledSelect->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
-                                                chklstFiledSelect));
+    chklstFiledSelect->setMinimumWidth(chklstFiledSelect->sizeHintForColumn(0) +
+                                       2 * chklstFiledSelect->frameWidth() +
+                                       chklstFiledSelect->style()->pixelMetric(
+                                           QStyle::PM_ScrollBarExtent, nullptr, chklstFiledSelect));
 }
 
 void TfrmGridStyleConfig::SetDemoStyle(const QFont& headerFont, const QColor& headerFontColor,

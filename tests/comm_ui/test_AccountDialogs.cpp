@@ -20,10 +20,10 @@
 #include "ShownBoxes.h"
 #include "TPasswordEdit.h"
 #include "TToolKit.h"
+#include "TextsWhole.h"
 #include "TfrmChangePass.h"
 #include "TfrmLock.h"
 #include "TfrmSetIdentityInfo.h"
-#include "TextsWhole.h"
 #include "TfrmSysMsg.h"
 #include "WindowMessageEvent.h"
 #include "WindowMessageIds.h"
@@ -324,10 +324,14 @@ TEST(SysMsg, ReopenedWiderItStaysOnTheScreen) {
     main.setGeometry(screen.right() - 800, screen.top() + 40, 800, 600);
     main.show();
     TfrmSysMsg dialog(&main);
-    TfrmSysMsg::SystemPage page{QStringLiteral("维护"),     QStringLiteral("短"),
-                                QStringLiteral("20240104"), QStringLiteral("153000123"),
-                                QString(),                  QString(),
-                                QString(),                  QString()};
+    TfrmSysMsg::SystemPage page{QStringLiteral("维护"),
+                                QStringLiteral("短"),
+                                QStringLiteral("20240104"),
+                                QStringLiteral("153000123"),
+                                QString(),
+                                QString(),
+                                QString(),
+                                QString()};
     dialog.setSystemPage(page);
     dialog.show();
     QApplication::processEvents();

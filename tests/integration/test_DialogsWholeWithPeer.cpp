@@ -212,29 +212,30 @@ protected:
     }
     void ExpectWhole(const std::function<void()>& open, const char* what) {
         SCOPED_TRACE(what);
-        EXPECT_TRUE(WithNewWindow(open, [&](QWidget& shown) {
-            EXPECT_EQ(CutParts(shown), std::vector<std::string>{}) << NameOf(shown);
-            for (const InnerWindow& inner : kInnerWindows) {
-                if (std::string(inner.item) != what)
-                    continue;
-                auto* button = shown.findChild<QAbstractButton*>(QLatin1String(inner.button));
-                ASSERT_NE(button, nullptr) << inner.button << " in " << NameOf(shown);
-                ExpectWhole([&] { QTest::mouseClick(button, Qt::LeftButton); }, inner.button);
-            }
-        })) << what << " showed no window";
+        EXPECT_TRUE(WithNewWindow(
+            open,
+            [&](QWidget& shown) {
+                EXPECT_EQ(CutParts(shown), std::vector<std::string>{}) << NameOf(shown);
+                for (const InnerWindow& inner : kInnerWindows) {
+                    if (std::string(inner.item) != what)
+                        continue;
+                    auto* button = shown.findChild<QAbstractButton*>(QLatin1String(inner.button));
+                    ASSERT_NE(button, nullptr) << inner.button << " in " << NameOf(shown);
+                    ExpectWhole([&] { QTest::mouseClick(button, Qt::LeftButton); }, inner.button);
+                }
+            }))
+            << what << " showed no window";
     }
 };
 
 // The menu items that open a window of their own; the others change the main window, run
 // another program or end the session.
 constexpr const char* kWindowItems[] = {
-    "mniMiniEntrust",   "NShowCodeBailInfo",       "mniNEntrustLog",
-    "NShowSysMsg",      "mniNQueryHisData",        "NChangePass",
-    "NSelfPriceSelect", "NHexlune",
-    "NQuickModel",      "mniNMenuHotKey",          "NEntrustConfig",
-    "NPriceLink",       "mniNSetIdentityInfo",     "mniNPreService",
-    "mniNPersonLink",   "minNAlarm",               "mniAlarmQuery",
-    "mniNAbout",
+    "mniMiniEntrust",      "NShowCodeBailInfo", "mniNEntrustLog",   "NShowSysMsg",
+    "mniNQueryHisData",    "NChangePass",       "NSelfPriceSelect", "NHexlune",
+    "NQuickModel",         "mniNMenuHotKey",    "NEntrustConfig",   "NPriceLink",
+    "mniNSetIdentityInfo", "mniNPreService",    "mniNPersonLink",   "minNAlarm",
+    "mniAlarmQuery",       "mniNAbout",
 };
 
 TEST_P(DialogsWholeWithPeer, EveryWindowOfTheMenusShowsWholeOnTheScreen) {
@@ -390,8 +391,7 @@ TEST_P(DialogsWholeWithPeer, TheCertificateDialogShowsWhole) {
         EXPECT_EQ(CutParts(dialog), std::vector<std::string>{});
         QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("edtPass")),
                          QStringLiteral("123456"));
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")),
-                          Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
     });
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
@@ -405,11 +405,9 @@ TEST_P(DialogsWholeWithPeer, TheMessagesWindowOpensOnTheScreenAtEachLogin) {
         SCOPED_TRACE(login);
         TfrmMain window;
         QWidget* shown = nullptr;
-        DialogAnswerer messages(QStringLiteral("frmSysMsg"), [&](QWidget& dialog) {
-            shown = &dialog;
-        });
-        ASSERT_TRUE(
-            LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
+        DialogAnswerer messages(QStringLiteral("frmSysMsg"),
+                                [&](QWidget& dialog) { shown = &dialog; });
+        ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
             << Diagnosis();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         ASSERT_TRUE(pumpEventsUntil([&] { return shown != nullptr; }));

@@ -358,7 +358,8 @@ TEST_P(MainWindowDefaultSizeWithPeer, TheFastBarLeavesTheTransparencyBoxClearAnd
 
     // The user narrows the window by the room of the bar's last command: that one no longer
     // fits.
-    const QWidget* last = fast->widgetForAction(fast->findChild<QAction*>(QStringLiteral("btnCommEntrust")));
+    const QWidget* last =
+        fast->widgetForAction(fast->findChild<QAction*>(QStringLiteral("btnCommEntrust")));
     ASSERT_NE(last, nullptr);
     window.resize(window.width() - last->width(), window.height());
     SettledWindowWidth(window);

@@ -109,8 +109,9 @@ TEST_F(FollowUpOrdersEnglish, TheRepriceLineSpacesItsColonsAsTheOrderLines) {
     followUps.Add(Reprice(1001));
     followUps.SendRepriceOrder(1001, "m2501", 10, 0, '6');
     ASSERT_EQ(host.log.size(), 1);
-    EXPECT_TRUE(host.log[0].endsWith(QStringLiteral(
-        "Cancel and reprice: new order sent: m2501|Code: DL80001| Sell(Speculation)| Close|3120|6|")))
+    EXPECT_TRUE(
+        host.log[0].endsWith(QStringLiteral("Cancel and reprice: new order sent: m2501|Code: "
+                                            "DL80001| Sell(Speculation)| Close|3120|6|")))
         << host.log[0].toStdString();
 }
 
