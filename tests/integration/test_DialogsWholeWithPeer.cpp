@@ -362,15 +362,7 @@ TEST_P(DialogsWholeWithPeer, TheLoginAndItsWindowsShowWhole) {
             QTest::mouseClick(dialog.findChild<QAbstractButton*>(QLatin1String(button)),
                               Qt::LeftButton);
         pumpEventsUntil([&] { return seen.size() == 4; });
-        auto* account = dialog.findChild<QLineEdit*>(QStringLiteral("edtFundAccount"));
-        auto* password = dialog.findChild<QLineEdit*>(QStringLiteral("edtClientKey"));
-        account->setFocus();
-        account->selectAll();
-        QTest::keyClicks(account, QStringLiteral("80001"));
-        password->setFocus();
-        QTest::keyClicks(password, QStringLiteral("111111"));
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnLogin")),
-                          Qt::LeftButton);
+        TypeLoginAndLogIn(dialog);
     });
     TfrmMain window;
     window.Start();
