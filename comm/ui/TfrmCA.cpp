@@ -39,6 +39,8 @@ TfrmCA::TfrmCA(QWidget* parent) : QDialog(parent) {
     auto* form = new QFormLayout(this);
     cbbCAType_ = new QComboBox(this);
     cbbCAType_->setObjectName(QStringLiteral("cbbCAType"));
+    // The types are translated as the dialog shows: the box measures the translated names.
+    cbbCAType_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     edtPass_ = new QLineEdit(this);
     edtPass_->setObjectName(QStringLiteral("edtPass"));
     edtPass_->setEchoMode(QLineEdit::Password);
@@ -107,6 +109,8 @@ void TfrmCA::FormCreate() {
 void TfrmCA::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     TransForm(this, QStringLiteral("Velontra"));
+    // The dialog widens, shown as it is, for the box to show every name whole.
+    cbbCAType_->setMinimumWidth(cbbCAType_->sizeHint().width());
     const IniFile tradeIni(tradeIniPath());
     // A saved position beyond the listed types selects nothing.
     const int index = tradeIni.readInteger(QStringLiteral("Param"), QStringLiteral("EKEYIndex"), 0);

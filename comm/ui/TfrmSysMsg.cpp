@@ -14,6 +14,7 @@
 #include "FieldFit.h"
 #include "TToolKit.h"
 #include "WindowMessageIds.h"
+#include "WindowPlace.h"
 #include "uTranslation.h"
 
 namespace {
@@ -166,6 +167,9 @@ void TfrmSysMsg::fillPersonalPage() {
 void TfrmSysMsg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     TransForm(this, QStringLiteral("Velontra"));
+    // Placed over the main window at the size it had when last shown: its texts, translated
+    // or new since, may widen it beyond the screen's edge.
+    WindowPlace::keepOnScreen(*this);
 }
 
 void TfrmSysMsg::postStartupStep() {

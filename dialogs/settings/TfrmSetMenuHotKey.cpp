@@ -153,6 +153,7 @@ TfrmSetMenuHotKey::TfrmSetMenuHotKey(QToolBar* toolBar, const QList<QAction*>& a
     side->addWidget(btnExit, 4, 1);
     side->setRowStretch(3, 1);
     sidePanel_ = new QWidget(this);
+    sidePanel_->setObjectName(QStringLiteral("pnlSide"));
     sidePanel_->setLayout(side);
     sidePanel_->setMaximumWidth(kSideWidth);
     layout->addWidget(sidePanel_);

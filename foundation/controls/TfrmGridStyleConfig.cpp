@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "IniFile.h"
@@ -253,6 +254,12 @@ void TfrmGridStyleConfig::LoadFromGrid(StringGrid* grid, bool english) {
             item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
         itemColumns_.append(column);
     }
+    // Every title shows whole beside its box, the list's frame and its scroll bar: the
+    // dialog widens for the longer English titles.
+    chklstFiledSelect->setMinimumWidth(chklstFiledSelect->sizeHintForColumn(0) +
+                                       2 * chklstFiledSelect->frameWidth() +
+                                       chklstFiledSelect->style()->pixelMetric(
+                                           QStyle::PM_ScrollBarExtent, nullptr, chklstFiledSelect));
 }
 
 void TfrmGridStyleConfig::SetDemoStyle(const QFont& headerFont, const QColor& headerFontColor,

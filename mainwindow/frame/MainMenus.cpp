@@ -18,6 +18,7 @@
 #include "ControlTag.h"
 #include "DesignedCaption.h"
 #include "HiddenShortcutDispatcher.h"
+#include "MnemonicText.h"
 #include "TToolKit.h"
 #include "ToolBarMenuKeys.h"
 #include "uTranslation.h"
@@ -222,13 +223,13 @@ void MainMenus::BuildToolBars() {
         button->setObjectName(QString::fromUtf8(def.name));
         const QString command = QString::fromUtf8(def.itemName);
         connect(button, &QAction::triggered, this, [this, command] { host_.MenuCommand(command); });
-        // The hint names the key of the item whose command the button runs, as it stands
+        // The hint names the command as its item does, and the item's key as it stands
         // after the user's shortcuts are loaded, cleared or edited.
         QAction* item = items_.value(command);
         const auto showKey = [button, item] {
             const QString key = item->shortcut().toString(QKeySequence::NativeText);
-            button->setToolTip(key.isEmpty() ? button->text()
-                                             : QStringLiteral("%1 (%2)").arg(button->text(), key));
+            const QString name = MnemonicText::plain(item->text());
+            button->setToolTip(key.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, key));
         };
         connect(item, &QAction::changed, button, showKey);
         connect(button, &QAction::changed, this, showKey);

@@ -312,7 +312,8 @@ void StatusLine::StartMoveHint(const QString& moveHint) {
         // Created after the window was shown: a child stays hidden until shown itself.
         moveLabel_->show();
     }
-    moveLabel_->setCaption(moveHint);
+    // The broker's notice as it stands, unless the language has the words of a known one.
+    moveLabel_->setCaption(TransText(moveHint, '0'));
     moveLabel_->Start();
 }
 

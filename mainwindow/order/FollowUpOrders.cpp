@@ -127,8 +127,9 @@ OrderInput FollowUpOrders::OrderOf(const FollowUpOrder& record) const {
 QString FollowUpOrders::DetailText(const OrderInput& record, bool withColon) {
     const QChar bar = u'|';
     QString detail = text(record.contract_code) + bar + TransText(QStringLiteral("编码"), '2');
+    // English puts a blank after the colon, as the order lines beside it do.
     if (withColon)
-        detail += u':';
+        detail += TransText(QStringLiteral(":"), '0');
     detail += text(record.futures_account) + bar +
               name(TBusinessToolKit::BsName(FixedText::readTrimmed(record.entrust_bs))) + u'(' +
               name(TBusinessToolKit::HedgeName(FixedText::readTrimmed(record.hedge_type))) + u')' +

@@ -41,6 +41,11 @@ namespace {
 
 // The designed width of the order-panel area with the built-in panel.
 constexpr int kBuiltInPanelWidth = 181;
+// The general entrust window's place: its lists' longest items ("5 GTD 指定日期前有效", in
+// English "4 GTC Good till cancelled") need more room than designed to show whole in the
+// fonts the program finds here; the trade pages beside it give it up.
+constexpr int kGeneralEntrustWidth = 240;
+constexpr int kEnglishGeneralEntrustWidth = 262;
 
 // The general entrust window's place in the order-panel area: where the built-in panel
 // stood, above the real-time P/L line, which the window would otherwise cover.
@@ -93,7 +98,7 @@ void TfrmMain::mniNCommEntrustClick() {
     plugins_->Host()->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
     PlaceEntrustPanel(false);
     QWidget* panel = widgets_.orderSide;
-    panel->setFixedWidth(kPluginPanelWidth);
+    panel->setFixedWidth(TranslationEnabled() ? kEnglishGeneralEntrustWidth : kGeneralEntrustWidth);
     QWidget* slot =
         GeneralEntrustSlot(*panel, *widgets_.orderPanel, [this] { plugins_->Resize(); });
     widgets_.orderPanel->hide();

@@ -63,6 +63,7 @@
 #include "WindowLayout.h"
 #include "WindowMessageIds.h"
 #include "WindowMessages.h"
+#include "WindowPlace.h"
 #include "WindowTransparency.h"
 #include "uTranslation.h"
 
@@ -369,13 +370,7 @@ void TfrmMain::resizeEvent(QResizeEvent* event) {
 }
 
 void TfrmMain::KeepOnScreen(const QRect& area) {
-    QRect place = frameGeometry();
-    place.moveRight(std::min(place.right(), area.right()));
-    place.moveBottom(std::min(place.bottom(), area.bottom()));
-    place.moveLeft(std::max(place.left(), area.left()));
-    place.moveTop(std::max(place.top(), area.top()));
-    if (place.topLeft() != frameGeometry().topLeft())
-        move(place.topLeft());
+    WindowPlace::keepInside(*this, area);
 }
 
 void TfrmMain::SetUpAfterLogin() {

@@ -351,8 +351,10 @@ void TfrmCommTrade::FitInputArea(int fieldsHeight) {
     btnPreEntrust->move(btnPreEntrust->x(), buttonsTop);
     const int hintTop = top + area + kButtonRow + 5;
     pnlHint->move(pnlHint->x(), hintTop);
-    pnlHint->resize(pnlHint->width(), std::max(height() - hintTop, hint));
-    mmoHint->resize(mmoHint->width(), pnlHint->height());
+    // The hint spans the window as the fields do, in a place wider than designed too.
+    const int hintWidth = std::max(width(), kPanelWidth);
+    pnlHint->resize(hintWidth, std::max(height() - hintTop, hint));
+    mmoHint->resize(hintWidth - 2 * mmoHint->x(), pnlHint->height());
     FitConditionBox();
 }
 

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gmock/gmock.h>
@@ -19,6 +20,7 @@
 #include "ShownBoxes.h"
 #include "TPasswordEdit.h"
 #include "TToolKit.h"
+#include "TextsWhole.h"
 #include "TfrmChangePass.h"
 #include "TfrmLock.h"
 #include "TfrmSetIdentityInfo.h"
@@ -311,4 +313,38 @@ TEST(SysMsg, PagesShowTheNoticeAndTheDaysMessagesAndClosingPostsTheNextStep) {
     QApplication::processEvents();
     ASSERT_EQ(posted.size(), 1);
     EXPECT_EQ(posted[0].first, CodecSettings::messageTag());
+}
+
+// The window opened again over a main window at the screen's right edge, with a longer
+// identity text than the first time (the user set one meanwhile): it widens to the text and
+// still lies whole on the screen.
+TEST(SysMsg, ReopenedWiderItStaysOnTheScreen) {
+    QWidget main;
+    const QRect screen = main.screen()->availableGeometry();
+    main.setGeometry(screen.right() - 800, screen.top() + 40, 800, 600);
+    main.show();
+    TfrmSysMsg dialog(&main);
+    TfrmSysMsg::SystemPage page{QStringLiteral("维护"),
+                                QStringLiteral("短"),
+                                QStringLiteral("20240104"),
+                                QStringLiteral("153000123"),
+                                QString(),
+                                QString(),
+                                QString(),
+                                QString()};
+    dialog.setSystemPage(page);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(screen.contains(dialog.frameGeometry()));
+    dialog.hide();
+    page.identityText = QString(60, QChar(u'验'));
+    dialog.setSystemPage(page);
+    dialog.showPage(0);
+    dialog.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+    EXPECT_TRUE(TextsWhole::fieldWhole(*Child<QLineEdit>(dialog, "edtIdentity")));
+    EXPECT_TRUE(screen.contains(dialog.frameGeometry()))
+        << dialog.frameGeometry().x() << "+" << dialog.frameGeometry().width() << " of "
+        << screen.right();
 }

@@ -156,6 +156,19 @@ inline ::testing::AssertionResult ChooseMenuItem(TfrmMain& window, const char* n
                                    window.Menus()->item(QString::fromLatin1(name)));
 }
 
+// The demo account's number and password typed into the shown login dialog as its user
+// types them, and its login button clicked.
+inline void TypeLoginAndLogIn(QWidget& dialog) {
+    auto* account = dialog.findChild<QLineEdit*>(QStringLiteral("edtFundAccount"));
+    auto* password = dialog.findChild<QLineEdit*>(QStringLiteral("edtClientKey"));
+    account->setFocus();
+    account->selectAll();
+    QTest::keyClicks(account, QStringLiteral("80001"));
+    password->setFocus();
+    QTest::keyClicks(password, QStringLiteral("111111"));
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnLogin")), Qt::LeftButton);
+}
+
 // The demo account's unconfirmed bill shows itself once after login, whenever its last
 // frame comes; a test that types into a dialog closes it first, as the user would, so it
 // cannot take the keyboard midway.

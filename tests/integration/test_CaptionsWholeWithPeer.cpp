@@ -331,15 +331,7 @@ TEST_P(CaptionsWholeWithPeer, TheSiteWindowsOfTheLoginShowEveryColumnWhole) {
         for (const char* button : {"btnCommConfig", "btnTestSpeed"})
             QTest::mouseClick(dialog.findChild<QPushButton*>(QLatin1String(button)),
                               Qt::LeftButton);
-        auto* account = dialog.findChild<QLineEdit*>(QStringLiteral("edtFundAccount"));
-        auto* password = dialog.findChild<QLineEdit*>(QStringLiteral("edtClientKey"));
-        account->setFocus();
-        account->selectAll();
-        QTest::keyClicks(account, QStringLiteral("80001"));
-        password->setFocus();
-        QTest::keyClicks(password, QStringLiteral("111111"));
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnLogin")),
-                          Qt::LeftButton);
+        TypeLoginAndLogIn(dialog);
     });
     TfrmMain window;
     window.Start();

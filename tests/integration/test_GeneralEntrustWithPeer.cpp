@@ -787,10 +787,10 @@ TEST_P(GeneralEntrustAtDefaultSize, EveryLayoutShowsItsOrderButtonWholeAndPlaces
     }
 }
 
-// A Shanghai contract's conditions, each chosen as a user does, read in the closed box as
-// far as its row holds them: the box reaches from its caption to the fields' scroll bar
-// where its text needs it, and stays clear of both.
-TEST_P(GeneralEntrustAtDefaultSize, TheClosedConditionBoxShowsEachConditionAsFarAsItsRowHolds) {
+// A Shanghai contract's conditions, each chosen as a user does, read whole in the closed box
+// at the window's default size: the box reaches from its caption towards the fields' scroll
+// bar as its text needs, and stays clear of both.
+TEST_P(GeneralEntrustAtDefaultSize, TheClosedConditionBoxShowsEachConditionWhole) {
     ASSERT_TRUE(StartInLanguage(GetParam()));
     TfrmMain window;
     QWidget* form = nullptr;
@@ -802,33 +802,24 @@ TEST_P(GeneralEntrustAtDefaultSize, TheClosedConditionBoxShowsEachConditionAsFar
     auto* caption = Control<QLabel>(form, "lblEntrustCondition");
     auto* fields = Control<QScrollArea>(form, "scrInput");
     // The closed box as the user reads it, its list closed and its size settled.
-    const auto readsAsFarAsItsRowHolds = [&] {
+    const auto readsWhole = [&] {
         pumpEventsUntil([] { return false; }, 100);
         const QString text = condition->currentText();
-        // The text field of the box as it stands, and of one as wide as the row.
         QStyleOptionComboBox option;
         option.initFrom(condition);
         option.currentText = text;
-        const auto fieldWidth = [&](int boxWidth) {
-            option.rect.setWidth(boxWidth);
-            return condition->style()
-                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
-                                 condition)
-                .width();
-        };
-        const int rowWidth =
-            fields->viewport()->width() - 2 -
-            (caption->x() + caption->fontMetrics().horizontalAdvance(caption->text()) + 4);
-        const int wanted =
-            std::min(condition->fontMetrics().horizontalAdvance(text), fieldWidth(rowWidth));
-        EXPECT_GE(fieldWidth(condition->width()), wanted)
+        const int field = condition->style()
+                              ->subControlRect(QStyle::CC_ComboBox, &option,
+                                               QStyle::SC_ComboBoxEditField, condition)
+                              .width();
+        EXPECT_GE(field, condition->fontMetrics().horizontalAdvance(text))
             << text.toStdString() << " in " << condition->width();
         EXPECT_GE(condition->x(),
                   caption->x() + caption->fontMetrics().horizontalAdvance(caption->text()))
             << text.toStdString();
         EXPECT_TRUE(NoneUnderTheBar(fields)) << text.toStdString();
     };
-    readsAsFarAsItsRowHolds();
+    readsWhole();
     for (int item = 0; item < condition->count(); ++item) {
         // The box clicked (which brings it into the scrolled area's view), then keys.
         QTest::mouseClick(condition, Qt::LeftButton);
@@ -839,7 +830,7 @@ TEST_P(GeneralEntrustAtDefaultSize, TheClosedConditionBoxShowsEachConditionAsFar
         QTest::keyClick(condition->view(), Qt::Key_Return);
         ASSERT_TRUE(pumpEventsUntil([&] { return !condition->view()->isVisible(); }));
         ASSERT_EQ(condition->currentIndex(), item);
-        readsAsFarAsItsRowHolds();
+        readsWhole();
         EXPECT_TRUE(InSight(window, condition)) << condition->currentText().toStdString();
     }
     Shoot(window, QStringLiteral("default-%1-condition").arg(GetParam()));

@@ -319,8 +319,9 @@ TEST_P(MainWindowDefaultSizeWithPeer, TheTradePagesShowEachTabCaptionWhole) {
     EXPECT_TRUE(tabs->rect().contains(shownLast.center()));
 }
 
-// The fast tool bar beside the transparency controls: it lies under neither of them, and a
-// command that no longer fits stands in the menu of the bar's extension button.
+// The fast tool bar beside the transparency controls: it lies under neither of them and
+// shows every command at the default size; narrowed by its user, a command that no longer
+// fits stands in the menu of the bar's extension button.
 TEST_P(MainWindowDefaultSizeWithPeer, TheFastBarLeavesTheTransparencyBoxClearAndKeepsItsCommands) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
@@ -333,22 +334,38 @@ TEST_P(MainWindowDefaultSizeWithPeer, TheFastBarLeavesTheTransparencyBoxClearAnd
     const auto place = [&](const QWidget* part) {
         return QRect(part->mapTo(&window, QPoint(0, 0)), part->size());
     };
-    for (const char* name : {"chkAlphaBlend", "trbAlphaBlend"}) {
-        auto* control = window.findChild<QWidget*>(QLatin1String(name));
-        ASSERT_NE(control, nullptr) << name;
-        EXPECT_FALSE(place(fast).intersects(place(control))) << name;
-    }
+    const auto checkClear = [&] {
+        for (const char* name : {"chkAlphaBlend", "trbAlphaBlend"}) {
+            auto* control = window.findChild<QWidget*>(QLatin1String(name));
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_FALSE(place(fast).intersects(place(control))) << name;
+        }
+    };
+    const auto cutCommands = [&] {
+        QStringList cut;
+        for (QAction* action : fast->actions()) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            const QWidget* button = fast->widgetForAction(action);
+            if (!button || !button->isVisible() || !fast->rect().contains(button->geometry()) ||
+                !QRect(QPoint(0, 0), window.size()).contains(place(button)))
+                cut << action->text();
+        }
+        return cut;
+    };
+    checkClear();
+    EXPECT_EQ(cutCommands(), QStringList{});
 
-    QStringList cut;
-    for (QAction* action : fast->actions()) {
-        if (action->isSeparator() || !action->isVisible())
-            continue;
-        const QWidget* button = fast->widgetForAction(action);
-        if (!button || !button->isVisible() || !fast->rect().contains(button->geometry()))
-            cut << action->text();
-    }
-    if (cut.isEmpty())
-        return;
+    // The user narrows the window by the room of the bar's last command: that one no longer
+    // fits.
+    const QWidget* last =
+        fast->widgetForAction(fast->findChild<QAction*>(QStringLiteral("btnCommEntrust")));
+    ASSERT_NE(last, nullptr);
+    window.resize(window.width() - last->width(), window.height());
+    SettledWindowWidth(window);
+    checkClear();
+    const QStringList cut = cutCommands();
+    ASSERT_FALSE(cut.isEmpty());
     auto* more = fast->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
     ASSERT_TRUE(more && more->isVisible()) << cut.join(u',').toStdString();
     QStringList behind;

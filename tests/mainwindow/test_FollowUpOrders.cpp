@@ -8,6 +8,7 @@
 #include "FollowUpOrders.h"
 #include "IFollowUpHost.h"
 #include "ITradeLink.h"
+#include "LanguageFolder.h"
 
 namespace {
 
@@ -92,6 +93,26 @@ TEST(FollowUpOrders, ACancelledOrderIsSentAgainOnceAtTheNewPrice) {
         QStringLiteral("撤单改价，发送新委托:m2501|编码:DL80001| 卖出(投机)| 平仓|3120|6|")))
         << host.log[0].toStdString();
     EXPECT_TRUE(followUps.Empty());
+}
+
+// On an English screen the reprice's log line puts a blank after each colon, as the order
+// lines beside it do.
+class FollowUpOrdersEnglish : public LanguageFolder {
+protected:
+    void SetUp() override { prepare(1033, true); }
+};
+
+TEST_F(FollowUpOrdersEnglish, TheRepriceLineSpacesItsColonsAsTheOrderLines) {
+    ASSERT_TRUE(TranslationEnabled());
+    RecordingFollowUpHost host;
+    FollowUpOrders followUps(host);
+    followUps.Add(Reprice(1001));
+    followUps.SendRepriceOrder(1001, "m2501", 10, 0, '6');
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_TRUE(
+        host.log[0].endsWith(QStringLiteral("Cancel and reprice: new order sent: m2501|Code: "
+                                            "DL80001| Sell(Speculation)| Close|3120|6|")))
+        << host.log[0].toStdString();
 }
 
 TEST(FollowUpOrders, StatusesThatEndOrKeepARepriceWithoutSending) {

@@ -426,6 +426,15 @@ TEST_F(EnglishStatusLine, ItsOwnTextsAndTheWindowsLinesReadInEnglish) {
     EXPECT_EQ(titles, (std::vector<QString>{"Zhengzhou time: 10:00:00", "Dalian time: 10:00:00",
                                             "Shanghai time: 10:00:00", "CFFEX time: 10:00:00"}));
 
+    // The login site's greeting on the moving hint line; a notice of the broker's own words
+    // stays as it came.
+    window.show();
+    status.StartMoveHint(QStringLiteral("欢迎使用"));
+    ASSERT_NE(status.MoveLabel(), nullptr);
+    EXPECT_EQ(status.MoveLabel()->Caption(), QStringLiteral("Welcome"));
+    status.StartMoveHint(QStringLiteral("明日休市"));
+    EXPECT_EQ(status.MoveLabel()->Caption(), QStringLiteral("明日休市"));
+
     // The window's link-drop lines on the status line and its hints at showing.
     for (const char* text :
          {"与交易服务器通信中断，正在尝试重连...", "与主推服务器通信中断，正在尝试重连...",

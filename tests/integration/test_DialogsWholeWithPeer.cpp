@@ -1,0 +1,424 @@
+// Every window the user opens from the main window's menus, from the trade pages and at
+// login, in each interface language on the laptop's 1366 x 768 screen: it lies on the
+// screen, each shown control lies inside its parent (a panel that scrolls excepted) and
+// each caption, list text and read-only field shows whole.
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QFile>
+#include <QFocusFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include "ElidedLabel.h"
+#include "EventPump.h"
+#include "GridsWhole.h"
+#include "PeerLoginFixture.h"
+#include "TextsWhole.h"
+#include "TradeQueryPages.h"
+
+namespace {
+
+std::string NameOf(const QWidget& part) {
+    const QString name = part.objectName().isEmpty()
+                             ? QString::fromLatin1(part.metaObject()->className())
+                             : part.objectName();
+    return name.toStdString();
+}
+
+std::string Place(const QRect& rect) {
+    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " +
+           std::to_string(rect.width()) + "x" + std::to_string(rect.height());
+}
+
+// A scrolled panel's content is whole where its scrolling brings it.
+bool InScrolledView(const QWidget& part) {
+    const QWidget* parent = part.parentWidget();
+    const auto* area =
+        parent ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
+    return area != nullptr && area->viewport() == parent;
+}
+
+QString ShownCaption(const QString& text) {
+    return QString(text).remove(QRegularExpression(QStringLiteral("&(?!&)")));
+}
+
+// Whether the control shows its text whole, as far as it is a control that shows one.
+bool TextWhole(const QWidget& part, std::string* what) {
+    const QFontMetrics metrics = part.fontMetrics();
+    if (auto* label = qobject_cast<const QLabel*>(&part)) {
+        if (qobject_cast<const ElidedLabel*>(label) || label->wordWrap() ||
+            label->text().contains(u'<') || label->text().contains(u'\n'))
+            return true;
+        *what = label->text().toStdString();
+        return metrics.horizontalAdvance(ShownCaption(label->text())) <=
+               label->contentsRect().width() - 2 * label->margin();
+    }
+    if (auto* check = qobject_cast<const QCheckBox*>(&part)) {
+        *what = check->text().toStdString();
+        return check->text().isEmpty() || check->width() >= check->sizeHint().width();
+    }
+    if (auto* radio = qobject_cast<const QRadioButton*>(&part)) {
+        *what = radio->text().toStdString();
+        return radio->text().isEmpty() || radio->width() >= radio->sizeHint().width();
+    }
+    if (auto* button = qobject_cast<const QPushButton*>(&part)) {
+        *what = button->text().toStdString();
+        const int margin = part.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &part);
+        const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        return metrics.horizontalAdvance(ShownCaption(button->text())) + icon + margin <=
+               button->width();
+    }
+    if (auto* box = qobject_cast<const QComboBox*>(&part)) {
+        if (box->isEditable() || box->currentText().isEmpty())
+            return true;
+        *what = box->currentText().toStdString();
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = false;
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, box);
+        return metrics.horizontalAdvance(box->currentText()) <= field.width();
+    }
+    if (auto* field = qobject_cast<const QLineEdit*>(&part)) {
+        if (!field->isReadOnly() || field->echoMode() != QLineEdit::Normal)
+            return true;
+        *what = field->text().toStdString();
+        return TextsWhole::fieldWhole(*field);
+    }
+    if (auto* list = qobject_cast<const QListWidget*>(&part)) {
+        // The widest item as the list lays it out, its check box among it.
+        int widest = -1;
+        for (int row = 0; row < list->count(); ++row)
+            if (!list->item(row)->isHidden() &&
+                (widest < 0 || metrics.horizontalAdvance(list->item(row)->text()) >
+                                   metrics.horizontalAdvance(list->item(widest)->text())))
+                widest = row;
+        if (widest < 0)
+            return true;
+        *what = list->item(widest)->text().toStdString();
+        return list->sizeHintForColumn(0) <= list->viewport()->width();
+    }
+    if (auto* tabs = qobject_cast<const QTabBar*>(&part)) {
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            *what = tabs->tabText(tab).toStdString();
+            const int needed =
+                metrics.size(Qt::TextShowMnemonic, tabs->tabText(tab)).width() +
+                part.style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &part);
+            if (tabs->isTabVisible(tab) && tabs->tabRect(tab).width() < needed)
+                return false;
+        }
+        return true;
+    }
+    return true;
+}
+
+// What of the window its user cannot see whole, each named with the place it has.
+std::vector<std::string> CutParts(const QWidget& window) {
+    std::vector<std::string> cut;
+    const QRect screen = window.screen()->availableGeometry();
+    if (!screen.contains(window.frameGeometry()))
+        cut.push_back(NameOf(window) + " at " + Place(window.frameGeometry()) + " off the screen " +
+                      Place(screen));
+    for (const QWidget* part : window.findChildren<QWidget*>()) {
+        if (!part->isVisible() || part->isWindow() || qobject_cast<const QFocusFrame*>(part))
+            continue;
+        const QWidget* parent = part->parentWidget();
+        if (!InScrolledView(*part) && !parent->rect().contains(part->geometry()))
+            cut.push_back(NameOf(*part) + " at " + Place(part->geometry()) + " beyond " +
+                          NameOf(*parent) + " " + Place(parent->rect()));
+        std::string text;
+        if (!TextWhole(*part, &text))
+            cut.push_back(NameOf(*part) + " \"" + text + "\" cut in " + Place(part->geometry()));
+        if (auto* grid = qobject_cast<const StringGrid*>(part); grid && grid->isVisible())
+            for (std::string& title : GridsWhole::cutTitles(*grid))
+                cut.push_back(std::move(title));
+    }
+    return cut;
+}
+
+// Runs `open`, and once a window that was not there before shows (a modal one runs its
+// own loop), hands it to `work` and closes it as its user does; false when none showed.
+bool WithNewWindow(const std::function<void()>& open, const std::function<void(QWidget&)>& work) {
+    std::set<const QWidget*> before;
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            before.insert(top);
+    bool done = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (done || before.count(top) || !top->isVisible() || qobject_cast<QMenu*>(top) ||
+                top->windowType() == Qt::ToolTip || top->windowType() == Qt::Popup)
+                continue;
+            poll.stop();
+            done = true;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            work(*top);
+            // What the work left open closes as its user closes it.
+            if (!top->isVisible())
+                continue;
+            if (auto* dialog = qobject_cast<QDialog*>(top))
+                dialog->reject();
+            top->close();
+        }
+    });
+    poll.start(5);
+    open();
+    return pumpEventsUntil([&] { return done; });
+}
+
+// The windows that open one of their own by a button: its editor of a new row.
+struct InnerWindow {
+    const char* item;
+    const char* button;
+};
+constexpr InnerWindow kInnerWindows[] = {
+    {"NPriceLink", "btnNew"}, {"minNAlarm", "btnAdd"}, {"mniSetProxy", "btnAdd"}};
+
+class DialogsWholeWithPeer : public PeerLanguageTest {
+protected:
+    void SetUp() override {
+        PeerLanguageTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        peer->Orders().SetPosition("80001", "m2501", {10, 0, 0, 0, 3000, 0});
+        ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
+        // The links the user's own company offers, as an installation ships them.
+        QFile links(inProgram(QStringLiteral("CommonLink.csv")));
+        ASSERT_TRUE(links.open(QIODevice::WriteOnly));
+        links.write("Home,http://127.0.0.1/\r\n");
+    }
+    void ExpectWhole(const std::function<void()>& open, const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(WithNewWindow(
+            open,
+            [&](QWidget& shown) {
+                EXPECT_EQ(CutParts(shown), std::vector<std::string>{}) << NameOf(shown);
+                for (const InnerWindow& inner : kInnerWindows) {
+                    if (std::string(inner.item) != what)
+                        continue;
+                    auto* button = shown.findChild<QAbstractButton*>(QLatin1String(inner.button));
+                    ASSERT_NE(button, nullptr) << inner.button << " in " << NameOf(shown);
+                    ExpectWhole([&] { QTest::mouseClick(button, Qt::LeftButton); }, inner.button);
+                }
+            }))
+            << what << " showed no window";
+    }
+};
+
+// The menu items that open a window of their own; the others change the main window, run
+// another program or end the session.
+constexpr const char* kWindowItems[] = {
+    "mniMiniEntrust",      "NShowCodeBailInfo", "mniNEntrustLog",   "NShowSysMsg",
+    "mniNQueryHisData",    "NChangePass",       "NSelfPriceSelect", "NHexlune",
+    "NQuickModel",         "mniNMenuHotKey",    "NEntrustConfig",   "NPriceLink",
+    "mniNSetIdentityInfo", "mniNPreService",    "mniNPersonLink",   "minNAlarm",
+    "mniAlarmQuery",       "mniNAbout",
+};
+
+TEST_P(DialogsWholeWithPeer, EveryWindowOfTheMenusShowsWholeOnTheScreen) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(CloseLoginBill(*boxes));
+    // The login's messages window closed, its item opens it anew.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("frmSysMsg"))
+            top->close();
+    for (const char* item : kWindowItems)
+        ExpectWhole([&] { EXPECT_TRUE(ChooseMenuItem(window, item)) << item; }, item);
+}
+
+// The demo agent's own window of the menus: its client list, and the dialog that adds one.
+TEST_P(DialogsWholeWithPeer, TheAgentsClientListShowsWhole) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
+        << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The login's messages window, once it shows, closed by its user.
+    QWidget* messages = nullptr;
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("frmSysMsg") && top->isVisible())
+                messages = top;
+        return messages != nullptr;
+    }));
+    messages->close();
+    // Its closing lets the start-up go on, which may show it once more.
+    pumpEventsUntil([&] { return messages->isVisible(); }, 1000);
+    messages->close();
+    ExpectWhole([&] { EXPECT_TRUE(ChooseMenuItem(window, "mniSetProxy")); }, "mniSetProxy");
+}
+
+// The position's row chosen on the hold page; the page's own windows open over it: the
+// grid's appearance dialog from its pop-up menu and the confirmations of the position's
+// tools.
+TEST_P(DialogsWholeWithPeer, TheWindowsOfTheHoldPageShowWhole) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(ShowToTrade(window));
+    TradeQueryPages* pages = window.TradePages();
+    QTabBar* tabs = pages->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {},
+                      tabs->tabRect(TradeQueryPages::PageQueryHold).center());
+    StringGrid* grid = pages->TradeGrid(QStringLiteral("AdvGridQueryHold"));
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return RowHolding(*grid, "ContractCode", QStringLiteral("m2501")) > 0;
+    })) << Diagnosis();
+    const QModelIndex row =
+        grid->model()->index(RowHolding(*grid, "ContractCode", QStringLiteral("m2501")) - 1, 0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(row).center());
+
+    ExpectWhole(
+        [&] {
+            const QPoint at = grid->visualRect(row).center();
+            QContextMenuEvent request(QContextMenuEvent::Mouse, at,
+                                      grid->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(grid->viewport(), &request);
+            QMenu* menu = nullptr;
+            ASSERT_TRUE(pumpEventsUntil([&] {
+                menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                return menu != nullptr && menu->isVisible();
+            }));
+            QAction* item = menu->findChild<QAction*>(QStringLiteral("MenuStyleConfig"));
+            ASSERT_NE(item, nullptr);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        },
+        "frmGridStyleConfig");
+    // The position's tools that ask before they send: each shown one, clicked.
+    for (const char* tool : {"btnQuickDrop", "btnQuickDropOpen", "btnDropOpen", "btnLockHold"}) {
+        auto* button = pages->findChild<QPushButton*>(QLatin1String(tool));
+        ASSERT_NE(button, nullptr) << tool;
+        if (button->isVisible())
+            ExpectWhole([&] { QTest::mouseClick(button, Qt::LeftButton); }, tool);
+    }
+}
+
+// The lock, opened by its menu item, and opened again with the password.
+TEST_P(DialogsWholeWithPeer, TheLockShowsWhole) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(CloseLoginBill(*boxes));
+    EXPECT_TRUE(WithNewWindow([&] { EXPECT_TRUE(ChooseMenuItem(window, "NLockScreen")); },
+                              [](QWidget& lock) {
+                                  EXPECT_EQ(CutParts(lock), std::vector<std::string>{});
+                                  auto* password =
+                                      lock.findChild<QLineEdit*>(QStringLiteral("edtPassword"));
+                                  ASSERT_NE(password, nullptr);
+                                  QTest::keyClicks(password, QStringLiteral("111111"));
+                                  QTest::keyClick(password, Qt::Key_Return);
+                                  EXPECT_TRUE(pumpEventsUntil([&] { return !lock.isVisible(); }));
+                              }));
+}
+
+// The login dialog and the windows its buttons open: the site settings, the site test and
+// the screen keyboard.
+TEST_P(DialogsWholeWithPeer, TheLoginAndItsWindowsShowWhole) {
+    std::vector<std::string> seen;
+    const auto checked = [&](const char* name) {
+        return [&seen, name](QWidget& shown) {
+            seen.emplace_back(name);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(CutParts(shown), std::vector<std::string>{}) << name;
+            if (auto* dialog = qobject_cast<QDialog*>(&shown))
+                dialog->reject();
+            else
+                shown.close();
+        };
+    };
+    DialogAnswerer sites(QStringLiteral("frmCommConfig"), checked("frmCommConfig"));
+    DialogAnswerer test(QStringLiteral("frmTestSpeed"), checked("frmTestSpeed"));
+    DialogAnswerer keys(QStringLiteral("frmKeyBoard"), checked("frmKeyBoard"));
+    DialogAnswerer login(QStringLiteral("frmLogin"), [&](QWidget& dialog) {
+        seen.emplace_back("frmLogin");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(CutParts(dialog), std::vector<std::string>{});
+        for (const char* button : {"btnCommConfig", "btnTestSpeed", "btnKeyboard"})
+            QTest::mouseClick(dialog.findChild<QAbstractButton*>(QLatin1String(button)),
+                              Qt::LeftButton);
+        pumpEventsUntil([&] { return seen.size() == 4; });
+        TypeLoginAndLogIn(dialog);
+    });
+    TfrmMain window;
+    window.Start();
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }, kStartUpLimitMs))
+        << Diagnosis();
+    EXPECT_EQ(seen, (std::vector<std::string>{"frmLogin", "frmCommConfig", "frmTestSpeed",
+                                              "frmKeyBoard"}));
+}
+
+// The certificate dialog at the start-up, before its key password is typed.
+TEST_P(DialogsWholeWithPeer, TheCertificateDialogShowsWhole) {
+    certificate.Stop();
+    int shown = 0;
+    DialogAnswerer checked(QStringLiteral("frmCA"), [&](QWidget& dialog) {
+        ++shown;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(CutParts(dialog), std::vector<std::string>{});
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("edtPass")),
+                         QStringLiteral("123456"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    EXPECT_EQ(shown, 1);
+}
+
+// The demo agent's login shows the messages window, whole on the screen; so it does at the
+// second login, over a window placed where the first one was left.
+TEST_P(DialogsWholeWithPeer, TheMessagesWindowOpensOnTheScreenAtEachLogin) {
+    for (int login = 1; login <= 2; ++login) {
+        SCOPED_TRACE(login);
+        TfrmMain window;
+        QWidget* shown = nullptr;
+        DialogAnswerer messages(QStringLiteral("frmSysMsg"),
+                                [&](QWidget& dialog) { shown = &dialog; });
+        ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
+            << Diagnosis();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(pumpEventsUntil([&] { return shown != nullptr; }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(CutParts(*shown), std::vector<std::string>{});
+        shown->close();
+        // The user leaves the window at the screen's lower right, where the next login
+        // places it.
+        const QRect screen = window.screen()->availableGeometry();
+        window.move(screen.right() - window.frameGeometry().width(),
+                    screen.bottom() - window.frameGeometry().height());
+        boxes->setDefaultAnswer(MessageResult::Yes);
+        window.close();
+        QCoreApplication::processEvents();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DialogsWholeWithPeer,
+                         ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
+
+} // namespace
