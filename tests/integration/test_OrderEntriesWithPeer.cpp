@@ -32,6 +32,7 @@
 #include "AccountSession.h"
 #include "AgentPositionSteps.h"
 #include "AgentVerifySteps.h"
+#include "ElidedLabel.h"
 #include "EntrustPlugins.h"
 #include "FollowUpOrders.h"
 #include "GridCheckBoxClick.h"
@@ -1256,6 +1257,18 @@ TEST_P(FollowUpsUnderFaults, TheOrdersFateIsToldAndItIsNeverSentAgain) {
     ASSERT_TRUE(pumpEventsUntil([&] { return window().EntrustHintText().contains(said); }))
         << window().EntrustHintText().toStdString() << "\n"
         << shared->Diagnosis();
+    // The line is read whole where it stands, its end (what to do) too: every line of it
+    // inside its height, and the label inside the window.
+    ElidedLabel* hint = window().Status()->pnlEntrustHint();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->shownText().toStdString(), hint->text().toStdString());
+    EXPECT_LE(hint->heightForWidth(hint->width()), hint->height())
+        << hint->text().toStdString() << " in " << hint->width() << "x" << hint->height();
+    EXPECT_TRUE(hint->window()->rect().contains(
+        QRect(hint->mapTo(hint->window(), QPoint(0, 0)), hint->size())))
+        << hint->window()->width() << "x" << hint->window()->height();
     // Each one is told, in the application log too: of unknown state, or not sent when the
     // link it met was still down.
     EXPECT_TRUE(pumpEventsUntil([&] { return Told() >= toldAtFault_ + road.followUps; }))
