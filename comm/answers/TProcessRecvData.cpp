@@ -298,7 +298,11 @@ void TProcessRecvData::ExchangeTimeAnswer(const Answer& answer) {
         const long long server =
             ServerMillisecondsOfDay(TPreParePack::TextToInt(Field(answer, "curr_time")));
         const long long diff = TPreParePack::TextToInt(Field(answer, "futu_diff_time"));
-        answer.side.startup->SetExchangeClockOffset(exchange, server + diff - local);
+        // Read on either side of midnight the two clocks are a day apart by their
+        // times of day; no exchange is half a day away.
+        constexpr long long day = 24LL * 3'600'000;
+        const long long offset = ((server + diff - local + day / 2) % day + day) % day - day / 2;
+        answer.side.startup->SetExchangeClockOffset(exchange, offset);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "TfrmSetMenuHotKey.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -93,7 +95,18 @@ TfrmSetMenuHotKey::TfrmSetMenuHotKey(QToolBar* toolBar, const QList<QAction*>& a
     AdvGridShortCut->sizeColumn(2, 0);
     AdvGridShortCut->setRowCount(2);
     AdvGridShortCut->setSelectionBehavior(QAbstractItemView::SelectRows);
-    AdvGridShortCut->setCellColorHandler([](int, int row, GridCellStyle& style) {
+    // The command the arrows stand on is marked on every row, the stripes left to the others;
+    // while the keys are in the grid it takes the selection's colours, so that Tab into it
+    // shows where the arrows start.
+    AdvGridShortCut->setCellColorHandler([this](int, int row, GridCellStyle& style) {
+        const StringGrid* grid = AdvGridShortCut;
+        if (grid->currentIndex().isValid() && row == grid->currentRow()) {
+            if (grid->hasFocus()) {
+                style.background = grid->palette().color(QPalette::Highlight);
+                style.foreground = grid->palette().color(QPalette::HighlightedText);
+            }
+            return;
+        }
         if (row > 0 && row % 2 == 0)
             style.background = QColor(0xF5, 0xF5, 0xF5);
     });
@@ -139,10 +152,10 @@ TfrmSetMenuHotKey::TfrmSetMenuHotKey(QToolBar* toolBar, const QList<QAction*>& a
     side->addWidget(note, 3, 0, 1, 2);
     side->addWidget(btnExit, 4, 1);
     side->setRowStretch(3, 1);
-    auto* sidePanel = new QWidget(this);
-    sidePanel->setLayout(side);
-    sidePanel->setMaximumWidth(kSideWidth);
-    layout->addWidget(sidePanel);
+    sidePanel_ = new QWidget(this);
+    sidePanel_->setLayout(side);
+    sidePanel_->setMaximumWidth(kSideWidth);
+    layout->addWidget(sidePanel_);
 
     connect(lstMenuList, &QListWidget::currentRowChanged, this, [this] { lstMenuListClick(); });
     connect(AdvGridShortCut, &QAbstractItemView::clicked, this,
@@ -168,6 +181,8 @@ void TfrmSetMenuHotKey::showEvent(QShowEvent* event) {
 
 void TfrmSetMenuHotKey::FormShow() {
     TransForm(this, QStringLiteral("Velontra"));
+    // The translated labels may be wider: the shortcut field beside its label stays whole.
+    sidePanel_->setMaximumWidth(std::max(kSideWidth, sidePanel_->minimumSizeHint().width()));
     menus_.clear();
     lstMenuList->blockSignals(true);
     lstMenuList->clear();

@@ -55,5 +55,6 @@ private:
     QToolBar* toolBar_;
     QList<QAction*> actions_;
     QList<QMenu*> menus_;
+    QWidget* sidePanel_ = nullptr;
     bool shown_ = false;
 };

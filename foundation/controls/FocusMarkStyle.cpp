@@ -1,13 +1,29 @@
 #include "FocusMarkStyle.h"
 
 #include <QComboBox>
+#include <QPushButton>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFocusRect>
 
-void FocusMarkStyle::Mark(QComboBox& box) {
+namespace {
+
+void MarkWith(QWidget& control) {
+    if (qobject_cast<FocusMarkStyle*>(control.style()) != nullptr)
+        return;
     auto* style = new FocusMarkStyle;
-    style->setParent(&box);
-    box.setStyle(style);
+    style->setParent(&control);
+    control.setStyle(style);
+}
+
+} // namespace
+
+void FocusMarkStyle::Mark(QComboBox& box) {
+    MarkWith(box);
+}
+
+void FocusMarkStyle::Mark(QPushButton& button) {
+    MarkWith(button);
 }
 
 void FocusMarkStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
@@ -24,4 +40,17 @@ void FocusMarkStyle::drawComplexControl(ComplexControl control, const QStyleOpti
         subControlRect(CC_ComboBox, box, SC_ComboBoxEditField, widget).adjusted(0, 2, -1, -2);
     focus.backgroundColor = box->palette.color(QPalette::Button);
     drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+}
+
+void FocusMarkStyle::drawControl(ControlElement element, const QStyleOption* option,
+                                 QPainter* painter, const QWidget* widget) const {
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (element != CE_PushButton || button == nullptr || !(button->state & State_HasFocus)) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    // The button drawn as the style draws it after Tab: its outline and focus frame marked.
+    QStyleOptionButton focused = *button;
+    focused.state |= State_KeyboardFocusChange;
+    QProxyStyle::drawControl(element, &focused, painter, widget);
 }

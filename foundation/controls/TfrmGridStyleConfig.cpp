@@ -68,10 +68,14 @@ int fontStyleOf(const QFont& font) {
 }
 
 // The font as the sample paints it: a family the machine lacks (the style files' default
-// "Tahoma") stands for the one painted in its place, which the font dialog lists.
+// "Tahoma") stands for the one painted in its place, which the font dialog lists; and its
+// style by the name the family gives it ("Book"), which the dialog would otherwise look for
+// as "Normal" and, not finding it, open at the family's first style.
 QFont AsShown(const QFont& font) {
+    const QFontInfo painted(font);
     QFont shown = font;
-    shown.setFamily(QFontInfo(font).family());
+    shown.setFamily(painted.family());
+    shown.setStyleName(painted.styleName());
     return shown;
 }
 

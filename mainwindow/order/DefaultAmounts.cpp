@@ -4,12 +4,8 @@
 
 namespace DefaultAmounts {
 
-int FindDefaultAmount(const QStringList& lines, const QString& code) {
-    return DefaultAmountTable::Find(lines, code);
-}
-
 QStringList DefaultAmountFields(const QStringList& lines, const QString& code) {
-    const int index = FindDefaultAmount(lines, code);
+    const int index = DefaultAmountTable::Find(lines, code);
     return index < 0 ? QStringList() : lines[index].split(QLatin1Char(','));
 }
 

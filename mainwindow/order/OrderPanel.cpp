@@ -277,6 +277,8 @@ OrderPanel::OrderPanel(const OrderPanelRoles& host, IOrderRoad& road, QWidget* p
     btnMarketOrder->setText(QStringLiteral("市价下单"));
     btnCancel = Named<QPushButton>(this, "btnCancel");
     btnCancel->setText(QStringLiteral("取消"));
+    for (QPushButton* button : {btnEntrust, btnMarketOrder, btnCancel})
+        FocusMarkStyle::Mark(*button);
     lbledtBuyPrice = InfoField(this, "lbledtBuyPrice");
     lbledtSellPrice = InfoField(this, "lbledtSellPrice");
     lbledtEnableMoney = InfoField(this, "lbledtEnableMoney");
@@ -439,8 +441,10 @@ void OrderPanel::SetHorizontal(bool horizontal) {
 void OrderPanel::SetParkButton(QPushButton* button) {
     parkButton_ = button;
     // The panel's own also while hidden, so that it moves with the panel.
-    if (button != nullptr)
+    if (button != nullptr) {
         button->setParent(this);
+        FocusMarkStyle::Mark(*button);
+    }
     PlaceButtons();
 }
 
@@ -833,7 +837,7 @@ void OrderPanel::cbbEntrustBSChange() {
     SendPriceCheck();
 }
 
-QStringList OrderPanel::FindDefaultAmount(const QString& code) const {
+QStringList OrderPanel::DefaultAmountFields(const QString& code) const {
     return DefaultAmounts::DefaultAmountFields(host_.window.DefaultAmountLines(), code);
 }
 
@@ -858,7 +862,7 @@ void OrderPanel::QuickFillFromQuoteRow() {
         }
     }
     host_.window.SelectQuoteRow(code);
-    const QStringList line = FindDefaultAmount(code);
+    const QStringList line = DefaultAmountFields(code);
     if (!line.isEmpty()) {
         const double offset = NumberTextOr(line.value(3), 0);
         const bool buy = cbbEntrustBS->currentIndex() == 0;
@@ -1042,7 +1046,7 @@ void OrderPanel::LevelPriceCellClicked(TFrameLevelPrice& frame, int row) {
     SelectSide(buy ? 0 : 1);
     SetKp(0);
     edtEntrustAmount->clear();
-    const QStringList line = FindDefaultAmount(code);
+    const QStringList line = DefaultAmountFields(code);
     if (!line.isEmpty()) {
         const double offset = NumberTextOr(line.value(3), 0);
         double value = NumberTextOr(price, 0);

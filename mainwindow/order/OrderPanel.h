@@ -141,7 +141,7 @@ public:
     void WithPriceLinkHeld(const std::function<void()>& fill);
     // The fields of the contract's default-amount line, else of its product's (exact
     // comparison); empty when none.
-    QStringList FindDefaultAmount(const QString& code) const;
+    QStringList DefaultAmountFields(const QString& code) const;
     void cbbEntrustBSChange();
     void cbbEntrustKPChange();
     // The price mode restored at start ([Param] FlashEntrustPrice): 0 fixed, 1 follow.

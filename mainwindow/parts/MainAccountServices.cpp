@@ -19,9 +19,11 @@
 #include "CodecSettings.h"
 #include "FixedText.h"
 #include "IOutsideLibraries.h"
+#include "IWindowCommands.h"
 #include "IdentityInput.h"
 #include "IniFile.h"
 #include "MainMenus.h"
+#include "MainQuotePages.h"
 #include "MainWidgets.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
@@ -38,20 +40,21 @@
 #include "TfrmCA.h"
 #include "TfrmChangePass.h"
 #include "TfrmLock.h"
-#include "TfrmMain.h"
 #include "TfrmSetIdentityInfo.h"
 #include "TfrmSysMsg.h"
 #include "TradeLinkSupervisor.h"
+#include "TradeQueryPages.h"
 #include "WindowLibrary.h"
 #include "WindowMessages.h"
 #include "md5.h"
 #include "uTranslation.h"
 
-MainAccountServices::MainAccountServices(TfrmMain& main, const MainWidgets& widgets,
-                                         AccountSession& session, TradeLinkSupervisor& links,
-                                         IOutsideLibraries& libraries, MiniWindows& minis)
-    : main_(main), minis_(minis), widgets_(widgets), session_(session), links_(links),
-      libraries_(libraries) {}
+MainAccountServices::MainAccountServices(QWidget& main, IWindowCommands& commands,
+                                         const MainWidgets& widgets, AccountSession& session,
+                                         TradeLinkSupervisor& links, IOutsideLibraries& libraries,
+                                         MiniWindows& minis, MainQuotePages& quotes)
+    : main_(main), commands_(commands), minis_(minis), quotes_(quotes), widgets_(widgets),
+      session_(session), links_(links), libraries_(libraries) {}
 
 MainAccountServices::~MainAccountServices() = default;
 
@@ -76,11 +79,21 @@ QStringList MainAccountServices::MarginLineTexts() const {
     return lines;
 }
 
+void MainAccountServices::SetContractList(const QStringList& lines) {
+    session_.SetContractList(lines);
+    widgets_.tradePages->SetContractList(lines);
+    if (queryWindows_ && queryWindows_->marginRatesShowing())
+        queryWindows_->fillMarginRates();
+    else
+        quotes_.LoadExchangePages();
+    libraries_.MarginsArrived();
+}
+
 void MainAccountServices::QueryMarginSettings(const std::string& position) {
     if (position == "e") {
         const QString folder = session_.AccountFolder();
         if (!folder.isEmpty() && TBailInfoFile::Write(folder, marginLines_))
-            main_.SetContractList(MarginLineTexts());
+            SetContractList(MarginLineTexts());
         return;
     }
     // The first page starts a new list: a refresh must not add the lines twice.
@@ -97,7 +110,8 @@ void MainAccountServices::QueryMarginSettings(const std::string& position) {
 
 void MainAccountServices::QueryArbitContracts(int exchange) {
     if (exchange == -1) {
-        main_.queryWindows()->reloadArbitCodes();
+        if (queryWindows_)
+            queryWindows_->reloadArbitCodes();
         return;
     }
     TFuturesZ4Comm* comm = links_.TradeComm();
@@ -165,10 +179,10 @@ void MainAccountServices::NLockScreenClick() {
     HideWindowsForLock();
     lock.setPasswordDigest(passwordDigest());
     lock.setStayOnTop(StayOnTop());
-    const bool confirmExit = main_.ExitConfirmation();
+    const bool confirmExit = commands_.ExitConfirmation();
     const int result = lock.exec();
     lock_ = nullptr;
-    main_.SetExitConfirmation(false);
+    commands_.SetExitConfirmation(false);
     std::vector<QPointer<QWidget>> hidden;
     hidden.swap(hiddenByLock_);
     if (result == QDialog::Accepted) {
@@ -192,7 +206,7 @@ void MainAccountServices::NLockScreenClick() {
         window->raise();
         window->activateWindow();
         // The question only had to go for the program's end after a failed unlock.
-        main_.SetExitConfirmation(confirmExit);
+        commands_.SetExitConfirmation(confirmExit);
     } else {
         main_.close();
     }

@@ -22,8 +22,10 @@
 
 class AccountSession;
 class IOutsideLibraries;
+class IWindowCommands;
+class MainQuotePages;
 class MiniWindows;
-class TfrmMain;
+class QueryWindows;
 class TradeLinkSupervisor;
 struct MainWidgets;
 
@@ -39,12 +41,15 @@ class MainAccountServices : public IAccountSecurityHost,
                             public IBillOutputs,
                             public IMarginAnswerHost {
 public:
-    // The session's requests go on the supervisor's trade link; a changed trading
-    // password is told to `libraries`.
-    MainAccountServices(TfrmMain& main, const MainWidgets& widgets, AccountSession& session,
-                        TradeLinkSupervisor& links, IOutsideLibraries& libraries,
-                        MiniWindows& minis);
+    // `main` is the parent of the account's windows; the session's requests go on the
+    // supervisor's trade link; a changed trading password and the margins' arrival are
+    // told to `libraries`.
+    MainAccountServices(QWidget& main, IWindowCommands& commands, const MainWidgets& widgets,
+                        AccountSession& session, TradeLinkSupervisor& links,
+                        IOutsideLibraries& libraries, MiniWindows& minis, MainQuotePages& quotes);
     ~MainAccountServices() override;
+    // The margin-rate and arbitrage-code windows, built after the services.
+    void AttachQueryWindows(QueryWindows& windows) { queryWindows_ = &windows; }
 
     // The bill page's controls fill the trade page "结算单查询".
     void attachBillPage(QWidget* tradePage);
@@ -80,6 +85,9 @@ public:
     void AppendMarginLine(const std::string& line) override;
     // The margin lines as texts, for the contract lists of the pages and dialogs.
     QStringList MarginLineTexts() const;
+    // The contract list the completed margin lines make: the trade pages, the margin
+    // window or the exchange pages, and the outside libraries take it.
+    void SetContractList(const QStringList& lines);
 
     // IAccountQueryHost (IsLinkUp serves IAccountSecurityHost and IBillQueries too,
     // ConfirmBill IBillQueries, QueryMarginSettings IMarginAnswerHost)
@@ -112,8 +120,11 @@ private:
     QString passwordDigest() const;
     void HideWindowsForLock();
 
-    TfrmMain& main_;
+    QWidget& main_;
+    IWindowCommands& commands_;
     MiniWindows& minis_;
+    MainQuotePages& quotes_;
+    QueryWindows* queryWindows_ = nullptr;
     const MainWidgets& widgets_;
     AccountSession& session_;
     TradeLinkSupervisor& links_;

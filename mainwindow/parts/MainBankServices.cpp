@@ -93,7 +93,7 @@ void MainBankServices::ShowEntrustHint(int kind, const QString& text) {
 }
 
 void MainBankServices::RequeryFund() {
-    links_.QueryFund();
+    links_.Receiving().QueryFund();
 }
 
 void MainBankServices::QueryBankTransfers() {
@@ -116,7 +116,7 @@ void MainBankServices::RefreshBankPage() {
         return;
     }
     LoadTransferBanks();
-    links_.QueryFund();
+    links_.Receiving().QueryFund();
     if (TradeQueryPages* pages = widgets_.tradePages)
         if (StringGrid* grid = pages->TradeGrid(BankGridName()))
             ControlTag::setHint(grid, QString());

@@ -1,28 +1,31 @@
 #include "MainFrameServices.h"
 
 #include <QScreen>
+#include <QWidget>
 
 #include "AccountSession.h"
 #include "CodecSettings.h"
+#include "EntrustPlugins.h"
 #include "ISoundManager.h"
+#include "IWindowCommands.h"
 #include "MainAccountServices.h"
 #include "MessageHook.h"
 #include "MessageLines.h"
 #include "MiniWindows.h"
 #include "OperatorRecord.h"
 #include "StatusSounds.h"
-#include "TfrmMain.h"
 #include "TradeIniFile.h"
 #include "TradeLinkSupervisor.h"
 #include "TrayIconHandler.h"
 #include "ViewOptions.h"
 #include "WindowMessages.h"
 
-MainFrameServices::MainFrameServices(TfrmMain& window, AccountSession& session,
-                                     TradeLinkSupervisor& links, MainAccountServices& account,
-                                     MessageLines& lines, MiniWindows& minis)
-    : window_(window), session_(session), links_(links), account_(account), lines_(lines),
-      minis_(minis) {}
+MainFrameServices::MainFrameServices(QWidget& window, IWindowCommands& commands,
+                                     AccountSession& session, TradeLinkSupervisor& links,
+                                     MainAccountServices& account, MessageLines& lines,
+                                     MiniWindows& minis, EntrustPlugins& plugins)
+    : window_(window), commands_(commands), session_(session), links_(links), account_(account),
+      lines_(lines), minis_(minis), plugins_(plugins) {}
 
 MainFrameServices::~MainFrameServices() = default;
 
@@ -34,15 +37,15 @@ void MainFrameServices::Build(const ViewWidgets& widgets, const ExchangeClocks& 
 }
 
 void MainFrameServices::MenuCommand(const QString& itemName) {
-    window_.MenuCommand(itemName);
+    commands_.MenuCommand(itemName);
 }
 
 void MainFrameServices::ApplyStayOnTop(bool onTop) {
-    window_.ApplyStayOnTop(onTop);
+    commands_.ApplyStayOnTop(onTop);
 }
 
 void MainFrameServices::ClearExitConfirmation() {
-    window_.SetExitConfirmation(false);
+    commands_.SetExitConfirmation(false);
 }
 
 bool MainFrameServices::IsScreenLocked() const {
@@ -62,12 +65,12 @@ QWidget* MainFrameServices::ApplicationWindow() const {
 }
 
 QString MainFrameServices::ExitCaption() const {
-    return window_.ParamCaption();
+    return commands_.ParamCaption();
 }
 
 void MainFrameServices::QuitProgram() {
     // The tray menu asked already.
-    window_.SetExitConfirmation(false);
+    commands_.SetExitConfirmation(false);
     window_.close();
 }
 
@@ -96,15 +99,15 @@ void MainFrameServices::WriteLog(int kind, const QString& text) {
 }
 
 void MainFrameServices::OpenEntrustLog() {
-    window_.OpenEntrustLog();
+    commands_.OpenEntrustLog();
 }
 
 void MainFrameServices::OpenSystemMessages(int kind) {
-    window_.OpenSystemMessages(kind);
+    commands_.OpenSystemMessages(kind);
 }
 
 void MainFrameServices::ChangeSite() {
-    window_.pnlChangeSiteDblClick();
+    commands_.ChangeSite();
 }
 
 bool MainFrameServices::SpeakerOption() const {
@@ -129,7 +132,7 @@ void MainFrameServices::WriteTradeIniBool(const QString& section, const QString&
 }
 
 void MainFrameServices::ResizeEntrustPlugin() {
-    window_.ResizeEntrustPlugin();
+    plugins_.Resize();
 }
 
 int MainFrameServices::ScreenHeight() const {

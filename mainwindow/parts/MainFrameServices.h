@@ -10,13 +10,15 @@
 #include "IViewOptionsHost.h"
 
 class AccountSession;
+class EntrustPlugins;
 class ExchangeClocks;
+class IWindowCommands;
 class MainAccountServices;
 class MessageHook;
 class MessageLines;
 class StatusSounds;
 class MiniWindows;
-class TfrmMain;
+class QWidget;
 class TradeLinkSupervisor;
 class TrayIconHandler;
 class ViewOptions;
@@ -33,9 +35,11 @@ class MainFrameServices : public IMainMenusHost,
                           public IStatusSoundsHost,
                           public IViewOptionsHost {
 public:
-    // The status line shows the supervisor's links; the lock is the account services'.
-    MainFrameServices(TfrmMain& window, AccountSession& session, TradeLinkSupervisor& links,
-                      MainAccountServices& account, MessageLines& lines, MiniWindows& minis);
+    // `window` is the parent of the tray handler, the hook and the sounds; the status line
+    // shows the supervisor's links; the lock is the account services'.
+    MainFrameServices(QWidget& window, IWindowCommands& commands, AccountSession& session,
+                      TradeLinkSupervisor& links, MainAccountServices& account, MessageLines& lines,
+                      MiniWindows& minis, EntrustPlugins& plugins);
     ~MainFrameServices() override;
     MainFrameServices(const MainFrameServices&) = delete;
     MainFrameServices& operator=(const MainFrameServices&) = delete;
@@ -86,12 +90,14 @@ public:
     int ScreenHeight() const override;
 
 private:
-    TfrmMain& window_;
+    QWidget& window_;
+    IWindowCommands& commands_;
     AccountSession& session_;
     TradeLinkSupervisor& links_;
     MainAccountServices& account_;
     MessageLines& lines_;
     MiniWindows& minis_;
+    EntrustPlugins& plugins_;
     // Children of the window.
     TrayIconHandler* trayHandler_ = nullptr;
     MessageHook* hook_ = nullptr;

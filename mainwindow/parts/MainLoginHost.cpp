@@ -247,7 +247,7 @@ void MainLoginHost::ApplySiteAnswer(const TSiteAnswer& answer) {
     if (answer.agentClientSetup)
         record.AgentClientSetupEnabled = *answer.agentClientSetup;
     record.LoginSiteFlag24 = answer.lastOperatorFlag;
-    links_.SetSiteNames(answer.tradeSiteName, answer.pushSiteName);
+    links_.Sites().SetSiteNames(answer.tradeSiteName, answer.pushSiteName);
     widgets_.tradePages->SetInvertedRiskRatio(answer.riskRatioInverted);
 }
 

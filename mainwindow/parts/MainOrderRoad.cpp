@@ -34,13 +34,17 @@ MainOrderRoad::MainOrderRoad(QWidget& window, const MainWidgets& widgets, IMessa
                              AccountSession& session, TradeLinkSupervisor& links,
                              const IPanelContracts& contracts)
     : window_(window), widgets_(widgets), lines_(lines), session_(session), links_(links),
-      contracts_(contracts), sender_(std::make_unique<EntrustSender>(*this)),
-      cancels_(std::make_unique<OrderCancels>(window, widgets, lines, session, links, *this)) {}
+      contracts_(contracts), options_(session), checks_(session, links, options_),
+      sender_(std::make_unique<EntrustSender>(*this)),
+      cancels_(std::make_unique<OrderCancels>(window, widgets, lines, session, links, *this)),
+      answerDialogs_(*cancels_) {}
 
 MainOrderRoad::~MainOrderRoad() = default;
 
 void MainOrderRoad::AttachPanel(OrderPanel& panel) {
-    answers_ = std::make_unique<MainOrderAnswers>(*this, *this, panel);
+    answers_ = std::make_unique<MainOrderAnswers>(*this, answerDialogs_, panel);
+    checks_.AttachAnswers(*answers_);
+    answerTargets_.Attach(*answers_);
     followUps_ = std::make_unique<FollowUpOrders>(*this);
 }
 
@@ -169,7 +173,7 @@ bool MainOrderRoad::ConfirmEntrustSet() const {
 }
 
 bool MainOrderRoad::ReverseModeActive() const {
-    return positionDialogs_->ReverseModeActive();
+    return answerDialogs_.Positions().ReverseModeActive();
 }
 
 ITradeLink* MainOrderRoad::TradeLinkNow() {
@@ -249,9 +253,7 @@ QString MainOrderRoad::FindContractEntry(const QString& code) const {
 }
 
 void MainOrderRoad::QueryContractInfo(const QString& code) {
-    TFuturesZ4Comm* trade = links_.TradeComm();
-    if (trade && links_.IsLinkUp(0) && trade->CheckContract(CodeRecord(code)) && answers_)
-        answers_->ContractAsked(code);
+    checks_.QueryContractInfo(code);
 }
 
 void MainOrderRoad::PlayEventSound(char status) {
@@ -265,138 +267,6 @@ bool MainOrderRoad::FillEntrustSet() const {
 
 TradeQueryPages* MainOrderRoad::TradePages() const {
     return widgets_.tradePages;
-}
-
-TfrmMiniEntrust* MainOrderRoad::ShowingMiniEntrust() const {
-    return minis_ ? minis_->ShowingMiniEntrust() : nullptr;
-}
-
-bool MainOrderRoad::ModifyPriceShowing() const {
-    return cancels_->ModifyPriceDialog() != nullptr;
-}
-
-void MainOrderRoad::ModifyPriceLimits(long long upLimit, long long downLimit, long long step) {
-    if (TfrmModiPrice* dialog = cancels_->ModifyPriceDialog())
-        dialog->SetContractValues(upLimit, downLimit, step);
-}
-
-bool MainOrderRoad::HoldDialogWaiting() const {
-    return positionDialogs_->HoldDialogWaiting();
-}
-
-void MainOrderRoad::HoldDialogContract(TBizUnpacker& reader) {
-    positionDialogs_->HoldDialogContract(reader);
-}
-
-bool MainOrderRoad::LockDialogWaiting() const {
-    return positionDialogs_->LockDialogWaiting();
-}
-
-void MainOrderRoad::LockDialogContract(TBizUnpacker& reader) {
-    positionDialogs_->LockDialogContract(reader);
-}
-
-OrderInput MainOrderRoad::CodeRecord(const QString& code) const {
-    OrderInput record{};
-    FillOrderHead(record.fund_account, record.password, record.op_station);
-    FixedText::write(record.contract_code, code.trimmed().toStdString());
-    return record;
-}
-
-bool MainOrderRoad::IsTradeLinkUp() const {
-    return links_.IsLinkUp(0);
-}
-
-bool MainOrderRoad::BillUnconfirmed() const {
-    return session_.BillUnconfirmed();
-}
-
-bool MainOrderRoad::OpenWithoutBillRight() const {
-    return session_.OpenWithoutBillRight();
-}
-
-std::vector<TradingCodeEntry> MainOrderRoad::TradingCodes() const {
-    return session_.TradingCodeList();
-}
-
-bool MainOrderRoad::CheckContractText(const QString& code, ContractQuoteRecord& record) {
-    TFuturesZ4Comm* trade = links_.TradeComm();
-    return trade && trade->CheckContractText(code.trimmed().toStdString(), record);
-}
-
-void MainOrderRoad::QueryEnableAmount(const QString& code, const QString& bs, const QString& kp,
-                                      const QString& price, const QString& hedge) {
-    TFuturesZ4Comm* trade = links_.TradeComm();
-    if (!links_.IsLinkUp(0) || trade == nullptr)
-        return;
-    OrderInput record = CodeRecord(code);
-    FixedText::write(record.entrust_bs, bs.toStdString());
-    FixedText::write(record.futures_direction, kp.toStdString());
-    FixedText::write(record.futu_entrust_price, price.toStdString());
-    FixedText::write(record.hedge_type, hedge.toStdString());
-    trade->CheckEntrustPrice(record);
-    AfterRequestHook(ServerFunction::CheckEntrustPrice);
-}
-
-void MainOrderRoad::QueryTradeAccountInfo() {
-    if (TFuturesZ4Comm* trade = links_.TradeComm())
-        trade->QueryTradeAccountInfo(session_.UserInfo());
-}
-
-bool MainOrderRoad::ShfeMarketToLimitPrice() const {
-    return session_.Operator().record().ShfeMOrderToHLPrice != 0;
-}
-
-bool MainOrderRoad::DonotClearLastEntrustData() const {
-    return session_.Operator().record().DonotClearLastEntrustData != 0;
-}
-
-bool MainOrderRoad::AutoJumpToQuery() const {
-    const TradeSettings* settings = session_.Settings();
-    return settings && settings->AutoJumpToQuery;
-}
-
-bool MainOrderRoad::UsePriceLink() const {
-    return session_.Operator().record().UsePriceLink != 0;
-}
-
-bool MainOrderRoad::FollowAsLastPrice() const {
-    const TradeSettings* settings = session_.Settings();
-    return settings && settings->FollowAsLastPrice;
-}
-
-bool MainOrderRoad::OpenDropTodayAndHis() const {
-    return session_.Operator().record().OpenDropTodayAndHis != 0;
-}
-
-bool MainOrderRoad::ShFirstCloseToday() const {
-    return session_.Operator().record().SHFirstCloseToday != 0;
-}
-
-int MainOrderRoad::NormalDefaultKp() const {
-    const TradeSettings* settings = session_.Settings();
-    return settings ? settings->NormalDefaultKp : 0;
-}
-
-bool MainOrderRoad::AutoToStable() const {
-    const TradeSettings* settings = session_.Settings();
-    return settings && settings->AutoToStable;
-}
-
-IContractAnswerTarget* MainOrderRoad::ContractAnswerTarget() {
-    return answers_.get();
-}
-
-IOrderEntryTarget* MainOrderRoad::OrderEntryTarget() {
-    return answers_.get();
-}
-
-IOrderHintTarget* MainOrderRoad::OrderHintTarget() {
-    return answers_.get();
-}
-
-IOrderRefreshQueries* MainOrderRoad::OrderRefreshQueries() {
-    return answers_.get();
 }
 
 void MainOrderRoad::EntrustAnswered(int handle, int entrustNo) {

@@ -6,13 +6,9 @@
 
 #include "IEntrustSendHost.h"
 #include "IFollowUpHost.h"
-#include "IOrderAnswerDialogs.h"
-#include "IOrderAnswerTargets.h"
 #include "IOrderAnswerWindow.h"
-#include "IOrderDialogHost.h"
 #include "IOrderNumbers.h"
-#include "IPanelOrderChecks.h"
-#include "IPanelOrderOptions.h"
+#include "OrderRoadRoles.h"
 #include "PushRecords.h"
 
 class AccountSession;
@@ -33,18 +29,14 @@ struct MainWidgets;
 
 // The main window's order road below its panels: the sender every order entry uses, the
 // follow-up orders (refill, reprice, reverse) and the answers to orders. It owns the three
-// and is the host they see; it answers the order panels' checks and options of an order,
-// and the parked-order editor's.
+// and is the host the sender and the follow-ups see and the window the answers fill; the
+// checks and options of an order that the order panels and the parked-order editor ask,
+// the dialogs the answers fill and the answers' receivers are role objects it holds.
 // It sends on the supervisor's trade link with the session's request head; the panel and
 // the pages it reaches through the widgets, the mini order window through its part.
 class MainOrderRoad : public IEntrustSendHost,
                       public IFollowUpHost,
                       public IOrderAnswerWindow,
-                      public IOrderAnswerDialogs,
-                      public IPanelOrderChecks,
-                      public IPanelOrderOptions,
-                      public IOrderDialogHost,
-                      public IOrderAnswerTargets,
                       public IOrderNumbers {
 public:
     // Contract entries are looked up in `contracts`; `window` carries the posts of the
@@ -59,9 +51,16 @@ public:
     // Once the order panel exists: the order answers fill it.
     void AttachPanel(OrderPanel& panel);
     // Once the position dialogs exist: contract answers go to the one waiting for one.
-    void AttachPositionDialogs(PositionDialogs& dialogs) { positionDialogs_ = &dialogs; }
+    void AttachPositionDialogs(PositionDialogs& dialogs) {
+        answerDialogs_.AttachPositionDialogs(dialogs);
+    }
     // Once the mini windows exist: the order answers fill the mini order window too.
-    void AttachMiniWindows(MiniWindows& minis) { minis_ = &minis; }
+    void AttachMiniWindows(MiniWindows& minis) { answerDialogs_.AttachMiniWindows(minis); }
+    // The order panels' options and checks; the parked-order editor's host is the checks.
+    OrderOptions& Options() { return options_; }
+    OrderChecks& Checks() { return checks_; }
+    // Where the order answers go, each role to the answers part.
+    IOrderAnswerTargets& AnswerTargets() { return answerTargets_; }
     EntrustSender* Sender() const { return sender_.get(); }
     FollowUpOrders* FollowUps() const { return followUps_.get(); }
     MainOrderAnswers* Answers() const { return answers_.get(); }
@@ -98,49 +97,13 @@ public:
                           long long openLots) override;
     std::uint32_t TickCount() const override;
 
-    // IOrderAnswerWindow (QueryContractInfo serves IPanelOrderChecks too)
+    // IOrderAnswerWindow
     void ShowEntrustHint(int kind, const QString& text) override;
     QString FindContractEntry(const QString& code) const override;
     void QueryContractInfo(const QString& code) override;
     void PlayEventSound(char status) override;
     bool FillEntrustSet() const override;
     TradeQueryPages* TradePages() const override;
-
-    // IOrderAnswerDialogs
-    TfrmMiniEntrust* ShowingMiniEntrust() const override;
-    bool ModifyPriceShowing() const override;
-    void ModifyPriceLimits(long long upLimit, long long downLimit, long long step) override;
-    bool HoldDialogWaiting() const override;
-    void HoldDialogContract(TBizUnpacker& reader) override;
-    bool LockDialogWaiting() const override;
-    void LockDialogContract(TBizUnpacker& reader) override;
-
-    // IPanelOrderChecks (CheckContractText serves IOrderDialogHost too)
-    bool IsTradeLinkUp() const override;
-    bool BillUnconfirmed() const override;
-    bool OpenWithoutBillRight() const override;
-    std::vector<TradingCodeEntry> TradingCodes() const override;
-    bool CheckContractText(const QString& code, ContractQuoteRecord& record) override;
-    void QueryEnableAmount(const QString& code, const QString& bs, const QString& kp,
-                           const QString& price, const QString& hedge) override;
-    void QueryTradeAccountInfo() override;
-
-    // IPanelOrderOptions (OpenDropTodayAndHis serves IOrderDialogHost too)
-    bool ShfeMarketToLimitPrice() const override;
-    bool DonotClearLastEntrustData() const override;
-    bool AutoJumpToQuery() const override;
-    bool UsePriceLink() const override;
-    bool FollowAsLastPrice() const override;
-    bool OpenDropTodayAndHis() const override;
-    bool ShFirstCloseToday() const override;
-    int NormalDefaultKp() const override;
-    bool AutoToStable() const override;
-
-    // IOrderAnswerTargets: the order answers go to the answers part.
-    IContractAnswerTarget* ContractAnswerTarget() override;
-    IOrderEntryTarget* OrderEntryTarget() override;
-    IOrderHintTarget* OrderHintTarget() override;
-    IOrderRefreshQueries* OrderRefreshQueries() override;
 
     // IOrderNumbers: called on the kit's thread; the follow-ups learn the number on the
     // UI thread.
@@ -153,8 +116,6 @@ private:
     // The positions are on the page shown: the fund and position pages, and the order
     // page with its positions ticked.
     bool PositionsShowing() const;
-    // An order record's head with the contract code, for the checks.
-    OrderInput CodeRecord(const QString& code) const;
 
     QWidget& window_;
     const MainWidgets& widgets_;
@@ -162,10 +123,13 @@ private:
     AccountSession& session_;
     TradeLinkSupervisor& links_;
     const IPanelContracts& contracts_;
-    PositionDialogs* positionDialogs_ = nullptr;
-    MiniWindows* minis_ = nullptr;
+    OrderOptions options_;
+    OrderChecks checks_;
+    OrderAnswerTargets answerTargets_;
     std::unique_ptr<EntrustSender> sender_;
     std::unique_ptr<MainOrderAnswers> answers_;
     std::unique_ptr<FollowUpOrders> followUps_;
     std::unique_ptr<OrderCancels> cancels_;
+    // Reaches the cancels: declared after them.
+    OrderAnswerDialogs answerDialogs_;
 };

@@ -268,7 +268,7 @@ void MainQuotePages::PriceLinkFromQuote(const QuotePriceLink& link) {
     panel.cbbEntrustCodeChange();
     panel.cbbEntrustCodeExit();
     std::optional<PriceLinkAmounts> amounts;
-    const QStringList line = panel.FindDefaultAmount(link.code);
+    const QStringList line = panel.DefaultAmountFields(link.code);
     if (!line.isEmpty()) {
         PriceLinkAmounts row;
         row.buyLots = line.value(1).trimmed();

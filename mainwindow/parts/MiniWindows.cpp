@@ -58,8 +58,9 @@ void MiniWindows::mniMiniEntrustClick() {
     };
     options.mainMarketBusy = [this] { return !widgets_.orderPanel->btnMarketOrder->isEnabled(); };
 
-    auto* mini = new TfrmMiniEntrust(OrderPanelRoles(orders_, orders_, panelWindow_),
-                                     *orders_.Sender(), options, &window_);
+    auto* mini =
+        new TfrmMiniEntrust(OrderPanelRoles(orders_.Checks(), orders_.Options(), panelWindow_),
+                            *orders_.Sender(), options, &window_);
     miniEntrust_ = mini;
     widgets_.orderPanel->CopyEntryTo(mini->Panel());
     if (widgets_.orderPanel->cbbEntrustCode->count() > 0) {

@@ -1,6 +1,7 @@
 #include "OrderPanelSurroundings.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QTextStream>
 
 #include "AccountSession.h"
@@ -12,9 +13,12 @@
 #include "MainQuotePages.h"
 #include "MainWidgets.h"
 #include "MiniWindows.h"
+#include "OperatorRecord.h"
+#include "OrderPanel.h"
 #include "PluginHostCodes.h"
 #include "QuotePages.h"
 #include "ShortcutLists.h"
+#include "ShownTabs.h"
 #include "TRCCommnGrid.h"
 #include "TradeIniFile.h"
 #include "TradeQueryPages.h"
@@ -67,8 +71,8 @@ int OrderPanelSurroundings::DefaultFocusFieldOf(const QString& fieldOrder) {
     return EntrustFieldOrder::DefaultFocusField(fieldOrder);
 }
 
-int OrderPanelSurroundings::FindDefaultAmount(const QString& code) const {
-    return DefaultAmounts::FindDefaultAmount(defaultAmountLines_, code);
+QStringList OrderPanelSurroundings::DefaultAmountFields(const QString& code) const {
+    return DefaultAmounts::DefaultAmountFields(defaultAmountLines_, code);
 }
 
 // The keys and defaults
@@ -162,4 +166,30 @@ bool OrderPanelSurroundings::GeneralEntrustMode() const {
 
 void OrderPanelSurroundings::ClearPluginEntry() {
     plugins_.SendCommand(PluginCommand::ClearOrRefresh);
+}
+
+void OrderPanelSurroundings::ApplyEntrustOptions() {
+    const TROperator& record = session_.Operator().record();
+    ShowTab(*widgets_.tradePages, TradeQueryPages::PagePreEntrust, record.UsePreEntrust != 0);
+    ArrangeEntrustButtons();
+}
+
+void OrderPanelSurroundings::ArrangeEntrustButtons() {
+    const TROperator& record = session_.Operator().record();
+    widgets_.orderPanel->ArrangeButtons(session_.Settings() && session_.Settings()->MarketOrder,
+                                        record.UsePreEntrust != 0, record.UseCancel != 0);
+}
+
+void OrderPanelSurroundings::ExpandShortcutKey(QLineEdit* edit) const {
+    const QString text = edit->text();
+    if (text.size() != 1)
+        return;
+    const QChar key = text.at(0).toUpper();
+    const int index = key.isDigit() ? key.unicode() - '0'
+                      : (key >= QLatin1Char('A') && key <= QLatin1Char('Z'))
+                          ? key.unicode() - 'A' + 10
+                          : -1;
+    const QString entry = ShortcutContract(index);
+    if (!entry.isEmpty())
+        edit->setText(entry);
 }

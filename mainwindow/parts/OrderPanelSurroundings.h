@@ -10,6 +10,7 @@ class EntrustPlugins;
 class IMessageLines;
 class MainQuotePages;
 class MiniWindows;
+class QLineEdit;
 class ShortcutLists;
 class StringGrid;
 struct MainWidgets;
@@ -42,8 +43,14 @@ public:
     // The first of "合约|买卖|开平|价格|数量|" in the user's order, 1 to 5; 1 for an empty
     // or unknown order.
     static int DefaultFocusFieldOf(const QString& fieldOrder);
-    // The index of the code's line of DefaultAmount.csv, else of its product's; -1 when none.
-    int FindDefaultAmount(const QString& code) const;
+    // The fields of the code's line of DefaultAmount.csv, else of its product's.
+    QStringList DefaultAmountFields(const QString& code) const;
+    // A code edit holding one key takes that key's shortcut entry, as the order panel's.
+    void ExpandShortcutKey(QLineEdit* edit) const;
+    // The parked-order page and button, and the panel's cancel button, by their options.
+    void ApplyEntrustOptions();
+    // The order panel's market-order, parked-order and clear buttons by their options.
+    void ArrangeEntrustButtons();
 
     // IPanelEntryKeys
     bool UpDownTab() const override;

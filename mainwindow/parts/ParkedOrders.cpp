@@ -1,9 +1,11 @@
 #include "ParkedOrders.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "AccountSession.h"
 #include "ArbitOrderInput.h"
@@ -11,11 +13,13 @@
 #include "EntrustPlugins.h"
 #include "EntrustSender.h"
 #include "FixedText.h"
+#include "IMessageLines.h"
 #include "IWindowCommands.h"
 #include "MainOrderRoad.h"
 #include "MainWidgets.h"
 #include "OrderInput.h"
 #include "OrderPanel.h"
+#include "OrderPanelValidator.h"
 #include "OrderPurpose.h"
 #include "PreEntrustPage.h"
 #include "StringGrid.h"
@@ -50,7 +54,7 @@ int parkedKpIndex(const QString& word, int items) {
 } // namespace
 
 bool ParkedOrders::BillUnconfirmed() const {
-    return orders_.BillUnconfirmed() && !orders_.OpenWithoutBillRight();
+    return orders_.Checks().BillUnconfirmed() && !orders_.Checks().OpenWithoutBillRight();
 }
 
 bool ParkedOrders::SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
@@ -70,7 +74,7 @@ bool ParkedOrders::RunPreModifyDialog() {
     const OrderPanel& panel = *widgets_.orderPanel;
     const TfrmPreMody::Captions captions{panel.lblEntrustCode->text(), panel.lblFutuAccount->text(),
                                          panel.lblHedge->text()};
-    TfrmPreMody dialog(orders_, *grid, grid->currentRow(), captions, &window_);
+    TfrmPreMody dialog(orders_.Checks(), *grid, grid->currentRow(), captions, &window_);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -101,7 +105,7 @@ void ParkedOrders::LoadParkedIntoPanel(const ParkedOrderRow& row) {
     panel.cbbEntrustKP->setCurrentIndex(parkedKpIndex(row.openClose, panel.cbbEntrustKP->count()));
     panel.edtEntrustPrice->setText(row.price);
     panel.edtEntrustAmount->setText(row.lots);
-    orders_.QueryEnableAmount(
+    orders_.Checks().QueryEnableAmount(
         row.code, ControlTag::hint(panel.cbbEntrustBS), ControlTag::hint(panel.cbbEntrustKP),
         row.price, panel.chkHedge->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
@@ -112,4 +116,25 @@ bool ParkedOrders::OpenGeneralEntrust() {
 
 void ParkedOrders::PluginCommand(int command, const QString& text) {
     plugins_.SendPluginText(command, text);
+}
+
+void ParkedOrders::BuildParkButton() {
+    auto* button = new QPushButton(TransText(QStringLiteral("预埋"), '0'), &window_);
+    button->setObjectName(QStringLiteral("btnPreEntrust"));
+    button->setVisible(false);
+    widgets_.orderPanel->SetParkButton(button);
+    QObject::connect(button, &QPushButton::clicked, &window_, [this] { btnPreEntrustClick(); });
+}
+
+bool ParkedOrders::btnPreEntrustClick() {
+    const OrderPanelVerdict verdict =
+        OrderPanelValidator::Validate(widgets_.orderPanel->ReadPanel());
+    if (!verdict.ok) {
+        lines_.ShowReturnMessage(0, TransText(verdict.fault, '0'));
+        return false;
+    }
+    if (widgets_.tradePages->PreEntrust().ParkOrder(verdict.record))
+        return true;
+    lines_.ShowReturnMessage(0, TransText(QStringLiteral("预埋单保存失败！"), '0'));
+    return false;
 }

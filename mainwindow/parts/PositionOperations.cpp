@@ -172,7 +172,7 @@ void PositionOperations::FastClosePosition(StringGrid* grid, int row) {
     if (freePending)
         pending = FetchPendingCloses();
     ContractQuoteRecord quote{};
-    if (!orders_.CheckContractText(position.code, quote)) {
+    if (!orders_.Checks().CheckContractText(position.code, quote)) {
         box(&window_, "取合约当前价格失败!", MessageTitles::operationHint());
         return;
     }
@@ -261,7 +261,7 @@ void PositionOperations::btnQuickDropClick() {
         return;
     }
     ContractQuoteRecord quote{};
-    if (!orders_.CheckContractText(position.code, quote)) {
+    if (!orders_.Checks().CheckContractText(position.code, quote)) {
         box(&window_, "获取合约当前价格失败!", MessageTitles::operationHint());
         return;
     }
@@ -305,7 +305,7 @@ void PositionOperations::btnQuickDropClick() {
 
 void PositionOperations::ReversePosition(bool marketReverse) {
     const QString caption = word(marketReverse ? "市价反手" : "反向开仓");
-    if (orders_.BillUnconfirmed() && !orders_.OpenWithoutBillRight()) {
+    if (orders_.Checks().BillUnconfirmed() && !orders_.Checks().OpenWithoutBillRight()) {
         box(&window_, "帐单尚未确认！", caption);
         return;
     }
@@ -359,7 +359,7 @@ void PositionOperations::ReversePosition(bool marketReverse) {
             orders_.QueryContractInfo(position.code);
         } else {
             ContractQuoteRecord quote{};
-            if (orders_.CheckContractText(position.code, quote))
+            if (orders_.Checks().CheckContractText(position.code, quote))
                 dialog.edtEntrustPrice->setText(stepped(snapshotPrice(
                     position.longSide ? quote.buy_high_price : quote.sale_low_price)));
         }
@@ -369,7 +369,7 @@ void PositionOperations::ReversePosition(bool marketReverse) {
         QString price = QStringLiteral("0");
         if (!ExchangeRules::TakesMarketOrders(position.exchange)) {
             ContractQuoteRecord quote{};
-            if (!orders_.CheckContractText(position.code, quote)) {
+            if (!orders_.Checks().CheckContractText(position.code, quote)) {
                 box(&window_, "取合约当前价格失败!", MessageTitles::hint());
                 return;
             }
@@ -442,7 +442,7 @@ void PositionOperations::FastLockPosition() {
     if (position.code.isEmpty())
         return;
     ContractQuoteRecord quote{};
-    if (!orders_.CheckContractText(position.code, quote)) {
+    if (!orders_.Checks().CheckContractText(position.code, quote)) {
         box(&window_, "获取合约当前价格失败！", MessageTitles::operationHint());
         return;
     }
@@ -472,7 +472,7 @@ void PositionOperations::FastLockPosition() {
 }
 
 void PositionOperations::mniNLockHoldClick() {
-    if (orders_.BillUnconfirmed() && !orders_.OpenWithoutBillRight()) {
+    if (orders_.Checks().BillUnconfirmed() && !orders_.Checks().OpenWithoutBillRight()) {
         box(&window_, "帐单尚未确认！", word("锁仓"));
         return;
     }

@@ -139,7 +139,7 @@ IBookingAnswerHost* SessionAnswers::BookingAnswerHost() {
 }
 
 void SessionAnswers::btnRefreshClick() {
-    links_.btnRefreshClick();
+    links_.Restore().btnRefreshClick();
 }
 
 void SessionAnswers::ReloadProxyGroup() {

@@ -79,18 +79,28 @@ void TellUnknown(IMessageLines& lines, const std::vector<OrderFateWatch::Order>&
 TradeLinkSupervisor::TradeLinkSupervisor(QWidget& window, IWindowMessages& messages,
                                          const MainWidgets& widgets, AccountSession& session,
                                          MainWindowTimers& timers)
-    : window_(window), messages_(messages), widgets_(widgets), session_(session), timers_(timers) {}
+    : window_(window), messages_(messages), widgets_(widgets), session_(session), timers_(timers),
+      receiving_(window, widgets, session, workers_, orderFate_),
+      sites_(*this, widgets, session, timers), restore_(*this, widgets, session), handOver_(*this) {
+}
 
 void TradeLinkSupervisor::AttachParts(const Parts& parts) {
     lines_ = &parts.lines;
     login_ = &parts.login;
     orders_ = &parts.orders;
-    quotes_ = &parts.quotes;
     plugins_ = &parts.plugins;
     answers_ = &parts.answers;
     account_ = &parts.account;
-    outside_ = &parts.outside;
     libraries_ = &parts.libraries;
+    receiving_.AttachParts(parts.lines, parts.plugins, parts.outside);
+    sites_.AttachLogin(parts.login);
+    restore_.AttachParts(parts.login, parts.quotes);
+    forwarding_.AttachParts(parts.plugins, parts.outside);
+    handOver_.AttachParts({.quotes = parts.quotes,
+                           .orders = parts.orders,
+                           .plugins = parts.plugins,
+                           .outside = parts.outside,
+                           .libraries = parts.libraries});
 }
 
 TradeLinkSupervisor::~TradeLinkSupervisor() = default;
@@ -106,7 +116,7 @@ LinkSide TradeLinkSupervisor::Side() {
                              .startup = answers_,
                              .margins = account_,
                              .targets = answers_,
-                             .orders = orders_};
+                             .orders = &orders_->AnswerTargets()};
     return {.answers = answers,
             .settings = &session_,
             .events = this,
@@ -139,10 +149,10 @@ bool TradeLinkSupervisor::OpenLink(bool tradeLink) {
                                                 : link->PushErrorText(code));
     };
     if (tradeLink) {
-        link->ConfigureTrade(Endpoint(TradeLink), ProxySettings());
+        link->ConfigureTrade(sites_.Endpoint(TradeLink), sites_.ProxySettings());
         link->NewTradeLink();
     } else {
-        link->ConfigurePush(Endpoint(PushLink), ProxySettings());
+        link->ConfigurePush(sites_.Endpoint(PushLink), sites_.ProxySettings());
         link->NewPushLink();
     }
     const int result = tradeLink ? link->ConnectTrade() : link->ConnectPush();
@@ -203,24 +213,6 @@ void TradeLinkSupervisor::DropLinks() {
     pushComm_.reset();
 }
 
-LinkEndpoint TradeLinkSupervisor::Endpoint(int link) const {
-    return link == TradeLink ? LinkEndpoint::TradeOf(session_, session_)
-                             : LinkEndpoint::PushOf(session_, session_);
-}
-
-LinkProxy TradeLinkSupervisor::ProxySettings() const {
-    const TProxyInfo& settings = login_->ProxyInfo();
-    LinkProxy proxy;
-    proxy.use = settings.useProxy;
-    proxy.type = settings.type;
-    proxy.address = settings.address.toStdString();
-    proxy.port = static_cast<std::uint16_t>(settings.port);
-    proxy.authenticate = settings.userCheck;
-    proxy.userName = settings.userName.toStdString();
-    proxy.password = settings.password.toStdString();
-    return proxy;
-}
-
 bool TradeLinkSupervisor::IsLinkUp(int link) const {
     return (link == TradeLink ? tradeMark_.load() : pushMark_.load()) == 0;
 }
@@ -238,11 +230,6 @@ void TradeLinkSupervisor::SetLinkMark(int link, bool up) {
     });
 }
 
-void TradeLinkSupervisor::SetSiteNames(const QString& trade, const QString& push) {
-    tradeSiteName_ = trade;
-    pushSiteName_ = push;
-}
-
 void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
     if (up) {
         if (tradeLink)
@@ -251,13 +238,7 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
             pushLinkUp_ = true;
         const QString text =
             tradeLink ? QStringLiteral("连接交易服务器成功") : QStringLiteral("连接主推服务器成功");
-        {
-            std::shared_lock gate(workersGate_);
-            if (workers_) {
-                workers_->WriteLog(0, text);
-                workers_->SendServerLog(text);
-            }
-        }
+        workers_.WriteBothLogs(text, text);
         SetLinkMark(tradeLink ? TradeLink : PushLink, true);
         libraries_->LinkStateChanged(tradeLink, true);
         NotifyPluginOfLink(tradeLink, true);
@@ -266,15 +247,7 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
     if (loginDialogShowing_ || tradeLinkState_ != LinkUsable)
         return;
     // The switcher replaces a link it moved to a new server: its old link's drop is expected.
-    bool switched = false;
-    {
-        std::shared_lock gate(workersGate_);
-        if (const TRCThreadManager* manager = ThreadManager()) {
-            const TChangeLoginServerProessThread* switcher = manager->Switcher();
-            switched =
-                switcher && (tradeLink ? switcher->TradeSwitched() : switcher->PushSwitched());
-        }
-    }
+    const bool switched = workers_.Switched(tradeLink);
     if (tradeLink) {
         // No answer comes now for an order on its way; nothing sends it again. A
         // switched link's successor is up already, so sends are not refused then.
@@ -292,14 +265,8 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
     const QString text = tradeLink ? QStringLiteral("与交易服务器通信中断，正在尝试重连...")
                                    : QStringLiteral("与主推服务器通信中断，正在尝试重连...");
     lines_->ShowLinkMessage(0, TransText(text, '0'));
-    {
-        std::shared_lock gate(workersGate_);
-        if (workers_) {
-            workers_->WriteLog(0, text);
-            workers_->SendServerLog(tradeLink ? QStringLiteral("与交易服务器通信中断")
-                                              : QStringLiteral("与主推服务器通信中断"));
-        }
-    }
+    workers_.WriteBothLogs(text, tradeLink ? QStringLiteral("与交易服务器通信中断")
+                                           : QStringLiteral("与主推服务器通信中断"));
     libraries_->LinkStateChanged(tradeLink, false);
     lines_->PlaySlot(tradeLink ? ISoundManager::TradeDisConnect : ISoundManager::HQDisConnect);
     // The kit's thread must not wait here: the timer starts on the UI thread, with one
@@ -307,105 +274,14 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
     UiThread::post(&window_, [this] { tmrReconnTimer(); });
 }
 
-// The servers
-
-ILinkServers::Server TradeLinkSupervisor::CurrentServer(int link) const {
-    const bool trade = link == TradeLink;
-    Server server;
-    server.address =
-        QString::fromStdString(
-            session_.OperatorText(trade ? OperatorField::TradeServer : OperatorField::PushServer))
-            .trimmed();
-    server.port = trade ? session_.TradePort() : session_.PushPort();
-    server.name = trade ? tradeSiteName_ : pushSiteName_;
-    return server;
-}
-
-void TradeLinkSupervisor::SetServer(int link, const Server& server) {
-    const bool trade = link == TradeLink;
-    session_.SetOperatorText(trade ? OperatorField::TradeServer : OperatorField::PushServer,
-                             server.address.toStdString());
-    TROperator& record = session_.Operator().record();
-    (trade ? record.TradeServerPort : record.PushServerPort) =
-        static_cast<std::int16_t>(server.port);
-    (trade ? tradeSiteName_ : pushSiteName_) = server.name;
-}
-
-ServerLogIdentity TradeLinkSupervisor::SiteIdentity() const {
-    return login_->ServerLogIdentityNow();
-}
-
-void TradeLinkSupervisor::SubscribeAccountPushes() {
-    // Also on the push reconnector's thread: the account is read under the operator lock.
-    TFuturesZ4Comm* push = PushLinkObject();
-    if (!push)
-        return;
-    const std::string account = FixedText::trim(session_.OperatorText(OperatorField::FundAccount));
-    const std::string branch = session_.OperatorText(OperatorField::BranchNo);
-    push->SubscribeTradeReturns(account, branch);
-    push->SubscribeSystemMessages(account, branch);
-    push->SubscribeSystemMessages("0", branch);
-    push->SubscribeSystemMessages("0", "0");
-    push->SubscribeConditionPushes(account, branch);
-}
-
 // The workers
 
-void TradeLinkSupervisor::SetWorkers(std::unique_ptr<IWorkerManager> workers) {
-    std::unique_lock gate(workersGate_);
-    workers_ = std::move(workers);
-}
-
-void TradeLinkSupervisor::StopWorkers() {
-    std::unique_ptr<IWorkerManager> stopping;
-    {
-        std::unique_lock gate(workersGate_);
-        stopping = std::move(workers_);
-    }
-    if (stopping)
-        stopping->StopWorkers();
-}
-
-TRCThreadManager* TradeLinkSupervisor::ThreadManager() const {
-    return dynamic_cast<TRCThreadManager*>(workers_.get());
-}
-
 void TradeLinkSupervisor::WriteLog(int kind, const QString& text) {
-    std::shared_lock gate(workersGate_);
-    if (workers_)
-        workers_->WriteLog(kind, text);
-}
-
-void TradeLinkSupervisor::SendServerLog(const QString& text) {
-    std::shared_lock gate(workersGate_);
-    if (workers_)
-        workers_->SendServerLog(text);
+    workers_.WriteLog(kind, text);
 }
 
 void TradeLinkSupervisor::EnqueueAnswer(const std::string& body, int functionNo, int returnCode) {
-    std::shared_lock gate(workersGate_);
-    if (TRCThreadManager* manager = ThreadManager())
-        manager->AnswerWorker()->EnqueueAnswer(body.data(), static_cast<int>(body.size()),
-                                               functionNo, returnCode);
-}
-
-void TradeLinkSupervisor::CheckServerLog(const std::string& body, int functionNo, int returnCode) {
-    std::shared_lock gate(workersGate_);
-    if (TRCThreadManager* manager = ThreadManager())
-        if (TServerLogThreadProc* sender = manager->ServerLogSender())
-            sender->CheckAnswer(body.data(), static_cast<int>(body.size()), functionNo, returnCode);
-}
-
-void TradeLinkSupervisor::EnqueueQuote(const void* data, int length, QueueKind kind) {
-    std::shared_lock gate(workersGate_);
-    if (TRCThreadManager* manager = ThreadManager())
-        manager->QuoteWorker()->Enqueue(data, length, kind);
-}
-
-void TradeLinkSupervisor::EnqueueBack(const void* data, int length, QueueKind kind) {
-    std::shared_lock gate(workersGate_);
-    if (TRCThreadManager* manager = ThreadManager())
-        manager->BackWorker()->EnqueueBack(data, length, kind);
+    workers_.EnqueueAnswer(body, functionNo, returnCode);
 }
 
 // The orders waiting for an answer
@@ -430,11 +306,6 @@ void TradeLinkSupervisor::OrderNotSent(const std::string& order) {
     UiThread::post(&window_, [lines, text] { TellFate(*lines, text); });
 }
 
-void TradeLinkSupervisor::OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key,
-                                            char status) {
-    orderFate_.StatusPushed(entrustNo, key, ClockService::current().tickCount(), status);
-}
-
 void TradeLinkSupervisor::ReportOverdueOrders() {
     TellUnknown(*lines_,
                 orderFate_.TakeOverdue(ClockService::current().tickCount(), orderAnswerTimeoutMs_),
@@ -457,104 +328,11 @@ void TradeLinkSupervisor::ShowReturnMessage(int kind, const QString& text) {
     lines_->ShowLinkMessage(kind, text);
 }
 
-void TradeLinkSupervisor::btnRefreshClick() {
-    if (IsLinkUp(TradeLink))
-        widgets_.tradePages->mnuFlashClick(false);
-}
-
-ReceiveModes TradeLinkSupervisor::Modes() const {
-    ReceiveModes modes;
-    if (plugins_) {
-        modes.entrustPluginLoaded = plugins_->HasModule();
-        modes.generalMode = plugins_->GeneralMode();
-        modes.agentMode = plugins_->AgentMode();
-    }
-    if (outside_)
-        outside_->AddReceiveModes(modes);
-    return modes;
-}
-
-int TradeLinkSupervisor::FundAccountNumber() const {
-    bool ok = false;
-    const int number =
-        QString::fromStdString(FixedText::readTrimmed(session_.UserInfo().fundAccount)).toInt(&ok);
-    return ok ? number : 0;
-}
-
-void TradeLinkSupervisor::ForwardToEntrustPlugin(const void* data, int length, int code, int flag) {
-    if (PluginHost* plugins = plugins_ ? plugins_->Host() : nullptr)
-        plugins->SendCommand(const_cast<void*>(data), length, code, flag);
-}
-
 void TradeLinkSupervisor::NotifyPluginOfLink(bool tradeLink, bool up) {
     if (PluginHost* plugins = plugins_ ? plugins_->Host() : nullptr)
         plugins->SendCommand(
             nullptr, 0, tradeLink ? PluginCommand::TradeLinkState : PluginCommand::PushLinkState,
             up ? 1 : 0);
-}
-
-void TradeLinkSupervisor::ForwardToClientCondition(const void* data, int length, int kind) {
-    outside_->ForwardToClientCondition(data, length, kind);
-}
-
-void TradeLinkSupervisor::ServerConditionAnswer(const void* body, int length, int functionNo,
-                                                int returnCode) {
-    outside_->ServerConditionAnswer(body, length, functionNo, returnCode);
-}
-
-void TradeLinkSupervisor::SendToOutside(OutsideLibrary library, const void* data, int length,
-                                        int code, int flag) {
-    outside_->SendToOutside(library, data, length, code, flag);
-}
-
-void TradeLinkSupervisor::QueryFund() {
-    const MainWidgets& widgets = widgets_;
-    UiThread::post(&window_, [&widgets] { widgets.tradePages->QueryFund(); });
-}
-
-void TradeLinkSupervisor::AppendSystemMessage(const QString& entry) {
-    lines_->AppendSystemMessage(entry);
-}
-
-void TradeLinkSupervisor::StartReconnectTimer() {
-    timers_.tmrReconn().start();
-}
-
-void TradeLinkSupervisor::SetSiteCaption(const QString& siteName) {
-    widgets_.status->SetSiteName(siteName);
-}
-
-void TradeLinkSupervisor::WriteLoginServerIndex(int siteIndex) {
-    login_->WriteLoginServerIndex(siteIndex);
-}
-
-void TradeLinkSupervisor::RefreshConnectPopup() {
-    login_->pmConnectPopup(nullptr);
-}
-
-void TradeLinkSupervisor::ResubscribeQuotes() {
-    quotes_->ResubscribeVisibleQuotes();
-}
-
-void TradeLinkSupervisor::AddPushAccount(const QString& entry) {
-    pushAccounts_ << entry;
-}
-
-void TradeLinkSupervisor::AddOwnPushAccount() {
-    AddPushAccount(QString::fromStdString(FixedText::readTrimmed(session_.UserInfo().fundAccount)) +
-                   QLatin1Char(';') +
-                   QString::fromStdString(session_.OperatorText(OperatorField::BranchNo)));
-}
-
-void TradeLinkSupervisor::ClearPushAccounts() {
-    pushAccounts_.clear();
-}
-
-std::vector<std::string> TradeLinkSupervisor::PushAccounts() const {
-    std::vector<std::string> accounts;
-    for (const QString& entry : pushAccounts_)
-        accounts.push_back(entry.toStdString());
-    return accounts;
 }
 
 void TradeLinkSupervisor::tmrReconnTimer() {
@@ -579,37 +357,9 @@ void TradeLinkSupervisor::ShowLinkState(int link) {
                                : (up ? QStringLiteral("主推站点[%1]通讯正常！")
                                      : QStringLiteral("主推站点[%1]通讯断开！"));
     MessageBoxService::current().show(
-        &window_, text.arg(SiteName(link)),
+        &window_, text.arg(sites_.SiteName(link)),
         trade ? QStringLiteral("通讯状态信息") : QStringLiteral("通讯状态"), MessageButtons::Ok,
         up ? MessageIcon::Information : MessageIcon::Error);
-}
-
-void TradeLinkSupervisor::ApplyQuote(const THqData& record) {
-    quotes_->QuoteArrived(record);
-    libraries_->ForwardQuote(record);
-}
-
-void TradeLinkSupervisor::ApplyArbitQuote(const TArbitHqData& record) {
-    plugins_->ForwardCombinationQuote(quotes_->ArbitQuoteArrived(record));
-}
-
-void TradeLinkSupervisor::ApplyEntrustBack(const TEntrustBackData& record, const QString& time) {
-    orders_->ApplyEntrustBack(record, time);
-    libraries_->ReturnProcessed();
-}
-
-void TradeLinkSupervisor::ApplyTradeBack(const TTradeBackData& record, const QString& time) {
-    orders_->ApplyTradeBack(record, time);
-    libraries_->ReturnProcessed();
-}
-
-void TradeLinkSupervisor::ApplyConditionPush(const TConditionPushData& record) {
-    outside_->ApplyConditionPush(record);
-}
-
-void TradeLinkSupervisor::DispatchAnswer(int functionNo, int returnCode, const QString& time,
-                                         TBizUnpacker& reader) {
-    TProcessRecvData::DispatchAnswer(Answers(), functionNo, returnCode, time.toStdString(), reader);
 }
 
 bool TradeLinkSupervisor::TradeLinkUp() const {

@@ -10,20 +10,16 @@
 #include <QString>
 #include <QStringList>
 
-#include "ILinkRestoreHost.h"
-#include "ILinkServers.h"
 #include "ILoginLink.h"
-#include "IPushTargets.h"
-#include "IReceiveForwarding.h"
-#include "IReceiveRouting.h"
 #include "IReconnectLinks.h"
 #include "IReconnectReport.h"
-#include "IServerSwitchHost.h"
 #include "ITradeQueryLink.h"
 #include "IWorkerManager.h"
-#include "IWorkerWindow.h"
 #include "LinkSide.h"
+#include "LinkWorkers.h"
 #include "OrderFateWatch.h"
+#include "ReconnectRoles.h"
+#include "TradeLinkRoles.h"
 
 class AccountSession;
 class IOutsideLibraries;
@@ -42,26 +38,20 @@ class QWidget;
 struct MainWidgets;
 
 // The two links of the main window and what hangs on them: the link objects, their
-// states and icon marks, the servers they use, the workers that take their answers,
-// quotes and returns, and the orders that wait for an answer. It plays the links' roles
-// that are its own (events, states, the text of the last refused login) and hands them
-// those of the session, its answers, the order road and the window directly (Side); it
-// is the host the receive events, the reconnectors and the workers see, and the trade
-// link as the login dialog drives it; what is the window's own in those roles it hands
-// to the window. It is built before the parts that send on its links; those its links
-// answer to are attached once they exist.
+// states and icon marks, the workers that take their answers, quotes and returns, and
+// the orders that wait for an answer. It plays the links' roles that are its own
+// (events, states, the text of the last refused login, the reconnectors' links and
+// reports, the queries) and hands them those of the session, its answers and the order
+// road directly (Side); the roles that answer from other parts' state are small objects
+// it holds: the receiving thread's targets (Receiving) and forwarding, the servers and
+// sites (Sites), what a restored link needs again (Restore) and the workers' hand-over
+// (HandOver). It is built before the parts that send
+// on its links; those its links answer to are attached once they exist.
 class TradeLinkSupervisor : public ILoginRefusal,
                             public ILinkEvents,
                             public ILinkStates,
-                            public IReceiveRouting,
-                            public IReceiveForwarding,
-                            public IPushTargets,
                             public IReconnectLinks,
                             public IReconnectReport,
-                            public ILinkServers,
-                            public IServerSwitchHost,
-                            public ILinkRestoreHost,
-                            public IWorkerWindow,
                             public ITradeQueryLink,
                             public ILoginLink {
 public:
@@ -104,28 +94,29 @@ public:
     void DropLinks();
 
     int TradeLinkState() const { return tradeLinkState_; }
+    void SetTradeLinkState(int state) { tradeLinkState_ = state; }
+    void ClearPushLinkFlag() { pushLinkUp_ = false; }
     void SetLoginDialogShowing(bool showing) { loginDialogShowing_ = showing; }
     // The state mark of a link and its icon's picture.
     void SetLinkMark(int link, bool up);
-    QString SiteName(int link) const { return link == TradeLink ? tradeSiteName_ : pushSiteName_; }
-    void SetSiteNames(const QString& trade, const QString& push);
 
     // The workers; taken away at shutdown, after which nothing is queued.
-    void SetWorkers(std::unique_ptr<IWorkerManager> workers);
-    IWorkerManager* Workers() const { return workers_.get(); }
-    void StopWorkers();
-    TRCThreadManager* ThreadManager() const;
-    void SendServerLog(const QString& text);
+    void SetWorkers(std::unique_ptr<IWorkerManager> workers) { workers_.Set(std::move(workers)); }
+    IWorkerManager* Workers() const { return workers_.Get(); }
+    void StopWorkers() { workers_.Stop(); }
+    TRCThreadManager* ThreadManager() const { return workers_.ThreadManager(); }
+    void SendServerLog(const QString& text) { workers_.SendServerLog(text); }
 
     // What the links and the answer handlers are handed, each role from its owner.
     LinkSide Side();
     AnswerSide Answers() { return Side().answers; }
-
-    // "account;branch" of the accounts whose returns the push link receives: the login's
-    // own, and those an entrust plug-in adds.
-    void AddPushAccount(const QString& entry);
-    void AddOwnPushAccount();
-    void ClearPushAccounts();
+    // What the switcher and the reconnectors are handed.
+    ReconnectRoles Reconnect() { return {this, this, &sites_, &sites_, &restore_}; }
+    ReceiveTargets& Receiving() { return receiving_; }
+    LinkSites& Sites() { return sites_; }
+    LinkRestore& Restore() { return restore_; }
+    // What the workers hand over.
+    WorkerHandOver& HandOver() { return handOver_; }
 
     // The reconnect timer's tick: the reconnect or the switch to another site goes on while
     // a link is down.
@@ -160,66 +151,16 @@ public:
     void LinkStateChanged(bool tradeLink, bool up) override;
     TFuturesZ4Comm* TradeLinkObject() override { return tradeComm_.get(); }
     TFuturesZ4Comm* PushLinkObject() override { return pushComm_.get(); }
-    ReceivingSide Receivers() override { return ReceivingSide::Of(*this); }
+    ReceivingSide Receivers() override { return {&receiving_, &forwarding_, &receiving_}; }
     void OrderSent(int handle, const std::string& order, const OrderMatchKey& key,
                    std::uint32_t sendingTick) override;
     void OrderNotSent(const std::string& order) override;
     void TradeAnswerArrived(int handle) override;
 
-    // IReceiveRouting
-    ReceiveModes Modes() const override;
-    void CheckServerLog(const std::string& body, int functionNo, int returnCode) override;
-    void QueryFund() override;
-
-    // IReceiveForwarding
-    void ForwardToEntrustPlugin(const void* data, int length, int code, int flag) override;
-    void ForwardToClientCondition(const void* data, int length, int kind) override;
-    void ServerConditionAnswer(const void* body, int length, int functionNo,
-                               int returnCode) override;
-    void SendToOutside(OutsideLibrary library, const void* data, int length, int code,
-                       int flag) override;
-
-    // IPushTargets
-    int FundAccountNumber() const override;
-    void EnqueueQuote(const void* data, int length, QueueKind kind) override;
-    void EnqueueBack(const void* data, int length, QueueKind kind) override;
-    void AppendSystemMessage(const QString& entry) override;
-    void OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key, char status) override;
-
     // IReconnectReport
     void SetLinkIcon(int link, bool up) override { SetLinkMark(link, up); }
     void ShowReturnMessage(int kind, const QString& text) override;
     void WriteLog(int kind, const QString& text) override;
-
-    // ILinkServers
-    Server CurrentServer(int link) const override;
-    void SetServer(int link, const Server& server) override;
-    LinkEndpoint Endpoint(int link) const override;
-    LinkProxy ProxySettings() const override;
-
-    // IServerSwitchHost
-    ServerLogIdentity SiteIdentity() const override;
-    void ClearPushLinkFlag() override { pushLinkUp_ = false; }
-    void StartReconnectTimer() override;
-    void SetSiteCaption(const QString& siteName) override;
-    void WriteLoginServerIndex(int siteIndex) override;
-
-    // ILinkRestoreHost
-    void btnRefreshClick() override;
-    void SetTradeLinkState(int state) override { tradeLinkState_ = state; }
-    void RefreshConnectPopup() override;
-    void SubscribeAccountPushes() override;
-    void ResubscribeQuotes() override;
-    std::vector<std::string> PushAccounts() const override;
-
-    // IWorkerWindow
-    void ApplyQuote(const THqData& record) override;
-    void ApplyArbitQuote(const TArbitHqData& record) override;
-    void ApplyEntrustBack(const TEntrustBackData& record, const QString& time) override;
-    void ApplyTradeBack(const TTradeBackData& record, const QString& time) override;
-    void ApplyConditionPush(const TConditionPushData& record) override;
-    void DispatchAnswer(int functionNo, int returnCode, const QString& time,
-                        TBizUnpacker& reader) override;
 
 private:
     // Creates (when missing), configures and connects one link and waits for it; true
@@ -239,11 +180,9 @@ private:
     MessageLines* lines_ = nullptr;
     MainLoginHost* login_ = nullptr;
     MainOrderRoad* orders_ = nullptr;
-    MainQuotePages* quotes_ = nullptr;
     EntrustPlugins* plugins_ = nullptr;
     SessionAnswers* answers_ = nullptr;
     MainAccountServices* account_ = nullptr;
-    IOutsideReceiver* outside_ = nullptr;
     IOutsideLibraries* libraries_ = nullptr;
     std::atomic<int> tradeLinkState_{LinkDown}; // read by the link events on the kit's thread
     std::atomic<bool> pushLinkUp_{false};
@@ -251,17 +190,11 @@ private:
     std::mutex linkIconLock_;       // guards the two link icons and link marks
     std::atomic<int> tradeMark_{0}; // 0 up, 1 down; written under linkIconLock_
     std::atomic<int> pushMark_{1};
-    QStringList pushAccounts_;
-    QString tradeSiteName_;
-    QString pushSiteName_;
     QString lastLoginError_;                // guarded by lastLoginErrorLock_
     mutable std::mutex lastLoginErrorLock_; // the login answer sets it on the kit's thread
-    // Guards the workers' pointer: the kit's thread queues through it until the
-    // shutdown takes it away.
-    mutable std::shared_mutex workersGate_;
     // Declared so that the links go first, then the orders they report on, then the
     // workers they queue to.
-    std::unique_ptr<IWorkerManager> workers_;
+    LinkWorkers workers_;
     // Told of orders and answers by the trade link until the link goes.
     // Any thread: the hint line and the log say so on the UI thread, after the caller's
     // step is done.
@@ -270,6 +203,11 @@ private:
 
     OrderFateWatch orderFate_;
     std::atomic<std::uint32_t> orderAnswerTimeoutMs_{OrderFateWatch::kAnswerTimeoutMs};
+    ReceiveTargets receiving_;
+    LinkSites sites_;
+    LinkRestore restore_;
+    ReceiveForwarding forwarding_;
+    WorkerHandOver handOver_;
     std::unique_ptr<TFuturesZ4Comm> tradeComm_;
     std::unique_ptr<TFuturesZ4Comm> pushComm_;
 };

@@ -76,3 +76,9 @@ QString OperatorRecord::textAt(const TROperator& record, std::size_t fieldOffset
     std::memcpy(&reference, reinterpret_cast<const char*>(&record) + fieldOffset, sizeof reference);
     return reference ? *reference : QString();
 }
+
+int OperatorRecord::number(std::size_t fieldOffset) const {
+    bool ok = false;
+    const int value = text(fieldOffset).trimmed().toInt(&ok);
+    return ok ? value : 0;
+}

@@ -22,6 +22,9 @@ public:
     // False for an offset that is not one of the record's non-reserved texts.
     bool setText(std::size_t fieldOffset, const QString& value);
     QString text(std::size_t fieldOffset) const { return textAt(record_, fieldOffset); }
+    // The text as a whole number, blanks around it allowed; 0 when it is none (a date, a
+    // mode).
+    int number(std::size_t fieldOffset) const;
 
     // Reads a text of any copy of the record; a null reference, or an offset
     // that is not one of the texts, reads as empty.

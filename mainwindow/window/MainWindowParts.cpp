@@ -3,6 +3,7 @@
 #include "AccountSession.h"
 #include "ConditionClient.h"
 #include "ConditionServer.h"
+#include "FundAlarms.h"
 #include "LoginDialogAdapter.h"
 #include "MainLevelPriceFrame.h"
 #include "MainLoginHost.h"
@@ -24,9 +25,9 @@ MainWindowParts MainWindowParts::standard() {
     MainWindowParts parts;
     parts.workerManager = [](TfrmMain& window) {
         return std::make_unique<TRCThreadManager>(
-            &window.Links(), [&window] { return window.Login().ServerLogSiteNow(); },
+            &window.Links().HandOver(), [&window] { return window.Login().ServerLogSiteNow(); },
             [&window] { return window.Login().ServerLogIdentityNow(); },
-            ReconnectRoles::Of(window.Links()));
+            window.Links().Reconnect());
     };
     parts.positionRefresh = [](IRefreshHost& pages) {
         return std::make_unique<TRCThreadRefresh>(pages);
@@ -36,9 +37,10 @@ MainWindowParts MainWindowParts::standard() {
     };
     parts.quoteCache = [] { return std::make_unique<THqCache>(); };
     parts.alarmManager = [](TfrmMain& window) -> std::unique_ptr<IAlarmManager> {
-        return std::make_unique<TAlarmMng>(
-            [&window] { return window.Session().AccountFolder(); },
-            [&window](const QString& line, int hintType) { window.AlarmFired(line, hintType); });
+        return std::make_unique<TAlarmMng>([&window] { return window.Session().AccountFolder(); },
+                                           [&window](const QString& line, int hintType) {
+                                               window.Alarms().AlarmFired(line, hintType);
+                                           });
     };
     parts.soundManager = [](TfrmMain& window) -> std::unique_ptr<ISoundManager> {
         return std::make_unique<TSoundManager>(

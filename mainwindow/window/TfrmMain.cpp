@@ -28,6 +28,7 @@
 #include "EntrustWaySetting.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
+#include "FundAlarms.h"
 #include "GridStyles.h"
 #include "HistoryQueries.h"
 #include "IniFile.h"
@@ -111,7 +112,7 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     setObjectName(QStringLiteral("frmMain"));
     BuildParts();
     BuildLayout();
-    BuildParkButton();
+    parkedOrders_->BuildParkButton();
     try {
         InitializeMainWindow();
     } catch (const std::exception& error) {
@@ -138,27 +139,27 @@ void TfrmMain::BuildParts() {
     positionDialogs_ = std::make_unique<PositionDialogs>(*panelSide_, *links_, *orders_, *session_);
     orders_->AttachPositionDialogs(*positionDialogs_);
     minis_ = std::make_unique<MiniWindows>(*this, *this, *panelSide_, widgets_, *session_, *orders_,
-                                           *plugins_, [this] { ArrangeEntrustPanel(); });
+                                           *plugins_, [this] { LoadPriceLinkSettings(); });
     orders_->AttachMiniWindows(*minis_);
     positions_ = std::make_unique<PositionOperations>(*this, widgets_, *lines_, *session_, *links_,
                                                       *orders_, *positionDialogs_, *plugins_);
     outside_ = std::make_unique<OutsideLibraryHost>(*this, widgets_, *lines_, *session_, *links_,
                                                     *orders_, *shortcuts_, *plugins_, *positions_);
     quotes_ = std::make_unique<MainQuotePages>(*this, widgets_, *lines_, *session_, *links_,
-                                               *orders_, *outside_, outside_->TradeCard(), *timers_,
-                                               *plugins_, *minis_);
+                                               orders_->Options(), *outside_, outside_->TradeCard(),
+                                               *timers_, *plugins_, *minis_);
     outside_->AttachQuotes(*quotes_);
     panelSide_->AttachParts({.shortcuts = *shortcuts_, .quotes = *quotes_, .minis = *minis_});
     styles_ = std::make_unique<GridStyles>(*this, widgets_, *session_, *quotes_);
     quotes_->AttachGridStyles(*styles_);
     positions_->AttachQuotes(*quotes_);
     positionMenu_ = std::make_unique<PositionMenu>(*session_, *outside_, outside_->TradeCard());
-    parkedOrders_ = std::make_unique<ParkedOrders>(*this, *this, widgets_, *session_, *links_,
-                                                   *orders_, *plugins_);
+    parkedOrders_ = std::make_unique<ParkedOrders>(*this, *this, widgets_, *lines_, *session_,
+                                                   *links_, *orders_, *plugins_);
     gridOrders_ =
         std::make_unique<TradeGridOrders>(widgets_, *session_, *outside_, *orders_, *positions_);
-    account_ = std::make_unique<MainAccountServices>(*this, widgets_, *session_, *links_, *outside_,
-                                                     *minis_);
+    account_ = std::make_unique<MainAccountServices>(*this, *this, widgets_, *session_, *links_,
+                                                     *outside_, *minis_, *quotes_);
     bank_ =
         std::make_unique<MainBankServices>(*this, widgets_, *lines_, *session_, *links_, *account_);
     proxyClients_ = std::make_unique<ProxyClientList>(*this, *lines_, *this, *session_, *links_);
@@ -167,8 +168,9 @@ void TfrmMain::BuildParts() {
         std::make_unique<MainLoginHost>(*this, widgets_, *session_, *links_, *history_, *bank_);
     answers_ = std::make_unique<SessionAnswers>(*this, *this, *this, *this, widgets_, *session_,
                                                 *account_, *bank_, *proxyClients_, *links_);
-    frame_ =
-        std::make_unique<MainFrameServices>(*this, *session_, *links_, *account_, *lines_, *minis_);
+    alarms_ = std::make_unique<FundAlarms>(*this, *session_, *lines_, *account_);
+    frame_ = std::make_unique<MainFrameServices>(*this, *this, *session_, *links_, *account_,
+                                                 *lines_, *minis_, *plugins_);
     links_->AttachParts({.lines = *lines_,
                          .login = *login_,
                          .orders = *orders_,
@@ -249,8 +251,6 @@ void TfrmMain::InitializeMainWindow() {
     std::unique_ptr<IRefreshThread> entrustRefresh =
         parts_.entrustRefresh ? parts_.entrustRefresh(tradePages) : nullptr;
     tradePages.SetRefreshThreads(std::move(positionRefresh), std::move(entrustRefresh));
-    // 13. Selection markers of the trade grids: no row.
-    gridSelections_.fill(-1);
     // 14. Link icons: the trade link shows "up", the push link "down".
     CreateStatusIcons();
     // 15. Client.ini, empty when missing.
@@ -300,10 +300,8 @@ void TfrmMain::InitializeMainWindow() {
             lines_->SetSoundManager(parts_.soundManager(*this));
     });
     if (parts_.alarmManager)
-        alarmManager_ = parts_.alarmManager(*this);
-    outside_->AttachAlarms(alarmManager_.get());
-    for (QStringList& list : exchangeProductLists_)
-        list.clear();
+        alarms_->SetManager(parts_.alarmManager(*this));
+    outside_->AttachAlarms(alarms_->Manager());
     // 27. The window icon.
     setWindowIcon(programIcon());
     // 28. The tray icon, its tip cut to what the shell holds.
@@ -469,7 +467,6 @@ void TfrmMain::FormClose() {
         links_->PushComm()->ClosePush();
     }
     links_->ClearPushLinkFlag();
-    moduleList_.clear();
     if (plugins_->Host())
         plugins_->Host()->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
 }
@@ -593,18 +590,13 @@ void TfrmMain::ShutdownCleanup() {
     outside_->UnbindAll();
     dropErrors([&] {
         outside_->AttachAlarms(nullptr);
-        if (alarmManager_)
-            alarmManager_->FreeAlarms();
-        alarmManager_.reset();
-        for (QStringList& list : exchangeProductLists_)
-            list.clear();
+        alarms_->Drop();
     });
     dropErrors([&] {
         priceGrid_.reset();
         tradeLink_.reset();
         orders_->DropSender();
         links_->DropLinks();
-        moduleList_.clear();
         const TradeIniFile tradeIni = session_->TradeIni();
         tradeIni.WriteTradeIniBool(QStringLiteral("Param"), QStringLiteral("EntrustShowHold"),
                                    entrustShowHold_);

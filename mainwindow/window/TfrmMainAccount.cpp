@@ -19,17 +19,6 @@ void TfrmMain::attachAccountPages() {
     account_->attachBillPage(widgets_.tradePages->widget(TradeQueryPages::PageQueryBill));
 }
 
-void TfrmMain::accountCommand(const QString& itemName) {
-    if (!isVisible())
-        return;
-    if (itemName == u"NChangePass")
-        account_->NChangePassClick();
-    else if (itemName == u"mniNSetIdentityInfo")
-        account_->mniNSetIdentityInfoClick();
-    else if (itemName == u"mniNPreService")
-        bank_->mniNPreServiceClick();
-}
-
 bool TfrmMain::IsScreenLocked() const {
     return account_ && account_->IsScreenLocked();
 }

@@ -17,8 +17,6 @@
 #include "OperatorRecord.h"
 #include "OutsideLibraryHost.h"
 #include "PluginHost.h"
-#include "PluginInterface.h"
-#include "QueryWindows.h"
 #include "StatusLine.h"
 #include "TFuturesZ4Comm.h"
 #include "TProcessRecvData.h"
@@ -44,23 +42,8 @@ std::intptr_t TfrmMain::MessageTag() const {
     return CodecSettings::messageTag();
 }
 
-void TfrmMain::SetContractList(const QStringList& lines) {
-    session_->SetContractList(lines);
-    widgets_.tradePages->SetContractList(lines);
-    if (queryWindows_->marginRatesShowing())
-        queryWindows_->fillMarginRates();
-    else
-        quotes_->LoadExchangePages();
-    outside_->MarginsArrived();
-}
-
 void TfrmMain::StartUnionAccess(const QStringList& types) {
-    unionAuthTypes_ = types;
-    plugins_->InitParam().UnionAuthTypes = &unionAuthTypes_;
-    // The library posts the next step itself (host service -2019) or ends the program.
-    if (!plugins_->Host() ||
-        !plugins_->Host()->LoadPluginModule(QLatin1String(EntrustPlugins::kUnionAccessFile),
-                                            QLatin1String(kModuleUnionAccessLogin), this))
+    if (!plugins_->StartUnionAccess(types, this))
         EndProgram();
 }
 

@@ -69,8 +69,9 @@ void TfrmMain::BuildLayout() {
     auto* entrustLayout = new QVBoxLayout(entrustSide);
     entrustLayout->setContentsMargins(0, 0, 0, 0);
     // The order road exists before anything that sends on it.
-    widgets_.orderPanel = new OrderPanel(OrderPanelRoles(*orders_, *orders_, *panelSide_),
-                                         *orders_->Sender(), entrustSide);
+    widgets_.orderPanel =
+        new OrderPanel(OrderPanelRoles(orders_->Checks(), orders_->Options(), *panelSide_),
+                       *orders_->Sender(), entrustSide);
     widgets_.orderPanel->setObjectName(QStringLiteral("pnlEntrustOrder"));
     entrustLayout->addWidget(widgets_.orderPanel);
     entrustLayout->addStretch();
@@ -107,7 +108,8 @@ void TfrmMain::BuildLayout() {
     btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
     btnRefresh->setText(QStringLiteral("F5刷新"));
     widgets_.tradePages->setCornerWidget(btnRefresh, Qt::TopRightCorner);
-    connect(btnRefresh, &QToolButton::clicked, this, [this] { links_->btnRefreshClick(); });
+    connect(btnRefresh, &QToolButton::clicked, this,
+            [this] { links_->Restore().btnRefreshClick(); });
     tradeColumnLayout->addWidget(widgets_.tradePages, 1);
     lowerLayout->addWidget(tradeColumn, 1);
 

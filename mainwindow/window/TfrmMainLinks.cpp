@@ -63,7 +63,7 @@ void TfrmMain::LetMessagesRun() {
     QCoreApplication::processEvents();
 }
 
-void TfrmMain::pnlChangeSiteDblClick() {
+void TfrmMain::ChangeSite() {
     if (MessageBoxService::current().show(this, QStringLiteral("是否要切换服务器地址？"),
                                           QStringLiteral("操作提示"), MessageButtons::YesNo,
                                           MessageIcon::Question) != MessageResult::Yes)

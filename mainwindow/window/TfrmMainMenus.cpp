@@ -13,7 +13,9 @@
 #include "ControlTag.h"
 #include "CoolBar.h"
 #include "FollowUpOrders.h"
+#include "FundAlarms.h"
 #include "MainAccountServices.h"
+#include "MainBankServices.h"
 #include "MainFrameServices.h"
 #include "MainMenus.h"
 #include "MainOrderRoad.h"
@@ -139,9 +141,12 @@ void TfrmMain::MenuCommand(const QString& itemName) {
         OpenEntrustLog();
     else if (itemName == u"NLockScreen")
         account_->NLockScreenClick();
-    else if (itemName == u"NChangePass" || itemName == u"mniNSetIdentityInfo" ||
-             itemName == u"mniNPreService")
-        accountCommand(itemName);
+    else if (itemName == u"NChangePass" && isVisible())
+        account_->NChangePassClick();
+    else if (itemName == u"mniNSetIdentityInfo" && isVisible())
+        account_->mniNSetIdentityInfoClick();
+    else if (itemName == u"mniNPreService" && isVisible())
+        bank_->mniNPreServiceClick();
     else if (itemName == u"NUpdate")
         StartOnlineUpdate();
     else if (itemName == u"mniNExit")
@@ -181,9 +186,9 @@ void TfrmMain::MenuCommand(const QString& itemName) {
     else if (itemName == u"mniMiniEntrust")
         minis_->mniMiniEntrustClick();
     else if (itemName == u"minNAlarm")
-        minNAlarmClick();
+        alarms_->OpenSettings();
     else if (itemName == u"mniAlarmQuery")
-        mniAlarmQueryClick();
+        alarms_->ShowRecords();
 }
 
 void TfrmMain::ApplyStayOnTop(bool onTop) {

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTextStream>
 
 #include "AccountSession.h"
@@ -21,7 +20,6 @@
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "OrderPanelSurroundings.h"
-#include "OrderPanelValidator.h"
 #include "OutsideLibraryHost.h"
 #include "ParkedOrders.h"
 #include "PositionDialogs.h"
@@ -52,12 +50,8 @@ void TfrmMain::LoadPriceLinkSettings() {
     widgets_.orderPanel->ArrangeFields(EntrustFieldOrder::Digits(fieldOrder));
     widgets_.orderPanel->ArrangeInfoFields(session_->Settings() &&
                                            session_->Settings()->HideBuySalePrice);
-    ArrangeEntrustButtons();
+    panelSide_->ArrangeEntrustButtons();
     panelSide_->LoadPriceLinkDefaults();
-}
-
-void TfrmMain::ArrangeEntrustPanel() {
-    LoadPriceLinkSettings();
 }
 
 bool TfrmMain::FillEntrustSet() const {
@@ -85,46 +79,11 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
 }
 
 void TfrmMain::ExpandShortcutKey(QLineEdit* edit) {
-    const QString text = edit->text();
-    if (text.size() != 1)
-        return;
-    const QChar key = text.at(0).toUpper();
-    const int index = key.isDigit() ? key.unicode() - '0'
-                      : (key >= QLatin1Char('A') && key <= QLatin1Char('Z'))
-                          ? key.unicode() - 'A' + 10
-                          : -1;
-    const QString entry = panelSide_->ShortcutContract(index);
-    if (!entry.isEmpty())
-        edit->setText(entry);
-}
-
-void TfrmMain::BuildParkButton() {
-    btnPreEntrust_ = new QPushButton(TransText(QStringLiteral("预埋"), '0'), this);
-    btnPreEntrust_->setObjectName(QStringLiteral("btnPreEntrust"));
-    btnPreEntrust_->setVisible(false);
-    widgets_.orderPanel->SetParkButton(btnPreEntrust_);
-    connect(btnPreEntrust_, &QPushButton::clicked, this, [this] { btnPreEntrustClick(); });
-}
-
-bool TfrmMain::btnPreEntrustClick() {
-    const OrderPanelVerdict verdict =
-        OrderPanelValidator::Validate(widgets_.orderPanel->ReadPanel());
-    if (!verdict.ok) {
-        ShowReturnMessage(0, TransText(verdict.fault, '0'));
-        return false;
-    }
-    if (widgets_.tradePages->PreEntrust().ParkOrder(verdict.record))
-        return true;
-    ShowReturnMessage(0, TransText(QStringLiteral("预埋单保存失败！"), '0'));
-    return false;
+    panelSide_->ExpandShortcutKey(edit);
 }
 
 bool TfrmMain::StayOnTop() const {
     return session_->StayOnTop();
-}
-
-void TfrmMain::CreateTradeIni() {
-    session_->TradeIni().CreateTradeIni();
 }
 
 void TfrmMain::WriteTradeIniInt(const QString& section, const QString& key, int value) {

@@ -1,4 +1,3 @@
-#include <cstring>
 #include <functional>
 
 #include <QAction>
@@ -11,11 +10,8 @@
 #include <QTimer>
 
 #include "AccountSession.h"
-#include "ClientParams.h"
 #include "EntrustPlugins.h"
-#include "FixedText.h"
 #include "GbkText.h"
-#include "IniFile.h"
 #include "MainLoginHost.h"
 #include "MainMenus.h"
 #include "MainOrderRoad.h"
@@ -62,18 +58,12 @@ QWidget* GeneralEntrustSlot(QWidget& side, QWidget& builtIn, const std::function
     return slot;
 }
 
-int NumberOrZero(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
-
 } // namespace
 
 void TfrmMain::CreatePluginHost() {
     pluginServices_ =
         std::make_unique<MainPluginServices>(*this, *this, widgets_, *lines_, *session_, *links_,
-                                             *orders_, *shortcuts_, *quotes_, *plugins_);
+                                             orders_->Checks(), *shortcuts_, *quotes_, *plugins_);
     MainPluginServices& services = *pluginServices_;
     plugins_->SetHost(std::make_unique<PluginHost>(
         PluginHostRoles{services, services, services, services, services, services},
@@ -81,28 +71,6 @@ void TfrmMain::CreatePluginHost() {
     for (const char* name : {"mniNCommEntrust", "mniNCombineTrade"})
         if (QAction* item = widgets_.menus ? widgets_.menus->item(QLatin1String(name)) : nullptr)
             item->setCheckable(true);
-}
-
-void TfrmMain::FillInitParam() {
-    TDLLInitParam& initParam = plugins_->InitParam();
-    std::memset(&initParam, 0, sizeof initParam);
-    FixedText::write(initParam.branch_no, session_->OperatorText(OperatorField::BranchNo));
-    initParam.MonthBillQueryType = session_->Operator().record().MonthBillQueryType;
-    FixedText::write(initParam.check_field, session_->CheckValue());
-    IniFile clientIni(session_->ClientIniPath());
-    const ClientParams params = ClientParams::load(clientIni, login_->OwnVersion());
-    for (std::size_t i = 0; i < params.commFiledFlags.size(); ++i)
-        initParam.CommFiledFlags[i] = params.commFiledFlags[i] ? 1 : 0;
-    initParam.BillDate = NumberOrZero(session_->Operator().text(offsetof(TROperator, last_date)));
-    initParam.InitDate = NumberOrZero(session_->Operator().text(offsetof(TROperator, init_date)));
-}
-
-PluginHost* TfrmMain::Plugins() const {
-    return plugins_->Host();
-}
-
-void TfrmMain::ResizeEntrustPlugin() {
-    plugins_->Resize();
 }
 
 void TfrmMain::ClearPluginEntry() {
@@ -123,12 +91,11 @@ void TfrmMain::mniNCommEntrustClick() {
         return;
     }
     plugins_->Host()->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
-    panelStyleFlag_ = false;
     PlaceEntrustPanel(false);
     QWidget* panel = widgets_.orderSide;
     panel->setFixedWidth(kPluginPanelWidth);
     QWidget* slot =
-        GeneralEntrustSlot(*panel, *widgets_.orderPanel, [this] { ResizeEntrustPlugin(); });
+        GeneralEntrustSlot(*panel, *widgets_.orderPanel, [this] { plugins_->Resize(); });
     widgets_.orderPanel->hide();
     slot->show();
     // Laid out now, so that the window fits its place from the start.
@@ -214,7 +181,7 @@ void TfrmMain::ShowProfitPanelForMode() {
     }
     if (panel)
         panel->show();
-    links_->QueryFund();
+    links_->Receiving().QueryFund();
     realPL->SendToPlugin(nullptr, 0, 1, 0);
 }
 
@@ -224,13 +191,8 @@ void TfrmMain::AfterPluginsUnloaded() {
             item->setChecked(false);
     plugins_->SetGeneralMode(false);
     plugins_->SetAgentMode(false);
-    if (!session_->AccountFolder().isEmpty()) {
-        const TradeIniFile tradeIni = session_->TradeIni();
-        tradeIni.CreateTradeIni();
-        panelStyleFlag_ =
-            IniFile(tradeIni.path())
-                .readInteger(QStringLiteral("EntrustOrder"), QStringLiteral("Style"), 1) == 0;
-    }
+    if (!session_->AccountFolder().isEmpty())
+        session_->TradeIni().CreateTradeIni();
     if (QWidget* panel = widgets_.orderSide) {
         panel->setMinimumWidth(0);
         panel->setMaximumWidth(QWIDGETSIZE_MAX);
@@ -239,8 +201,8 @@ void TfrmMain::AfterPluginsUnloaded() {
         slot->hide();
     widgets_.orderPanel->show();
     SetEntrustPanelStyle();
-    links_->ClearPushAccounts();
-    links_->AddOwnPushAccount();
+    links_->Restore().ClearPushAccounts();
+    links_->Restore().AddOwnPushAccount();
 }
 
 void TfrmMain::UnionAccessDone(const QByteArray& authId) {

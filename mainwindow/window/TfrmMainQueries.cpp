@@ -19,18 +19,9 @@
 #include "WindowMessageIds.h"
 #include "WindowMessages.h"
 
-namespace {
-
-int QueriesNumberOrZero(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
-
-} // namespace
-
 void TfrmMain::addQueryWindowServices(TradeQueryPagesServices& services) {
     queryWindows_ = std::make_unique<QueryWindows>(*this, *history_, *account_, this);
+    account_->AttachQueryWindows(*queryWindows_);
     services.history = queryWindows_.get();
     services.accountQueries = account_.get();
 }
@@ -39,8 +30,7 @@ void TfrmMain::mniNQueryHisDataClick() {
     QAction* item = widgets_.menus->item(QStringLiteral("mniNQueryHisData"));
     if (!isVisible() || (item && !item->isVisible()))
         return;
-    queryWindows_->openHistoryQuery(
-        QueriesNumberOrZero(session_->Operator().text(offsetof(TROperator, init_date))));
+    queryWindows_->openHistoryQuery(session_->Operator().number(offsetof(TROperator, init_date)));
 }
 
 void TfrmMain::NShowCodeBailInfoClick() {

@@ -6,13 +6,12 @@
 #include <QWidget>
 
 #include "AccountSession.h"
-#include "AnswerText.h"
 #include "AppPaths.h"
 #include "ConditionSettingsForm.h"
 #include "EntrustPlugins.h"
+#include "FundAlarms.h"
 #include "GridStyles.h"
 #include "ISoundManager.h"
-#include "IniFile.h"
 #include "MainAccountServices.h"
 #include "MainMenus.h"
 #include "MainOrderRoad.h"
@@ -20,16 +19,14 @@
 #include "MessageLines.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "OrderPanelSurroundings.h"
 #include "OutsideLibraryHost.h"
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
 #include "ShellService.h"
 #include "ShortcutLists.h"
 #include "ShownTabs.h"
-#include "TAlarmMng.h"
 #include "THtmlHelp.h"
-#include "TfrmAlarm.h"
-#include "TfrmAlarmQuery.h"
 #include "TfrmEntrustConfig.h"
 #include "TfrmMain.h"
 #include "TfrmSetHexlune.h"
@@ -37,6 +34,7 @@
 #include "TradeIniFile.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -94,21 +92,9 @@ void TfrmMain::ApplyEntrustConfig() {
     const QString code = widgets_.orderPanel->cbbEntrustCode->currentText().trimmed();
     if (!code.isEmpty())
         orders_->QueryContractInfo(code);
-    ApplyEntrustOptions();
+    panelSide_->ApplyEntrustOptions();
     if (EnglishChosen())
         ApplyEnglishLayout();
-}
-
-void TfrmMain::ApplyEntrustOptions() {
-    const TROperator& record = session_->Operator().record();
-    ShowTab(*widgets_.tradePages, TradeQueryPages::PagePreEntrust, record.UsePreEntrust != 0);
-    ArrangeEntrustButtons();
-}
-
-void TfrmMain::ArrangeEntrustButtons() {
-    const TROperator& record = session_->Operator().record();
-    widgets_.orderPanel->ArrangeButtons(session_->Settings() && session_->Settings()->MarketOrder,
-                                        record.UsePreEntrust != 0, record.UseCancel != 0);
 }
 
 void TfrmMain::OpenShortcutEditor(bool quickModes) {
@@ -153,51 +139,8 @@ bool TfrmMain::IsProcessRunning(const QString& programFile) {
     return ShellService::current().isRunning(programFile);
 }
 
-void TfrmMain::minNAlarmClick() {
-    // The settings dialog edits the manager's own list; a stand-in manager has none.
-    auto* manager = dynamic_cast<TAlarmMng*>(alarmManager_.get());
-    if (manager == nullptr)
-        return;
-    TfrmAlarm dialog(*manager, lines_->SoundManager(), this);
-    dialog.exec();
-}
-
-TfrmAlarmQuery* TfrmMain::AlarmRecordWindow() {
-    if (alarmQuery_ == nullptr)
-        alarmQuery_ = new TfrmAlarmQuery(session_->AccountFolder(), this);
-    return alarmQuery_;
-}
-
-void TfrmMain::mniAlarmQueryClick() {
-    TfrmAlarmQuery* records = AlarmRecordWindow();
-    records->show();
-    records->raise();
-}
-
-void TfrmMain::AlarmFired(const QString& line, int hintType) {
-    TfrmAlarmQuery* records = AlarmRecordWindow();
-    if (hintType == 1) {
-        account_->ShowWindow(records);
-    } else if (ISoundManager* sounds = lines_->SoundManager()) {
-        sounds->PlaySlot(ISoundManager::AlarmSound);
-    }
-    records->FillAlarmRecord(line);
-}
-
 void TfrmMain::CheckFundAlarms(TBizUnpacker& reader) {
-    if (!alarmManager_)
-        return;
-    static const char* const kFields[] = {"rights_balance", "enable_balance", "hold_profit_float",
-                                          "hold_profit"};
-    IAlarmManager::FundValues values{};
-    for (std::size_t kind = 0; kind < values.size(); ++kind) {
-        bool ok = false;
-        const double value = QString::fromStdString(AnswerText::Field(reader, kFields[kind]))
-                                 .trimmed()
-                                 .toDouble(&ok);
-        values[kind] = ok ? value : 0.0;
-    }
-    alarmManager_->CheckFundAlarms(values);
+    alarms_->CheckFundAlarms(reader);
 }
 
 void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {

@@ -25,6 +25,7 @@
 #include "CodecSettings.h"
 #include "EntrustPlugins.h"
 #include "FixedText.h"
+#include "FundAlarms.h"
 #include "GbkText.h"
 #include "GridStyles.h"
 #include "HistoryQueries.h"
@@ -39,6 +40,7 @@
 #include "MessageLines.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "OrderPanelSurroundings.h"
 #include "PluginHost.h"
 #include "QueryInput.h"
 #include "QueryWindows.h"
@@ -81,12 +83,6 @@ bool SenderPostsNext(int step) {
     }
 }
 
-int numberOrZero(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
-
 } // namespace
 
 void TfrmMain::PostNextStep() {
@@ -127,14 +123,14 @@ void TfrmMain::RunStep(int step) {
         if (PrepareAccountFolder()) {
             if (plugins_->Host())
                 plugins_->Host()->FreeKeptLibraries();
-            FillInitParam();
+            plugins_->FillInitParam(*session_, login_->OwnVersion());
             SetUpAfterLogin();
         }
         break;
     case StartupStepList::ShowWindow:
         ShowMainWindowStep();
-        if (alarmManager_)
-            alarmManager_->LoadAlarms();
+        if (IAlarmManager* alarms = alarms_->Manager())
+            alarms->LoadAlarms();
         break;
     case ServerFunction::GetMarginSettings: {
         PostNextStep();
@@ -161,7 +157,7 @@ void TfrmMain::RunStep(int step) {
         QueryInput input = session_->NewQuery();
         input.combineNo = 0;
         input.checkType = 1;
-        input.validDate = numberOrZero(session_->Operator().text(offsetof(TROperator, init_date)));
+        input.validDate = session_->Operator().number(offsetof(TROperator, init_date));
         links_->TradeComm()->QuerySystemMessages(input);
         break;
     }
@@ -191,7 +187,7 @@ void TfrmMain::CheckClientVersion() {
         return;
     const QString title = QStringLiteral("系统提示");
     MessageBoxService& boxes = MessageBoxService::current();
-    switch (numberOrZero(session_->Operator().text(offsetof(TROperator, UpdateMode)))) {
+    switch (session_->Operator().number(offsetof(TROperator, UpdateMode))) {
     case 0:
         boxes.show(
             this,
@@ -410,7 +406,7 @@ void TfrmMain::SetUpAfterLogin() {
     LetMessagesRun();
     // With the push link up now, this also subscribes the own list's rows on screen.
     quotes_->LoadOwnQuoteList(QuotePages::OwnArbit);
-    links_->AddOwnPushAccount();
+    links_->Restore().AddOwnPushAccount();
     timers_->tmrSys().start();
 }
 
@@ -447,7 +443,7 @@ void TfrmMain::ShowMainWindowStep() {
     // The condition-order and batch-order pages show once their libraries are bound.
     ShowTab(*widgets_.tradePages, TradeQueryPages::PageCondition, false);
     ShowTab(*widgets_.tradePages, TradeQueryPages::PageBatch, false);
-    ApplyEntrustOptions();
+    panelSide_->ApplyEntrustOptions();
     widgets_.status->SetSiteName(
         QString::fromStdString(FixedText::readTrimmed(session_->UserInfo().siteName)));
     widgets_.menus->LoadMenuHotKeys(session_->AccountFolder());
@@ -463,7 +459,7 @@ void TfrmMain::ShowMainWindowStep() {
     show();
     PostNextStep();
     if (links_->IsLinkUp(1))
-        links_->SubscribeAccountPushes();
+        links_->Restore().SubscribeAccountPushes();
     exitConfirmation_ = true;
     StartOutsidePlugins();
     // The first field of the user's order of the fields, as after the entrust settings.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -84,6 +85,18 @@ protected:
         for (const auto& e : entrusts)
             rows.push_back({e[0], e[1], "5", "0", e[2], e[3], "70000", "T01", "12", "0"});
         Answer(1524, 0, AnswerPacket(kDetailFields, rows));
+    }
+    // The contract's limits and the batch's details, of which 501 and 503 can be cancelled.
+    void AnswerLimitsAndDetails() {
+        Answer(1002, 0,
+               AnswerPacket(
+                   {"futu_exch_type", "uplimited_price", "downlimited_price", "futu_price_step"},
+                   {{"F1", "80000", "60000", "10"}}));
+        Answer(1524, 0,
+               AnswerPacket(kDetailFields,
+                            {{"501", "80001", "5", "0", "已报", "2", "70000", "T01", "12", "0"},
+                             {"502", "80002", "5", "0", "废单", "9", "70000", "T02", "12", "0"},
+                             {"503", "80002", "5", "1", "部成", "7", "70000", "T02", "12", "0"}}));
     }
     QPoint CellCentre(StringGrid& grid, int row) {
         return grid.visualRect(grid.model()->index(row - 1, 0)).center();
@@ -298,6 +311,37 @@ std::vector<QString> FloatingTexts(QWidget& window) {
     return texts;
 }
 
+// Enter in the price confirms the batch's new price, as the key comes to the focused price:
+// asked to wait while the details are still out, and taken once they are in.
+TEST_F(AgentEntrustPage, EnterInTheBatchPriceConfirmsItOnceTheDetailsAreIn) {
+    LoadBatches({{"12", "5", "0", "0"}});
+    OpenMenuOver(Batches(), 1);
+    window->pmLinkEntrust->close();
+    calls.clear();
+    bool closedEarly = true;
+    Monitor().ExecDialog = [&](QDialog& base) {
+        auto& dialog = static_cast<TfrmModiPrice&>(base);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        EXPECT_EQ(QApplication::focusWidget(), dialog.edtPrice);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(LastBox(), "正在查询委托明细,请稍候...");
+        closedEarly = !dialog.isVisible();
+        AnswerLimitsAndDetails();
+        dialog.edtPrice->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "70120");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        return dialog.result();
+    };
+    ChooseOver(Batches(), 1, window->mniNCancelModi);
+    EXPECT_FALSE(closedEarly);
+    EXPECT_EQ(Sent(1005, "entrust_no"), (std::vector<std::string>{"501", "503"}));
+    const auto records = Monitor().Pending().Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(FixedText::readTrimmed(records[0].price), "70120");
+}
+
 TEST_F(AgentEntrustPage, BatchReplaceCancelsEachLiveEntrustAndSendsTheNewOrdersOnceCancelled) {
     LoadBatches({{"12", "5", "0", "0"}});
     OpenMenuOver(Batches(), 1);
@@ -309,15 +353,7 @@ TEST_F(AgentEntrustPage, BatchReplaceCancelsEachLiveEntrustAndSendsTheNewOrdersO
         ++shown;
         dialog.show();
         EXPECT_FALSE(dialog.btnModiPriceOk->isEnabled()) << "until the details are in";
-        Answer(1002, 0,
-               AnswerPacket(
-                   {"futu_exch_type", "uplimited_price", "downlimited_price", "futu_price_step"},
-                   {{"F1", "80000", "60000", "10"}}));
-        Answer(1524, 0,
-               AnswerPacket(kDetailFields,
-                            {{"501", "80001", "5", "0", "已报", "2", "70000", "T01", "12", "0"},
-                             {"502", "80002", "5", "0", "废单", "9", "70000", "T02", "12", "0"},
-                             {"503", "80002", "5", "1", "部成", "7", "70000", "T02", "12", "0"}}));
+        AnswerLimitsAndDetails();
         EXPECT_EQ(dialog.advGridDetials->rowCount(), 3) << "the refused entrust leaves no gap";
         EXPECT_EQ(dialog.advGridDetials->cell(1, 2).toStdString(), "80002");
         EXPECT_EQ(dialog.lblUpPrice->text().toStdString(), "<=80000");

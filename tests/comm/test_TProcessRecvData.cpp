@@ -252,6 +252,26 @@ TEST(ExchangeTimeAnswer, OffsetsPerExchangeAndUnknownIgnored) {
     EXPECT_TRUE(refused.returnMessages.empty());
 }
 
+TEST(ExchangeTimeAnswer, ClocksReadAcrossMidnightAreMillisecondsApartNotADay) {
+    const struct {
+        int localMs;
+        const char* serverTime;
+        std::int64_t offset;
+    } cases[] = {
+        {86'399'990, "000000010", 20},
+        {10, "235959990", -20},
+        {86'399'990, "235959990", 0},
+    };
+    for (const auto& c : cases) {
+        FakeCommHost host;
+        host.localMs = c.localMs;
+        ProcessDispatch(host, 1528, 0,
+                        AnswerBuilder({"futu_exch_type", "curr_time", "futu_diff_time"})
+                            .Row({"F1", c.serverTime, "0"}));
+        EXPECT_EQ(host.clockOffsets, (std::map<int, std::int64_t>{{1, c.offset}})) << c.serverTime;
+    }
+}
+
 TEST(CfmmcKeyAnswer, WithoutAKeyTheKitIsNotAskedButTheSiteOpens) {
     const AnswerBuilder answers[] = {
         std::move(AnswerBuilder({"company_id", "cfmmc_key", "key_id"}).Row({"0001", "  ", "8"})),

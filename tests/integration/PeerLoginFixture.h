@@ -187,7 +187,7 @@ inline bool ConfirmLoginBill(TfrmMain& window) {
     QTest::mouseClick(
         window.account()->recentBillWindow()->findChild<QPushButton*>(QStringLiteral("btnConfirm")),
         Qt::LeftButton);
-    return !window.Orders().BillUnconfirmed();
+    return !window.Orders().Checks().BillUnconfirmed();
 }
 
 // The contract code typed over what the order panel's code box holds, as the user types

@@ -31,7 +31,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!seen && event->type() == QEvent::Show && watched->objectName() == name_) {
             seen = true;
-            modes = window_.Links().Modes();
+            modes = window_.Links().Receiving().Modes();
         }
         return false;
     }
@@ -78,7 +78,7 @@ TEST_F(AgentEntrustWithPeer, TheDemoAgentOpensItsWindowInThePanelAndItsGroupsCom
     // answer worker only those of the agent filter: the quote snapshots, not the orders.
     for (const auto& [functionNo, toWorker] : {std::pair{620201, true}, std::pair{1004, false}}) {
         const AnswerRouting::Route route =
-            AnswerRouting::Decide({0, functionNo, 0, 0}, window.Links().Modes());
+            AnswerRouting::Decide({0, functionNo, 0, 0}, window.Links().Receiving().Modes());
         EXPECT_TRUE(route.entrustPlugin) << functionNo;
         EXPECT_EQ(route.answerWorker, toWorker) << functionNo;
     }

@@ -63,7 +63,7 @@ protected:
             return {};
         const QString number = QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
         window.TradePages()->setCurrentIndex(TradeQueryPages::PageEntrust);
-        window.Links().btnRefreshClick();
+        window.Links().Restore().btnRefreshClick();
         if (!pumpEventsUntil([&] { return RowOf(window, number) > 0; }))
             return {};
         return number;
@@ -192,7 +192,7 @@ TEST_F(CancelsWithPeer, CancelAndRepriceSendsTheNewOrderOnlyAfterTheCancel) {
     // One lot fills: the order stands partly filled, two lots open.
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3121));
     ASSERT_EQ(PeerStatus(number), '7');
-    window.Links().btnRefreshClick();
+    window.Links().Restore().btnRefreshClick();
     ASSERT_TRUE(pumpEventsUntil([&] { return StatusOf(window, number) == QStringLiteral("部成"); }))
         << StatusOf(window, number).toStdString();
     ClickRow(window, RowOf(window, number));
@@ -246,7 +246,7 @@ TEST_F(CancelsWithPeer, CancelAndRepriceOffersTheOpenLotsWhileTheDealReturnLags)
     // From here the queries of orders are refused, so that only the returns change the
     // row; once the refusal of a refresh shows, every answer sent before it is in.
     peer->SetReaction(1504, {TestPeer::BusinessRefusal, "-61", "查询暂停"});
-    window.Links().btnRefreshClick();
+    window.Links().Restore().btnRefreshClick();
     ASSERT_TRUE(pumpEventsUntil([&] {
         return RefusalShown(window, QStringLiteral("『查委托』失败"));
     })) << Diagnosis();
@@ -484,7 +484,7 @@ TEST_F(CancelsWithPeer, TheNewOrderOfARepriceOfTheDaysOrderIsWatched) {
     window.show();
     ASSERT_TRUE(CloseLoginBill(*boxes));
     window.TradePages()->setCurrentIndex(TradeQueryPages::PageEntrust);
-    window.Links().btnRefreshClick();
+    window.Links().Restore().btnRefreshClick();
     ASSERT_TRUE(pumpEventsUntil([&] { return RowOf(window, QStringLiteral("1002")) > 0; }));
     ASSERT_EQ(PeerStatus(QStringLiteral("1002")), '2');
     QApplication::setActiveWindow(&window);

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -27,6 +28,7 @@
 #include "StringGrid.h"
 #include "TextsWhole.h"
 #include "TradeQueryPages.h"
+#include "WholeInSight.h"
 
 namespace {
 
@@ -62,6 +64,21 @@ protected:
         if (!pumpEventsUntil([&] { return QApplication::activeWindow() == &shown; }))
             return ::testing::AssertionFailure() << Name(QApplication::activeWindow()) << " active";
         return ::testing::AssertionSuccess();
+    }
+    // The grid marks the row its arrows stand on: its ground differs from the rows of either
+    // stripe beside it.
+    static bool MarksCurrentRow(StringGrid& grid) {
+        QCoreApplication::processEvents();
+        const QImage look = grid.viewport()->grab().toImage();
+        const auto ground = [&](int row) {
+            const QRect cell = grid.visualRect(grid.model()->index(row - 1, 1));
+            return look.pixel(cell.right() - 2, cell.center().y());
+        };
+        const int row = grid.currentRow();
+        for (const int other : {row - 2, row - 1, row + 1, row + 2})
+            if (other >= 1 && other < grid.rowCount() && ground(other) == ground(row))
+                return false;
+        return true;
     }
     QString OpenOrder(const char* contract) const {
         for (const auto& entrust : peer->Orders().Entrusts("80001"))
@@ -139,9 +156,21 @@ TEST_P(DialogKeysWithPeer, TheShortcutEditorTakesACommandAndItsKeyByTheKeyboard)
                 {"Shift+Tab comes back", Qt::Key_Backtab, Qt::ShiftModifier, 1, "edtShortCut",
                  commandRow, "Shift+Ctrl+H"},
             };
+            // Before the keys come into the commands, to see that they show it.
+            QCoreApplication::processEvents();
+            const QImage commandsPlain = commands->grab().toImage();
             for (const auto& step : steps) {
-                for (int press = 0; press < step.presses; ++press)
+                for (int press = 0; press < step.presses; ++press) {
                     pressKey(editor, step.key, step.modifiers);
+                    if (FocusName() == "AdvGridShortCut") {
+                        EXPECT_TRUE(MarksCurrentRow(*commands))
+                            << step.what << ", row " << commands->currentRow();
+                    }
+                }
+                if (step.key == Qt::Key_Tab && FocusName() == "AdvGridShortCut") {
+                    EXPECT_NE(commands->grab().toImage(), commandsPlain)
+                        << "the commands do not show that they have the keys";
+                }
                 EXPECT_EQ(FocusName(), step.focus) << step.what;
                 EXPECT_EQ(commands->currentRow(), step.cursor) << step.what;
                 EXPECT_EQ(name->text().toStdString(), commands->cell(0, step.cursor).toStdString())
@@ -150,6 +179,7 @@ TEST_P(DialogKeysWithPeer, TheShortcutEditorTakesACommandAndItsKeyByTheKeyboard)
                           step.typed ? step.typed : commands->cell(1, step.cursor).toStdString())
                     << step.what;
                 EXPECT_TRUE(TextsWhole::fieldWhole(*keys)) << step.what;
+                EXPECT_TRUE(WholeInSight(*keys)) << step.what;
             }
             // Enter in the field runs "更新": the command has its key at once.
             pressKey(editor, Qt::Key_Return);
@@ -190,7 +220,7 @@ TEST_P(DialogKeysWithPeer, EnterConfirmsTheBillTheMessagesAndTheNewPrice) {
          [&]() -> ::testing::AssertionResult {
              if (!pumpEventsUntil([&] { return peer->WaitForRequests(1008, 1, 0ms); }))
                  return ::testing::AssertionFailure() << "no bill confirmation was sent";
-             if (!pumpEventsUntil([&] { return !window.Orders().BillUnconfirmed(); }))
+             if (!pumpEventsUntil([&] { return !window.Orders().Checks().BillUnconfirmed(); }))
                  return ::testing::AssertionFailure() << "the bill stands unconfirmed";
              return ::testing::AssertionSuccess();
          }},
@@ -271,8 +301,9 @@ TEST_P(DialogKeysWithPeer, TheAppearanceDialogTabsByRowsOpensTheGridsFontsAndTak
         auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr || !dialog->isVisible())
             return;
-        const QFont shown = dialog->currentFont();
-        fontDialogs << shown.family() + QLatin1Char(' ') + QString::number(shown.pointSize());
+        const QFontInfo shown(dialog->currentFont());
+        fontDialogs << shown.family() + QLatin1Char(' ') + shown.styleName() + QLatin1Char(' ') +
+                           QString::number(shown.pointSize());
         dialog->reject();
     });
     fonts.start(5);
@@ -298,7 +329,8 @@ TEST_P(DialogKeysWithPeer, TheAppearanceDialogTabsByRowsOpensTheGridsFontsAndTak
                 pressKey(dialog, Qt::Key_Tab);
                 walked.push_back(FocusName());
             }
-            // Each font button opens its dialog at the font its part of the grid shows.
+            // Each font button opens its dialog at the font its part of the grid shows, in
+            // the style it shows.
             const struct {
                 const char* button;
                 const QFontInfo& font;
@@ -330,7 +362,7 @@ TEST_P(DialogKeysWithPeer, TheAppearanceDialogTabsByRowsOpensTheGridsFontsAndTak
                                            "btnOK",         "btnCancel", "chklstFiledSelect"};
     EXPECT_EQ(walked, rows);
     const auto named = [](const QFontInfo& font) {
-        return font.family() + u' ' + QString::number(font.pointSize());
+        return font.family() + u' ' + font.styleName() + u' ' + QString::number(font.pointSize());
     };
     EXPECT_EQ(opened.join(u',').toStdString(),
               (named(headerFont) + u',' + named(bodyFont)).toStdString());

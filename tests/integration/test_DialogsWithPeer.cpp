@@ -79,7 +79,7 @@ protected:
             return -1;
         const QString number = QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
         window.TradePages()->setCurrentIndex(TradeQueryPages::PageEntrust);
-        window.Links().btnRefreshClick();
+        window.Links().Restore().btnRefreshClick();
         return RowWith(window, "AdvGridEntrust", "EntrustNo", number);
     }
     // The row of a grid whose column reads the text, once it shows; -1 when it does not.
@@ -294,7 +294,7 @@ TEST_F(DialogsWithPeer, EveryDialogOfTheMainWindowFollowsStayOnTop) {
         {"frmHoldDone",
          [&] {
              window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryHold);
-             window.Links().btnRefreshClick();
+             window.Links().Restore().btnRefreshClick();
              const int row = RowWith(window, "AdvGridQueryHold", "ContractCode", "m2501");
              ASSERT_GT(row, 0);
              ClickRow(Grid(window, "AdvGridQueryHold"), row);

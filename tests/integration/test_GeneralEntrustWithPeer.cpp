@@ -70,7 +70,8 @@ protected:
     // the main window's own road is to open positions.
     void ShowLoggedIn(TfrmMain& window, bool confirmBill = false) {
         ASSERT_TRUE(LogInAndStartUp(window));
-        ASSERT_TRUE(pumpEventsUntil([&] { return !window.Orders().TradingCodes().empty(); }));
+        ASSERT_TRUE(
+            pumpEventsUntil([&] { return !window.Orders().Checks().TradingCodes().empty(); }));
         window.resize(1280, 860);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -686,7 +687,8 @@ protected:
     // opened from the menu.
     void OpenAtDefaultSize(TfrmMain& window, QWidget*& form) {
         ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis(window);
-        ASSERT_TRUE(pumpEventsUntil([&] { return !window.Orders().TradingCodes().empty(); }));
+        ASSERT_TRUE(
+            pumpEventsUntil([&] { return !window.Orders().Checks().TradingCodes().empty(); }));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         ASSERT_TRUE(CloseLoginBill(*boxes));
         window.resize(800, 600);

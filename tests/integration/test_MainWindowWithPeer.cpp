@@ -37,6 +37,7 @@
 #include "ClockService.h"
 #include "ControlTag.h"
 #include "EventPump.h"
+#include "FundAlarms.h"
 #include "GbkText.h"
 #include "ILevelPriceFrame.h"
 #include "IniFile.h"
@@ -49,6 +50,7 @@
 #include "MessageBoxService.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "ParkedOrders.h"
 #include "PeerData.h"
 #include "PeerLoginFixture.h"
 #include "PushIssueType.h"
@@ -583,14 +585,14 @@ TEST_F(MainWindowWithPeer, AnOrderFromThePanelIsFilledAndShownOnTheTradePages) {
 
     // The refreshed position page shows the closed lots gone, the fund page the account.
     window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryHold);
-    window.Links().btnRefreshClick();
+    window.Links().Restore().btnRefreshClick();
     const StringGrid* holds = window.TradePages()->TradeGrid(QStringLiteral("AdvGridQueryHold"));
     ASSERT_TRUE(pumpEventsUntil([&] {
         const auto row = gridRow(holds, QStringLiteral("ContractCode"), QStringLiteral("m2501"));
         return !row.empty() && cellOf(row, "TotalHold") == QStringLiteral("8");
     })) << gridText(holds);
     window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryFund);
-    window.Links().btnRefreshClick();
+    window.Links().Restore().btnRefreshClick();
     const StringGrid* fund = window.TradePages()->TradeGrid(QStringLiteral("AdvGridQueryFund"));
     // The fill closed 2 lots bought at 3000 for 3120, 10 units a lot.
     ASSERT_TRUE(pumpEventsUntil([&] {
@@ -766,7 +768,7 @@ TEST_F(MainWindowWithPeer, AParkedOrderWaitsOnItsPageAndComesBackIntoThePanel) {
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     OrderPanel& panel = *window.EntrustPanel();
     ASSERT_TRUE(EnterClose(panel, QStringLiteral("3150"), QStringLiteral("3"))) << Diagnosis();
-    ASSERT_TRUE(window.btnPreEntrustClick());
+    ASSERT_TRUE(window.Parked().btnPreEntrustClick());
     EXPECT_EQ(window.TradePages()->currentIndex(), TradeQueryPages::PagePreEntrust);
     const StringGrid* parked = window.TradePages()->TradeGrid(QStringLiteral("AdvGridPreEntrust"));
     const auto row = gridRow(parked, QStringLiteral("ContractCode"), QStringLiteral("m2501"));
@@ -1271,7 +1273,7 @@ TEST_F(MainWindowWithPeer, AFundAlarmFiresOnTheFundAnswerAndItsRecordIsInTheDays
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryFund);
-    window.Links().btnRefreshClick();
+    window.Links().Restore().btnRefreshClick();
     const QString records = account + QStringLiteral("alarmMsg/") +
                             ClockService::current().now().toString(QStringLiteral("yyyyMMdd")) +
                             QStringLiteral(".csv");
@@ -1285,6 +1287,6 @@ TEST_F(MainWindowWithPeer, AFundAlarmFiresOnTheFundAnswerAndItsRecordIsInTheDays
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("rights,持仓盯市盈亏,<,1000000000000,")))
         << lines[1].toStdString();
     // With the sound hint the record window stays hidden and the alarm slot sounds.
-    EXPECT_FALSE(window.AlarmRecordWindow()->isVisible());
+    EXPECT_FALSE(window.Alarms().RecordWindow()->isVisible());
     EXPECT_EQ(sounds->played(), std::vector<QString>{alarmWave});
 }

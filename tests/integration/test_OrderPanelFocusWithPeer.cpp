@@ -1,7 +1,7 @@
-// The order panel's boxes as a keyboard user meets them in the logged-in main window at its
-// default size: the box the cursor stands in looks different from the boxes it does not,
-// whichever key brought it there; and after login the keys start in the first field of the
-// user's order of the fields.
+// The order panel's boxes and buttons as a keyboard user meets them in the logged-in main
+// window at its default size: the box or button the cursor stands in looks different from
+// those it does not, whichever key brought it there; and after login the keys start in the
+// first field of the user's order of the fields.
 #include <string>
 
 #include <QApplication>
@@ -28,12 +28,19 @@ std::ostream& operator<<(std::ostream& out, const FocusKey& c) {
     return out << c.name;
 }
 
+QImage PanelLook(QWidget& widget) {
+    QCoreApplication::processEvents();
+    return widget.grab().toImage();
+}
+
 class OrderPanelFocusWithPeer : public PeerLoginTest,
-                                public ::testing::WithParamInterface<FocusKey> {
+                                public ::testing::WithParamInterface<FocusKey> {};
+
+class OrderPanelButtonsFocusWithPeer : public PeerLoginTest {
 protected:
-    static QImage Look(QWidget& widget) {
-        QCoreApplication::processEvents();
-        return widget.grab().toImage();
+    static std::string FocusName() {
+        QWidget* focused = QApplication::focusWidget();
+        return focused ? focused->objectName().toStdString() : std::string("no focus");
     }
 };
 
@@ -48,27 +55,28 @@ TEST_P(OrderPanelFocusWithPeer, TheSideAndOpenCloseBoxesShowTheCursorWhenKeysBri
     // The user clicks into the contract field: neither box holds the cursor.
     QTest::mouseClick(panel.cbbEntrustCode->lineEdit(), Qt::LeftButton);
     ASSERT_TRUE(panel.cbbEntrustCode->hasFocus());
-    const QImage sidePlain = Look(*panel.cbbEntrustBS);
-    const QImage openClosePlain = Look(*panel.cbbEntrustKP);
+    const QImage sidePlain = PanelLook(*panel.cbbEntrustBS);
+    const QImage openClosePlain = PanelLook(*panel.cbbEntrustKP);
 
     QTest::keyClick(QApplication::focusWidget(), key);
     ASSERT_TRUE(panel.cbbEntrustBS->hasFocus())
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
                                         : std::string("no focus"));
-    EXPECT_NE(Look(*panel.cbbEntrustBS), sidePlain) << "the side box shows no cursor";
-    EXPECT_EQ(Look(*panel.cbbEntrustKP), openClosePlain);
+    EXPECT_NE(PanelLook(*panel.cbbEntrustBS), sidePlain) << "the side box shows no cursor";
+    EXPECT_EQ(PanelLook(*panel.cbbEntrustKP), openClosePlain);
 
     QTest::keyClick(QApplication::focusWidget(), key);
     ASSERT_TRUE(panel.cbbEntrustKP->hasFocus())
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
                                         : std::string("no focus"));
-    EXPECT_NE(Look(*panel.cbbEntrustKP), openClosePlain) << "the open/close box shows no cursor";
+    EXPECT_NE(PanelLook(*panel.cbbEntrustKP), openClosePlain)
+        << "the open/close box shows no cursor";
     // The mark leaves with the cursor.
-    EXPECT_EQ(Look(*panel.cbbEntrustBS), sidePlain);
+    EXPECT_EQ(PanelLook(*panel.cbbEntrustBS), sidePlain);
 
     QTest::keyClick(QApplication::focusWidget(), key);
     ASSERT_TRUE(panel.edtEntrustPrice->hasFocus());
-    EXPECT_EQ(Look(*panel.cbbEntrustKP), openClosePlain);
+    EXPECT_EQ(PanelLook(*panel.cbbEntrustKP), openClosePlain);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, OrderPanelFocusWithPeer,
@@ -77,6 +85,33 @@ INSTANTIATE_TEST_SUITE_P(Keys, OrderPanelFocusWithPeer,
                          [](const ::testing::TestParamInfo<FocusKey>& info) {
                              return std::string(info.param.name);
                          });
+
+// The order buttons reached by Tab show that Space now presses them, and only while they do.
+TEST_F(OrderPanelButtonsFocusWithPeer, TheOrderButtonsShowTheCursorWhenTabBringsIt) {
+    // The market order button is on in the account's settings.
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("80001")));
+    IniFile(inProgram(QStringLiteral("80001/MyTrade.ini")))
+        .writeString(QStringLiteral("Param"), QStringLiteral("MarketOrder"), QStringLiteral("1"));
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(ShowForTyping(window));
+    OrderPanel& panel = *window.EntrustPanel();
+    ASSERT_TRUE(panel.btnEntrust->isVisible() && panel.btnMarketOrder->isVisible());
+    QTest::mouseClick(panel.edtEntrustAmount, Qt::LeftButton);
+    ASSERT_TRUE(panel.edtEntrustAmount->hasFocus());
+    const QImage orderPlain = PanelLook(*panel.btnEntrust);
+    const QImage marketPlain = PanelLook(*panel.btnMarketOrder);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), panel.btnEntrust) << FocusName();
+    EXPECT_NE(PanelLook(*panel.btnEntrust), orderPlain) << "the order button shows no cursor";
+    EXPECT_EQ(PanelLook(*panel.btnMarketOrder), marketPlain);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), panel.btnMarketOrder) << FocusName();
+    EXPECT_NE(PanelLook(*panel.btnMarketOrder), marketPlain) << "the market button shows no cursor";
+    EXPECT_EQ(PanelLook(*panel.btnEntrust), orderPlain);
+}
 
 // A field order of the entrust settings, the field that then takes the keys after login,
 // and a key it takes with what it then holds (a box's item by its index).

@@ -195,7 +195,8 @@ TEST_F(OutsideLibrariesWithPeer, BatchOrderGoesOutThroughTheBatchLibrary) {
     window.TradePages()->setCurrentIndex(TradeQueryPages::PageBatch);
     QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmBatchOrder"));
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(pumpEventsUntil([&] { return window.Links().Modes().batchWantsQuotes; }));
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return window.Links().Receiving().Modes().batchWantsQuotes; }));
     for (auto [name, text] : {std::pair{"edtCode", "m2501"}, std::pair{"edtPrice", "3001"},
                               std::pair{"edtAmount", "1"}})
         QTest::keyClicks(form->findChild<QLineEdit*>(QString::fromLatin1(name)),
@@ -235,7 +236,7 @@ TEST_F(OutsideLibrariesWithPeer, TheReceivingThreadFollowsTheBatchPageTheUserSho
     std::atomic<bool> stop{false};
     std::thread receiver([&] {
         while (!stop.load())
-            seen.store(window.Links().Modes().batchPageActive ? 1 : 0);
+            seen.store(window.Links().Receiving().Modes().batchPageActive ? 1 : 0);
     });
     TradeQueryPages* pages = window.TradePages();
     for (const int page : {TradeQueryPages::PageBatch, TradeQueryPages::PageEntrust,

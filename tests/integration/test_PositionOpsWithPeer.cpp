@@ -65,7 +65,7 @@ protected:
     // does not show. A total of lots to wait for, when given.
     int PositionRow(TfrmMain& window, const QString& code, const QString& total = {}) {
         window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryHold);
-        window.Links().btnRefreshClick();
+        window.Links().Restore().btnRefreshClick();
         StringGrid* grid = HoldGrid(window);
         int found = -1;
         if (!pumpEventsUntil([&] {
@@ -282,7 +282,7 @@ TEST_F(PositionOpsWithPeer, AnUnconfirmedBillBarsTheReverseAndLockCommands) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     window.show();
-    ASSERT_TRUE(window.Orders().BillUnconfirmed());
+    ASSERT_TRUE(window.Orders().Checks().BillUnconfirmed());
     ASSERT_TRUE(ChoosePosition(window, QStringLiteral("m2501")));
     int dialogs = 0;
     DialogAnswerer holdDone(QStringLiteral("frmHoldDone"), [&](QWidget& shown) {

@@ -21,6 +21,7 @@
 #include "PeerLoginFixture.h"
 #include "StringGrid.h"
 #include "TradeQueryPages.h"
+#include "WholeInSight.h"
 
 namespace {
 
@@ -177,7 +178,8 @@ TEST_P(TradePageKeysWithPeer, TabLeadsFromThePositionsToTheirButtons) {
         if (button->isVisible())
             expected.push_back(name);
     }
-    // Quick close and both reverse commands show in either language, the lock in Chinese.
+    // Quick close and both reverse commands show in either language, the lock in Chinese:
+    // the English interface hides it.
     ASSERT_GE(expected.size(), 3u);
     EXPECT_EQ(GetParam() == LanguageId::Chinese,
               std::find(expected.begin(), expected.end(), "btnLockHold") != expected.end());
@@ -185,6 +187,8 @@ TEST_P(TradePageKeysWithPeer, TabLeadsFromThePositionsToTheirButtons) {
     for (std::size_t press = 0; press < expected.size(); ++press) {
         pressKey(window, Qt::Key_Tab);
         reached.push_back(Name(window.focusWidget()));
+        // Each where the eye finds it, none cut by the page or the window.
+        EXPECT_TRUE(WholeInSight(*window.focusWidget()));
     }
     EXPECT_EQ(reached, expected);
 }

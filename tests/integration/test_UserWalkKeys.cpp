@@ -2,7 +2,8 @@
 // laptop screen the widget tests run on: the login typed into the login dialog, the bill
 // confirmed, every menu opened from the bar, limit, market and stop orders typed and sent
 // from the order panel and the general entrust window, one cancelled, one repriced, a bank
-// transfer, the screen locked and opened again. Each step is a key as
+// transfer, a shortcut assigned in the shortcut editor and used, the screen locked and opened
+// again. Each step is a key as
 // X delivers it to the control that has the keys; after it the keys must be where the user expects
 // them, on a control the user sees whole and that shows it has them. At the end the peer's book
 // holds what was typed.
@@ -19,17 +20,21 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "ClockService.h"
+#include "MainMenus.h"
+#include "MnemonicText.h"
 #include "PeerLoginFixture.h"
 #include "StringGrid.h"
 #include "TradeQueryPages.h"
+#include "WholeInSight.h"
 
 namespace {
 
@@ -54,6 +59,8 @@ struct KeyStep {
     std::function<bool()> ready = {};
     // A list forgets what was typed into it a moment ago; this step's key comes later.
     bool afresh = false;
+    // The program may bring back what the key closed: the key again while `ready` holds.
+    bool again = false;
 };
 
 std::string NameOf(const QObject* object) {
@@ -97,27 +104,6 @@ std::string KeysAt() {
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
         return NameOf(menu->activeAction());
     return NameOf(QApplication::focusWidget());
-}
-
-// The control's rectangle whole inside every widget it lies in, and its window on the screen.
-::testing::AssertionResult WholeInSight(const QWidget& widget) {
-    if (!widget.isVisible())
-        return ::testing::AssertionFailure() << NameOf(&widget) << " is hidden";
-    for (const QWidget* outer = widget.isWindow() ? nullptr : widget.parentWidget();
-         outer != nullptr; outer = outer->parentWidget()) {
-        const QRect inOuter(widget.mapTo(outer, QPoint(0, 0)), widget.size());
-        if (!outer->rect().contains(inOuter))
-            return ::testing::AssertionFailure()
-                   << NameOf(&widget) << " is cut by " << NameOf(outer) << " ("
-                   << outer->metaObject()->className() << ")";
-        if (outer->isWindow())
-            break;
-    }
-    const QRect onScreen(widget.mapToGlobal(QPoint(0, 0)), widget.size());
-    const QScreen* screen = widget.screen();
-    if (screen == nullptr || !screen->geometry().contains(onScreen))
-        return ::testing::AssertionFailure() << NameOf(&widget) << " is off the screen";
-    return ::testing::AssertionSuccess();
 }
 
 QImage Look(QWidget& widget) {
@@ -192,6 +178,10 @@ private:
             Check(step);
             return true;
         }
+        if (!done && step.again && step.ready && step.ready() && waited > kAgainAfter) {
+            Press(step);
+            return false;
+        }
         if (!done && waited > std::chrono::milliseconds(kPumpLimitMs)) {
             ADD_FAILURE() << "step \"" << step.what << "\": the program did not do it; keys at "
                           << KeysAt();
@@ -265,6 +255,7 @@ private:
     }
 
     static constexpr auto kSettle = 5s;
+    static constexpr auto kAgainAfter = 300ms;
     QWidget& main_;
     std::vector<KeyStep> steps_;
     std::size_t next_ = 0;
@@ -292,6 +283,14 @@ protected:
             if (top->objectName() == QLatin1String(name) && top->isVisible())
                 return true;
         return false;
+    }
+    // A field of the shortcut editor, as it shows.
+    static QString EditorText(const char* field) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("frmSetMenuHotKey") && top->isVisible())
+                if (auto* edit = top->findChild<QLineEdit*>(QLatin1String(field)))
+                    return edit->text();
+        return {};
     }
     double BankBalance(const char* bankNo) const {
         for (const PeerBank::Bank& bank : peer->bank().banks)
@@ -330,6 +329,7 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
         const auto bookedCount = [&](std::size_t count) {
             return [&, count] { return Booked("80001") == bookedBefore + count; };
         };
+        QAction* infoBarItem = window.Menus()->item(QStringLiteral("NShowInfoHint"));
         const auto generalOpen = [&] {
             auto* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
             return form != nullptr && form->isVisible();
@@ -596,6 +596,54 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
              .key = Qt::Key_Return,
              .lands = "edtZzConfirmBalance",
              .until = [&] { return BankBalance("0102") == bankBefore - 1000; }},
+            // A shortcut of its own for the information bar, from the shortcut editor at the
+            // foot of the settings.
+            {.what = "the bar for the shortcuts", .key = Qt::Key_F10, .lands = "NNormalEntrust"},
+            {.what = "on to the queries", .key = Qt::Key_Right, .lands = "NShowCodeBailInfo"},
+            {.what = "on to the settings", .key = Qt::Key_Right, .lands = "NLockScreen"},
+            {.what = "round to the foot", .key = Qt::Key_Up, .lands = "NPriceLink"},
+            {.what = "past the order settings", .key = Qt::Key_Up, .lands = "NEntrustConfig"},
+            {.what = "past the agent clients", .key = Qt::Key_Up, .lands = "mniSetProxy"},
+            {.what = "up to the shortcut editor", .key = Qt::Key_Up, .lands = "mniNMenuHotKey"},
+            {.what = "the shortcut editor",
+             .key = Qt::Key_Return,
+             .lands = "lstMenuList",
+             .until = [&] { return Shown("frmSetMenuHotKey"); }},
+            {.what = "down to the queries' menu", .key = Qt::Key_Down, .lands = "lstMenuList"},
+            {.what = "down to the settings' menu", .key = Qt::Key_Down, .lands = "lstMenuList"},
+            {.what = "down to the view's menu",
+             .key = Qt::Key_Down,
+             .lands = "lstMenuList",
+             .until = [&] { return EditorText("edtMenuName").isEmpty(); }},
+            {.what = "into its commands",
+             .key = Qt::Key_Tab,
+             .lands = "AdvGridShortCut",
+             .until = [&] { return !EditorText("edtMenuName").isEmpty(); }},
+            {.what = "down to the information bar",
+             .key = Qt::Key_Down,
+             .lands = "AdvGridShortCut",
+             .until =
+                 [&] {
+                     return EditorText("edtMenuName") == MnemonicText::plain(infoBarItem->text());
+                 }},
+            {.what = "to its shortcut", .key = Qt::Key_Tab, .lands = "edtShortCut"},
+            {.what = "the new shortcut",
+             .key = Qt::Key_H,
+             .modifiers = Qt::ShiftModifier | Qt::ControlModifier,
+             .lands = "edtShortCut",
+             .until = [&] { return EditorText("edtShortCut") == u"Shift+Ctrl+H"; }},
+            {.what = "to the update", .key = Qt::Key_Tab, .lands = "btnModify"},
+            {.what = "updated",
+             .key = Qt::Key_Return,
+             .lands = "btnModify",
+             .until = [&] { return infoBarItem->shortcut() == QKeySequence("Shift+Ctrl+H"); }},
+            {.what = "the editor closed",
+             .key = Qt::Key_Escape,
+             .until = [&] { return !Shown("frmSetMenuHotKey"); }},
+            {.what = "the information bar hidden by its new shortcut",
+             .key = Qt::Key_H,
+             .modifiers = Qt::ShiftModifier | Qt::ControlModifier,
+             .until = [&] { return !infoBarItem->isChecked(); }},
         };
         KeyWalk walk(window, steps);
         EXPECT_TRUE(walk.Run([&] { window.Start(); })) << Diagnosis();
@@ -635,6 +683,124 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
         EXPECT_DOUBLE_EQ(order.trigger, kBooked[k].trigger);
     }
     EXPECT_DOUBLE_EQ(BankBalance("0102"), bankBefore - 1000);
+}
+
+// The agent's day by keys: the login, the agent window from its menu, the clients verified,
+// one group order typed and sent; the peer books each member's share.
+TEST_P(UserWalkKeys, TheAgentsGroupOrderByKeysAlone) {
+    const QString agentLibrary = inProgram(QStringLiteral("c_sorbane.so"));
+    ASSERT_TRUE(QFile::exists(agentLibrary) ||
+                QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/c_sorbane.so"), agentLibrary));
+    const std::size_t before[] = {Booked("80001"), Booked("80002"), Booked("80003")};
+    {
+        TfrmMain window;
+        // A control of the agent window; none before it opens.
+        const auto agent = [&](const char* name) -> QWidget* {
+            auto* form = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
+            return form != nullptr ? form->findChild<QWidget*>(QLatin1String(name)) : nullptr;
+        };
+        const auto agentWindow = [&] {
+            auto* form = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
+            return form != nullptr && form->isVisible();
+        };
+        const auto enabled = [&](const char* name) {
+            QWidget* control = agent(name);
+            return control != nullptr && control->isVisible() && control->isEnabled();
+        };
+        const auto text = [&](const char* name) {
+            QWidget* control = agent(name);
+            if (auto* box = qobject_cast<QComboBox*>(control))
+                return box->currentText();
+            auto* field = qobject_cast<QLineEdit*>(control);
+            return field != nullptr ? field->text() : QString();
+        };
+        const std::vector<KeyStep> steps = {
+            {.what = "the login dialog", .lands = "edtFundAccount"},
+            {.what = "the agent's account", .typed = "80008", .lands = "edtFundAccount"},
+            {.what = "on to the password", .key = Qt::Key_Return, .lands = "edtClientKey"},
+            {.what = "the password", .typed = "888888", .lands = "edtClientKey"},
+            {.what = "log in",
+             .key = Qt::Key_Return,
+             .until =
+                 [&] {
+                     // Each answer of the start-up shows the messages afresh: the last one in.
+                     return window.isVisible() && window.StartupSteps().isEmpty() &&
+                            peer->WaitForRequests(1016, 1, 0ms) &&
+                            peer->WaitForRequests(620001, 5, 0ms);
+                 }},
+            // The day's system messages come up with the keys; Enter is their OK.
+            {.what = "the messages read",
+             .key = Qt::Key_Return,
+             .lands = "cbbEntrustCode",
+             .until = [&] { return !Shown("frmSysMsg"); },
+             .ready = [&] { return Shown("frmSysMsg"); },
+             .again = true},
+            {.what = "F10", .key = Qt::Key_F10, .lands = "NNormalEntrust"},
+            {.what = "down to the mini window", .key = Qt::Key_Down, .lands = "mniMiniEntrust"},
+            {.what = "down to the agent window", .key = Qt::Key_Down, .lands = "mniNCombineTrade"},
+            {.what = "the agent window", .key = Qt::Key_Return, .until = agentWindow},
+            {.what = "its client's password asked",
+             .lands = "edtCheckPass",
+             .until = [&] { return enabled("edtCheckPass"); }},
+            {.what = "its client's password", .typed = "555555", .lands = "edtCheckPass"},
+            {.what = "to the check button", .key = Qt::Key_Tab, .lands = "btnCheck"},
+            {.what = "the client checked",
+             .key = Qt::Key_Space,
+             .lands = "cbbGroupList",
+             .until = [&] { return enabled("cbbGroupList"); }},
+            // The copper group (its members order 1, 2 and 3 lots of 6) at a price typed.
+            {.what = "down to the copper group",
+             .key = Qt::Key_Down,
+             .lands = "cbbGroupList",
+             .until = [&] { return text("cbbGroupList").startsWith(u"2 "); }},
+            {.what = "on to its contract", .key = Qt::Key_Return, .lands = "cbbEntrustCode"},
+            {.what = "its copper", .typed = "cu2501", .lands = "cbbEntrustCode"},
+            {.what = "on from the contract",
+             .key = Qt::Key_Return,
+             .lands = "cbbEntrustBS",
+             .until = [&] { return !text("edtEntrustPrice").isEmpty(); }},
+            {.what = "past the side", .key = Qt::Key_Return, .lands = "cbbEntrustKP"},
+            {.what = "past open/close", .key = Qt::Key_Return, .lands = "edtEntrustPrice"},
+            {.what = "the group's price",
+             .key = Qt::Key_A,
+             .modifiers = Qt::ControlModifier,
+             .typed = "74970",
+             .lands = "edtEntrustPrice"},
+            {.what = "on to the lots", .key = Qt::Key_Return, .lands = "edtEntrustAmount"},
+            {.what = "the group's lots",
+             .key = Qt::Key_A,
+             .modifiers = Qt::ControlModifier,
+             .typed = "6",
+             .lands = "edtEntrustAmount"},
+            {.what = "on to the order button", .key = Qt::Key_Return, .lands = "btnEntrust"},
+            {.what = "the group order sent",
+             .key = Qt::Key_Space,
+             .lands = "cbbEntrustCode",
+             .until =
+                 [&] {
+                     return Booked("80001") > before[0] && Booked("80002") > before[1] &&
+                            Booked("80003") > before[2];
+                 }},
+        };
+        KeyWalk walk(window, steps);
+        EXPECT_TRUE(walk.Run([&] { window.Start(); })) << Diagnosis();
+    }
+
+    // Each member's share of the group's 6 lots, at the price typed.
+    const struct {
+        const char* account;
+        long long lots;
+    } kShares[] = {{"80001", 1}, {"80002", 2}, {"80003", 3}};
+    for (std::size_t k = 0; k < std::size(kShares); ++k) {
+        SCOPED_TRACE(kShares[k].account);
+        const auto booked = peer->Orders().Entrusts(kShares[k].account);
+        ASSERT_EQ(booked.size(), before[k] + 1);
+        EXPECT_EQ(booked.back().code, "cu2501");
+        EXPECT_EQ(booked.back().bs, "1");
+        EXPECT_EQ(booked.back().kp, "1");
+        EXPECT_DOUBLE_EQ(booked.back().price, 74970);
+        EXPECT_EQ(booked.back().lots, kShares[k].lots);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UserWalkKeys,

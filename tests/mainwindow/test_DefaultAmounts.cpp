@@ -8,16 +8,23 @@ TEST(DefaultAmounts, TheContractsOwnLineComesBeforeItsProductsLine) {
     const QStringList lines{"cu,1,1,0,0,10", "cu2501,5,5,0,0,10", "ag2506,2,2,0,0,1"};
     const struct {
         const char* code;
-        int index;
+        const char* line; // the fields found, joined; empty when none
     } cases[] = {
-        {"cu2501", 1},  {" cu2501 ", 1}, {"cu2505", 0}, {"ag2506", 2},
-        {"ag2512", -1}, {"CU2501", -1},  {"", -1},
+        {"cu2501", "cu2501,5,5,0,0,10"},
+        {" cu2501 ", "cu2501,5,5,0,0,10"},
+        {"cu2505", "cu,1,1,0,0,10"},
+        {"ag2506", "ag2506,2,2,0,0,1"},
+        {"ag2512", ""},
+        {"CU2501", ""},
+        {"", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DefaultAmounts::FindDefaultAmount(lines, QString::fromLatin1(c.code)), c.index)
+        EXPECT_EQ(DefaultAmounts::DefaultAmountFields(lines, QString::fromLatin1(c.code))
+                      .join(QLatin1Char(',')),
+                  QString::fromLatin1(c.line))
             << c.code;
     }
-    EXPECT_EQ(DefaultAmounts::FindDefaultAmount({}, QStringLiteral("cu2501")), -1);
+    EXPECT_TRUE(DefaultAmounts::DefaultAmountFields({}, QStringLiteral("cu2501")).isEmpty());
 }
 
 } // namespace

@@ -37,6 +37,7 @@
 #include "MessageBoxService.h"
 #include "MessageLines.h"
 #include "OrderPanel.h"
+#include "OrderPanelSurroundings.h"
 #include "RecordingShellService.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
@@ -275,8 +276,8 @@ TEST_F(MainWindowMenus, TheExchangeTimeAnswerTurnsTheClockAndMessagesReachThePop
                             .Row({"F1", "093020042", "0"})
                             .Row({"F2", "093014042", "0"})
                             .Reader();
-    window->Links().DispatchAnswer(1528, 0, QString(), *reader);
-    window->Links().AppendSystemMessage(QStringLiteral("1系统维护通知"));
+    window->Links().HandOver().DispatchAnswer(1528, 0, QString(), *reader);
+    window->Links().Receiving().AppendSystemMessage(QStringLiteral("1系统维护通知"));
 
     QLabel* clock = window->Status()->pnlExchTime();
     std::vector<QString> shown;
@@ -405,7 +406,7 @@ TEST_F(MainWindowSettingsMenus, EntrustSettingsOkShowsTheChosenButtonsAndSwitche
     OrderPanel* panel = window->EntrustPanel();
     QWidget* parkButton = window->findChild<QWidget*>(QStringLiteral("btnPreEntrust"));
     ASSERT_NE(parkButton, nullptr);
-    window->ApplyEntrustOptions();
+    window->PanelSurroundings().ApplyEntrustOptions();
     EXPECT_FALSE(parkButton->isVisibleTo(window.get()));
     EXPECT_FALSE(panel->btnCancel->isVisibleTo(window.get()));
     EXPECT_FALSE(window->Lines().SoundManager()->PCSpeaker());

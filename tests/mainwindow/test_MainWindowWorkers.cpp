@@ -106,7 +106,7 @@ TEST_F(MainWindowWorkers, StatusReturnsShowTheirTextAndUpdateTheVisibleRow) {
         SCOPED_TRACE(c.status);
         entrustLog.clear();
         EXPECT_EQ(EntrustBackText(EntrustBack(12, c.status), kTime), QString::fromUtf8(c.text));
-        window->Links().ApplyEntrustBack(EntrustBack(12, c.status), kTime);
+        window->Links().HandOver().ApplyEntrustBack(EntrustBack(12, c.status), kTime);
         if (*c.text) {
             EXPECT_EQ(window->EntrustHintText(), QString::fromUtf8(c.text));
             EXPECT_EQ(entrustLog, std::vector<std::string>{c.text});
@@ -146,10 +146,10 @@ TEST_F(MainWindowWorkersEnglish, ReturnsReadAsEnglishInTheHintLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
-        window->Links().ApplyEntrustBack(EntrustBack(12, c.status), kTime);
+        window->Links().HandOver().ApplyEntrustBack(EntrustBack(12, c.status), kTime);
         EXPECT_EQ(window->EntrustHintText().toStdString(), c.text);
     }
-    window->Links().ApplyTradeBack(FillBack(), kTime);
+    window->Links().HandOver().ApplyTradeBack(FillBack(), kTime);
     EXPECT_EQ(window->EntrustHintText().toStdString(),
               "09:30:15 042 ->Order no.: [40] Fill[ Account: 80001, cu2601, Buy, Open, "
               "Fill price: 71230.000, Lots: 2, Local no.: L8, Speculation, Fill no.: D1]");
@@ -166,7 +166,7 @@ TEST_F(MainWindowWorkers, APartlyFilledStatusReturnBringsItsFilledLots) {
     TEntrustBackData record = EntrustBack(12, '7');
     record.entrustAmount = 3;
     record.businessAmount = 1;
-    window->Links().ApplyEntrustBack(record, kTime);
+    window->Links().HandOver().ApplyEntrustBack(record, kTime);
     EXPECT_EQ(StatusCell(), QStringLiteral("部成"));
     EXPECT_EQ(cell("RealAmount"), QStringLiteral("1"));
 }
@@ -177,7 +177,7 @@ TEST_F(MainWindowWorkers, FillReturnTextAndARowThatIsNotShown) {
               QStringLiteral("09:30:15 042 ->委托号：[40] 回报[ 资金帐号：80001,cu2601,买入,开仓,"
                              "成交价格：71230,数量：2,本地单号：L8,投机,成交编号：D1]"));
     const QString before = StatusCell();
-    window->Links().ApplyTradeBack(record, kTime);
+    window->Links().HandOver().ApplyTradeBack(record, kTime);
     EXPECT_EQ(StatusCell(), before) << "entrust 40 has no row";
     ASSERT_EQ(entrustLog.size(), 1u);
     EXPECT_EQ(QString::fromStdString(entrustLog[0]).left(kTime.size()), kTime);
@@ -189,15 +189,15 @@ TEST_F(MainWindowWorkers, AQuoteOfThePanelsContractShowsItsBestPrices) {
     quote.BuyPrice1 = 71220;
     quote.SellPrice1 = 71230.5;
     window->EntrustPanel()->cbbEntrustCode->setEditText(QStringLiteral("ag2602"));
-    window->Links().ApplyQuote(quote);
+    window->Links().HandOver().ApplyQuote(quote);
     EXPECT_TRUE(window->EntrustPanel()->lbledtBuyPrice->text().isEmpty()) << "another contract";
     window->EntrustPanel()->cbbEntrustCode->setEditText(QStringLiteral("cu2601"));
-    window->Links().ApplyQuote(quote);
+    window->Links().HandOver().ApplyQuote(quote);
     EXPECT_EQ(window->EntrustPanel()->lbledtBuyPrice->text(), QStringLiteral("71220.000"))
         << "three decimals for a contract not in the list";
     EXPECT_EQ(window->EntrustPanel()->lbledtSellPrice->text(), QStringLiteral("71230.500"));
     // The contract list's field 9 gives the contract's decimals.
     window->TradePages()->SetContractList({QStringLiteral("F3,cu2601,铜,5,10,,,,,1")});
-    window->Links().ApplyQuote(quote);
+    window->Links().HandOver().ApplyQuote(quote);
     EXPECT_EQ(window->EntrustPanel()->lbledtSellPrice->text(), QStringLiteral("71230.5"));
 }

@@ -52,6 +52,20 @@ TEST(OperatorRecord, ReservedAndNonTextFieldsTakeNoText) {
     EXPECT_EQ(int32At(op.record(), offsetof(TROperator, SoundTimes)), 0x01020304);
 }
 
+TEST(OperatorRecord, ATextReadsAsAWholeNumberOrZero) {
+    OperatorRecord record;
+    const struct {
+        const char* text;
+        int number;
+    } cases[] = {{" 20250103 ", 20250103}, {"2", 2},  {"-1", -1}, {"", 0},
+                 {"2025-01-03", 0},        {"1.5", 0}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(record.setText(offsetof(TROperator, init_date), QString::fromLatin1(c.text)));
+        EXPECT_EQ(record.number(offsetof(TROperator, init_date)), c.number) << c.text;
+    }
+    EXPECT_EQ(record.number(offsetof(TROperator, ConfirmEntrust)), 0) << "not a text";
+}
+
 TEST(OperatorRecord, IntegersAreLittleEndianInPlace) {
     OperatorRecord op;
     op.record().AutoLockSeconds = 300;

@@ -342,7 +342,7 @@ TEST_F(TfrmMainTest, CreationBuildsItsPartsInTheSystemsOrder) {
     // the agent filter and the others alike.
     for (const int functionNo : {620201, 1004}) {
         const AnswerRouting::Route route =
-            AnswerRouting::Decide({0, functionNo, 0, 0}, window.Links().Modes());
+            AnswerRouting::Decide({0, functionNo, 0, 0}, window.Links().Receiving().Modes());
         EXPECT_EQ(route.outcome, AnswerRouting::Outcome::Ordinary) << functionNo;
         EXPECT_TRUE(route.answerWorker) << functionNo;
         EXPECT_FALSE(route.entrustPlugin) << functionNo;
@@ -630,7 +630,7 @@ TEST_F(TfrmMainTest, TheTradeTabsWheelAndCtrlTabWalkOnlyTheTabsShown) {
     TfrmMain window(recordingParts(true));
     LogIn(window);
     window.Session().Operator().record().UsePreEntrust = 0;
-    window.ApplyEntrustOptions();
+    window.PanelSurroundings().ApplyEntrustOptions();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     TradeQueryPages* pages = window.TradePages();
@@ -787,7 +787,7 @@ TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndSwitchesToTheChosenSit
     // The switcher finishes its window work on the UI thread.
     EXPECT_TRUE(pumpEventsUntil([&] { return !switcher->IsBusy(); }));
     EXPECT_EQ(site.requests().size(), 1u);
-    EXPECT_EQ(window.Links().CurrentServer(IReconnectLinks::PushLink).port, 4002)
+    EXPECT_EQ(window.Links().Sites().CurrentServer(IReconnectLinks::PushLink).port, 4002)
         << "moved by the answer";
     EXPECT_EQ(IniFile(inProgram(QStringLiteral("Client.ini")))
                   .readInteger(LoginSiteList::section(), QStringLiteral("index"), 0),
@@ -854,7 +854,7 @@ TEST_F(TfrmMainTest, PriceLinkSettingsAndTheFocusFieldComeFromTheAccountFolder) 
         amounts.write("m2501,2,3,1,1,1,\n\ncu,1,1,20,2,10,\n");
     }
     window.LoadPriceLinkSettings();
-    EXPECT_FALSE(window.Orders().UsePriceLink());
+    EXPECT_FALSE(window.Orders().Options().UsePriceLink());
     EXPECT_EQ(window.PanelSurroundings().DefaultFocusField(), 4);
     EXPECT_EQ(window.PanelSurroundings().DefaultAmountLines(),
               (QStringList{QStringLiteral("m2501,2,3,1,1,1,"), QStringLiteral("cu,1,1,20,2,10,")}));
@@ -1295,9 +1295,10 @@ TEST_F(TfrmMainTest, HostServicesReachTheWindowsSettingsAndLists) {
         amounts.write("cu,1,1,0,0,10,\ncu2501,5,5,0,0,10,\n");
     }
     window.LoadPriceLinkSettings();
-    EXPECT_EQ(window.PanelSurroundings().FindDefaultAmount(QStringLiteral(" cu2501 ")), 1);
-    EXPECT_EQ(window.PanelSurroundings().FindDefaultAmount(QStringLiteral("cu2505")), 0);
-    EXPECT_EQ(window.PanelSurroundings().FindDefaultAmount(QStringLiteral("CU2501")), -1);
+    OrderPanelSurroundings& side = window.PanelSurroundings();
+    EXPECT_EQ(side.DefaultAmountFields(QStringLiteral(" cu2501 ")).value(1), QStringLiteral("5"));
+    EXPECT_EQ(side.DefaultAmountFields(QStringLiteral("cu2505")).value(1), QStringLiteral("1"));
+    EXPECT_TRUE(side.DefaultAmountFields(QStringLiteral("CU2501")).isEmpty());
 
     lists.ShortcutContractList() = QStringList{QStringLiteral("cu2501")};
     EXPECT_EQ(lists.ShortcutContractList(), QStringList{QStringLiteral("cu2501")});

@@ -4,11 +4,14 @@
 #include <memory>
 
 #include <QString>
+#include <QStringList>
 
 #include "PushRecords.h"
 #include "TDLLInitParam.h"
 
+class AccountSession;
 class PluginHost;
+class QWidget;
 
 // The entrust plug-ins as the window and its parts see them: the host that loads them,
 // made once the window is laid out, and which of them holds the order entry. The modes
@@ -27,6 +30,12 @@ public:
     // The settings block the plug-ins and the outside libraries read; the host is made
     // with it.
     TDLLInitParam& InitParam() { return initParam_; }
+    // Start-up step 100: the block cleared and its login fields filled from the session
+    // and Client.ini, whose [Param] defaults depend on the program's own version.
+    void FillInitParam(const AccountSession& session, const QString& ownVersion);
+    // The unified-access library loaded over `window` with the unified-authentication
+    // types, which it reads for as long as it runs; false when it cannot be.
+    bool StartUnionAccess(const QStringList& types, QWidget* window);
     void SetHost(std::unique_ptr<PluginHost> host);
     // Null before the window is laid out and once dropped; a plug-in's window lives in a
     // panel, so the host goes before the panels do.
@@ -55,6 +64,7 @@ public:
 
 private:
     TDLLInitParam initParam_{};
+    QStringList unionAuthTypes_;
     std::unique_ptr<PluginHost> host_;
     std::atomic<bool> generalMode_{false};
     std::atomic<bool> agentMode_{false};

@@ -276,7 +276,7 @@ MainOutsideHost::ForwardConditionRequest(const void* data, int length, int funct
 }
 
 void MainOutsideHost::QueryFund() {
-    links_.QueryFund();
+    links_.Receiving().QueryFund();
 }
 
 void MainOutsideHost::PluginMessage(int flag, const QString& text) {

@@ -161,17 +161,17 @@ void MainPluginServices::Resubscribe() {
     quotes_.SubscribeVisibleQuotes();
     if (TFuturesZ4Comm* push = links_.PushComm()) {
         push->UnsubscribeContract("*", 17);
-        links_.SubscribeAccountPushes();
+        links_.Restore().SubscribeAccountPushes();
     }
 }
 
 void MainPluginServices::AddPushAccount(const QString& entry) {
-    links_.AddPushAccount(entry);
+    links_.Restore().AddPushAccount(entry);
 }
 
 void MainPluginServices::SubscribePushAccounts() {
     if (TFuturesZ4Comm* push = links_.PushComm())
-        push->SubscribeAccountsTradeReturns(links_.PushAccounts());
+        push->SubscribeAccountsTradeReturns(links_.Restore().PushAccounts());
 }
 
 void MainPluginServices::PluginMessage(int flag, const QString& text) {

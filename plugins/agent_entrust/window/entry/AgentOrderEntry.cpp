@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -402,6 +403,15 @@ void AgentOrderEntry::rgEntrustTypeClick() {
 void AgentOrderEntry::VerificationFinished() {
     FillGroupCombo();
     LoadPriceLink();
+    // The keys that checked the last client go on to the order: to the group list, or the
+    // first field where no group is to be chosen. Keys elsewhere stay where they are.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr && !window_.isAncestorOf(focused))
+        return;
+    if (cbbGroupList->isVisible() && cbbGroupList->isEnabled())
+        cbbGroupList->setFocus(Qt::OtherFocusReason);
+    else
+        FocusFirstField();
 }
 
 bool AgentOrderEntry::IsAgentClient(const QString& account) const {

@@ -1,5 +1,6 @@
 #include "AgentVerifyPage.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLayout>
 #include <QLineEdit>
@@ -128,6 +129,9 @@ void AgentVerifyPage::OnClientCheck(TBizUnpacker& reader, int returnCode) {
         controls_.edtCheckPass->setEnabled(true);
         controls_.btnSkipCheck->setEnabled(true);
         controls_.btnCheck->setEnabled(true);
+        // The keys go where the client's password is asked, ready to be typed over.
+        controls_.edtCheckPass->setFocus(Qt::OtherFocusReason);
+        controls_.edtCheckPass->selectAll();
         return;
     }
     RecordCheckResult(true, AnswerText::TrimmedField(reader, "branch_no"));
@@ -177,6 +181,11 @@ void AgentVerifyPage::btnSkipCheckClick() {
 
 void AgentVerifyPage::Finish() {
     QTabWidget& pages = *controls_.pgczx;
+    // Keys that checked the last client stay in the window as its check page goes, for the
+    // order entry to take them on.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr && controls_.tsCheckID->isAncestorOf(focused))
+        pages.setFocus(Qt::OtherFocusReason);
     ShowTab(pages, pages.indexOf(controls_.tsCheckID), false);
     ShowTab(pages, pages.indexOf(controls_.tsEntrust), true);
     // Entering the entrust page asks for the batches; ask here only when it was already shown.
