@@ -34,9 +34,10 @@ Label* addLabel(QWidget* parent, const char* name, int stretch = 0) {
 QWidget* addBar(QWidget* window, const char* name) {
     auto* bar = new QWidget(window);
     bar->setObjectName(QString::fromUtf8(name));
-    // One line high; the return-message line may take a second for a long text.
+    // One line high, and as many as a long line wrapped at the bar's width takes: the
+    // pages above give the room.
     bar->setMinimumHeight(StatusLine::BarHeight);
-    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(2, 0, 2, 0);
     return bar;

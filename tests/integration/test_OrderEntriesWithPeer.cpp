@@ -56,6 +56,7 @@
 #include "TradeCardManager.h"
 #include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
+#include "WholeInSight.h"
 
 // Every road by which an order leaves the main window, driven through its real widgets
 // the way a user goes it, then checked at the peer: what arrived there and what it
@@ -1258,17 +1259,16 @@ TEST_P(FollowUpsUnderFaults, TheOrdersFateIsToldAndItIsNeverSentAgain) {
         << window().EntrustHintText().toStdString() << "\n"
         << shared->Diagnosis();
     // The line is read whole where it stands, its end (what to do) too: every line of it
-    // inside its height, and the label inside the window.
+    // inside its height once the window has laid it out, and the label in sight.
     ElidedLabel* hint = window().Status()->pnlEntrustHint();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(hint->isVisible());
-    EXPECT_EQ(hint->shownText().toStdString(), hint->text().toStdString());
-    EXPECT_LE(hint->heightForWidth(hint->width()), hint->height())
-        << hint->text().toStdString() << " in " << hint->width() << "x" << hint->height();
-    EXPECT_TRUE(hint->window()->rect().contains(
-        QRect(hint->mapTo(hint->window(), QPoint(0, 0)), hint->size())))
-        << hint->window()->width() << "x" << hint->window()->height();
+    EXPECT_TRUE(pumpEventsUntil(
+        [&] {
+            return hint->shownText() == hint->text() &&
+                   hint->heightForWidth(hint->width()) <= hint->height();
+        },
+        5000))
+        << hint->shownText().toStdString() << " in " << hint->width() << "x" << hint->height();
+    EXPECT_TRUE(WholeInSight(*hint));
     // Each one is told, in the application log too: of unknown state, or not sent when the
     // link it met was still down.
     EXPECT_TRUE(pumpEventsUntil([&] { return Told() >= toldAtFault_ + road.followUps; }))
