@@ -34,9 +34,10 @@ Label* addLabel(QWidget* parent, const char* name, int stretch = 0) {
 QWidget* addBar(QWidget* window, const char* name) {
     auto* bar = new QWidget(window);
     bar->setObjectName(QString::fromUtf8(name));
-    // One line high; the return-message line may take a second for a long text.
+    // One line high, and as many as a long line wrapped at the bar's width takes: the
+    // pages above give the room.
     bar->setMinimumHeight(StatusLine::BarHeight);
-    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(2, 0, 2, 0);
     return bar;
@@ -108,12 +109,14 @@ StatusLine::StatusLine(QWidget* window, IStatusLineHost& host) : QObject(window)
 
     pnlEntrustBackInfo_ = addBar(window, "pnlEntrustBackInfo");
     pnlEntrustHint_ = addLabel<ElidedLabel>(pnlEntrustBackInfo_, "pnlEntrustHint", 1);
-    // A long message (an order's fill return) ends in an ellipsis at the window's edge,
-    // whole in its tip, rather than widening the window by itself.
+    // A long message never widens the window by itself.
     for (QLabel* line : {pnlReturnMsg_, static_cast<QLabel*>(pnlEntrustHint_)})
         line->setMinimumWidth(1);
-    // A refusal runs on to a second line rather than under the clock beside it.
+    // A refusal runs on to a second line rather than under the clock beside it; a hint
+    // (an order whose fate is unknown tells what to do at its end) runs on as well, so
+    // that it is read where it stands, not cut.
     pnlReturnMsg_->setWordWrap(true);
+    pnlEntrustHint_->setWordWrap(true);
 
     // The one popup of the window's system and personal messages.
     messagePopup_ = new TQnFuMsgHint(this);

@@ -24,6 +24,9 @@ struct FakeHost : IAgentPendingHost {
              batchNo, oldEntrustNo});
     }
     void RequestEntrustDetails(int batchNo) override { detailRequests.push_back(batchNo); }
+    void RequestClientEntrusts(const std::string& account) override {
+        listRequests.push_back(account);
+    }
     void SendReverseOpenOrder(const PendingReplaceOrder& record) override {
         reverseOpens.push_back(record);
     }
@@ -37,6 +40,7 @@ struct FakeHost : IAgentPendingHost {
 
     std::vector<Sent> sent;
     std::vector<int> detailRequests;
+    std::vector<std::string> listRequests;
     std::vector<PendingReplaceOrder> reverseOpens;
     std::vector<CancelledOrderFill> fills;
     std::vector<std::pair<std::string, int>> logs;
@@ -186,6 +190,38 @@ TEST_F(PendingOrdersTest, TheCheckPollsEachBatchOnceAndTimesOut) {
     EXPECT_NE(host.summaries[0].find("代理委托[43]撤单改价完成"), std::string::npos);
     EXPECT_NE(host.summaries[0].find("80002[李四] : 等待原委托撤单回报超时!"), std::string::npos);
     EXPECT_TRUE(pending.Results().empty());
+}
+
+// A close whose fill return came before the list that gave its entrust number is seen
+// filled in a later list: the waiting client's list is asked again, once a pass for each
+// client, until the close fills or the wait ends; a fill seen ends the asking.
+TEST_F(PendingOrdersTest, AWaitingCloseAsksForItsClientsListUntilItFills) {
+    for (const int kind : {3, 4}) {
+        SCOPED_TRACE(kind);
+        FakeHost local;
+        AgentPendingOrders waiting(local);
+        // Shanghai's close of today's and older lots waits as two records.
+        waiting.Add(Replace(kind, 71, 0, "80001", "2", 0));
+        waiting.Add(Replace(kind, 72, 0, "80001", "3", 0));
+        waiting.Add(Replace(kind, 73, 0, "80002", "1", 0));
+        waiting.CheckPendingOrders(500);  // before the first second: the list just asked
+        waiting.CheckPendingOrders(1500); // off phase
+        EXPECT_TRUE(local.listRequests.empty());
+        waiting.CheckPendingOrders(2100);
+        EXPECT_EQ(local.listRequests, (std::vector<std::string>{"80002", "80001"}));
+
+        waiting.OnListAnswer({Row(73, 80002, "8"), Row(71, 80001, "2"), Row(72, 80001, "8")});
+        ASSERT_EQ(local.reverseOpens.size(), 2u);
+        local.listRequests.clear();
+        waiting.CheckPendingOrders(2900);
+        EXPECT_EQ(local.listRequests, (std::vector<std::string>{"80001"}));
+        waiting.OnListAnswer({Row(71, 80001, "8")});
+        EXPECT_TRUE(waiting.Empty());
+        local.listRequests.clear();
+        waiting.CheckPendingOrders(3100);
+        EXPECT_TRUE(local.listRequests.empty());
+        EXPECT_TRUE(local.logs.empty()) << "no time-out";
+    }
 }
 
 TEST_F(PendingOrdersTest, OtherKindsTimeOutWithTheirOwnReports) {

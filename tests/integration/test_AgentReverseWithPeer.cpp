@@ -1,3 +1,4 @@
+#include <chrono>
 #include <ostream>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "AgentPositionSteps.h"
 #include "AgentWindowTest.h"
 #include "EventPump.h"
+#include "ServerFunctions.h"
 
 namespace {
 
@@ -20,6 +22,10 @@ struct ReverseCase {
     const char* name;
     // The orders go at the market (price 0) rather than at the best opposite price.
     bool market;
+    // When the close fills. Late, it meets an empty book and fills once the client's
+    // entrust list has been answered showing it waiting: the list taken in before the fill
+    // return, or after it (the answer held back by the server), as on a busy link.
+    enum class Fill { AtOnce, AfterList, BeforeList } fill = Fill::AtOnce;
 };
 
 void PrintTo(const ReverseCase& run, std::ostream* out) {
@@ -36,16 +42,48 @@ protected:
         return chosen;
     }
 
-    // The button clicked on the chosen position, its confirmation answered with OK.
-    void Reverse() {
+    // The button clicked on the chosen position, its confirmation answered with OK. When
+    // the close is to fill late, the book side it meets is emptied while the form shows,
+    // and the market comes back once the peer has answered the client's entrust list.
+    void Reverse(const char* closingBs) {
+        using Fill = ReverseCase::Fill;
+        const Fill fill = GetParam().fill;
+        const bool late = fill != Fill::AtOnce;
+        const auto tick = peer->Orders().Quote("m2501");
+        ASSERT_TRUE(tick);
+        const std::size_t lists = ListsAsked();
         int confirmations = 0;
         DialogAnswerer confirm(QStringLiteral("frmHoldDone"), [&](QWidget& dialog) {
             ++confirmations;
+            if (late)
+                EXPECT_TRUE(peer->SetMarketPrice(
+                    "m2501", std::string(closingBs) == "2" ? tick->lower : tick->upper));
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")),
                               Qt::LeftButton);
         });
+        if (fill == Fill::BeforeList) {
+            TestPeer::Reaction held;
+            held.delay = std::chrono::milliseconds(800);
+            peer->SetReaction(ServerFunction::QueryEntrusts, held);
+        }
         QTest::mouseClick(Child<QPushButton>(GetParam().button), Qt::LeftButton);
         EXPECT_EQ(confirmations, 1);
+        if (!late)
+            return;
+        ASSERT_TRUE(pumpEventsUntil([&] { return ListsAsked() > lists; }, 5000))
+            << "the client's entrust list was not asked after the close";
+        ASSERT_NE(EntrustsOf("80001").back().status, '8');
+        if (fill == Fill::AfterList)
+            pumpEventsUntil([] { return false; }, 300);
+        ASSERT_TRUE(peer->SetMarketPrice("m2501", tick->last));
+        peer->SetReaction(ServerFunction::QueryEntrusts, {});
+    }
+
+    std::size_t ListsAsked() const {
+        std::size_t count = 0;
+        for (const TestPeer::Request& request : peer->Received())
+            count += request.functionNo == ServerFunction::QueryEntrusts ? 1 : 0;
+        return count;
     }
 };
 
@@ -67,7 +105,9 @@ TEST_P(AgentReverseWithPeer, TheClosedPositionIsOpenedOnTheOtherSideBothWays) {
     for (const auto& leg : legs) {
         SCOPED_TRACE(leg.closingBs);
         ASSERT_TRUE(ChoosePosition("80001", "m2501", leg.side));
-        Reverse();
+        Reverse(leg.closingBs);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(
             pumpEventsUntil([&] { return EntrustsOf("80001").size() >= booked + 2; }, 15000))
             << "no opening order after the close\n"
@@ -102,7 +142,9 @@ TEST_P(AgentReverseWithPeer, TheClosedPositionIsOpenedOnTheOtherSideBothWays) {
 // The reverse forms show their price as the order panel shows prices, with the decimals
 // of the contract's step (gold: 0.02): the bid of a reverse open, and the limit a market
 // reverse goes at on an exchange that takes no market order.
-TEST_P(AgentReverseWithPeer, TheFormShowsItsPriceWithTheDecimalsOfTheStep) {
+class AgentReverseFormWithPeer : public AgentReverseWithPeer {};
+
+TEST_P(AgentReverseFormWithPeer, TheFormShowsItsPriceWithTheDecimalsOfTheStep) {
     peer->Orders().SetPosition("80001", "au2502", {2, 0, 0, 0, 615.52, 0});
     ASSERT_TRUE(peer->SetMarketPrice("au2502", 615.52));
     TfrmMain window;
@@ -125,11 +167,24 @@ TEST_P(AgentReverseWithPeer, TheFormShowsItsPriceWithTheDecimalsOfTheStep) {
     EXPECT_TRUE(EntrustsOf("80001").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, AgentReverseWithPeer,
-                         ::testing::Values(ReverseCase{"btnDropOpen", "ReverseOpen", false},
-                                           ReverseCase{"btnQuickDropOpen", "MarketReverse", true}),
-                         [](const ::testing::TestParamInfo<ReverseCase>& info) {
-                             return std::string(info.param.name);
-                         });
+const ReverseCase kOperations[] = {{"btnDropOpen", "ReverseOpen", false},
+                                   {"btnQuickDropOpen", "MarketReverse", true}};
+
+// A market order meets no empty book in the peer (it is cancelled), so only the reverse
+// open's close can wait at the peer while its list is answered.
+const ReverseCase kRuns[] = {
+    kOperations[0],
+    kOperations[1],
+    {"btnDropOpen", "ReverseOpenFilledAfterList", false, ReverseCase::Fill::AfterList},
+    {"btnDropOpen", "ReverseOpenFilledBeforeList", false, ReverseCase::Fill::BeforeList},
+};
+
+std::string NameOf(const ::testing::TestParamInfo<ReverseCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, AgentReverseWithPeer, ::testing::ValuesIn(kRuns), NameOf);
+INSTANTIATE_TEST_SUITE_P(Operations, AgentReverseFormWithPeer, ::testing::ValuesIn(kOperations),
+                         NameOf);
 
 } // namespace

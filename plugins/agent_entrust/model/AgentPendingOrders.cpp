@@ -27,6 +27,12 @@ long long AsNumber(const std::string& text) {
     return ok ? value : 0;
 }
 
+// About twice a second from a record's first second on.
+bool Polled(std::uint32_t now, std::uint32_t elapsed) {
+    const std::uint32_t phase = now % 1000;
+    return elapsed >= 1000 && (phase <= 200 || phase >= 800);
+}
+
 bool Removes(char status) {
     return status == '5' || status == '6' || status == '8' || status == 'D';
 }
@@ -180,6 +186,7 @@ void AgentPendingOrders::CheckPendingOrders(std::uint32_t now) {
         const std::lock_guard guard(lock_);
         int lastRequested = 0;
         bool requested = false;
+        std::vector<std::string> listsAsked;
         for (std::size_t i = records_.size(); i-- > 0;) {
             const PendingReplaceOrder record = records_[i];
             const std::uint32_t elapsed = now - record.start;
@@ -199,9 +206,7 @@ void AgentPendingOrders::CheckPendingOrders(std::uint32_t now) {
                     SetReplaceResult(entrustNo, T("等待原委托撤单回报超时!"), true);
                 });
             } else if (kind == 1 || kind == 2) {
-                const std::uint32_t phase = now % 1000;
-                if (elapsed >= 1000 && (phase <= 200 || phase >= 800) &&
-                    !(requested && lastRequested == record.batchNo)) {
+                if (Polled(now, elapsed) && !(requested && lastRequested == record.batchNo)) {
                     requested = true;
                     lastRequested = record.batchNo;
                     const int batch = record.batchNo;
@@ -217,6 +222,15 @@ void AgentPendingOrders::CheckPendingOrders(std::uint32_t now) {
                             "托进行相应的委托操作！");
                 records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(i));
                 actions.push_back([this, text] { host_.HostLog(text, -2); });
+            } else if (kind == 3 || kind == 4) {
+                // The fill return of a close may come before the list that names the
+                // close's entrust number: the list is asked again until it shows the fill.
+                const std::string account = Field(record.fundAccount);
+                if (Polled(now, elapsed) &&
+                    std::find(listsAsked.begin(), listsAsked.end(), account) == listsAsked.end()) {
+                    listsAsked.push_back(account);
+                    actions.push_back([this, account] { host_.RequestClientEntrusts(account); });
+                }
             } else if (kind == 5 && elapsed > kWaitMs) {
                 records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(i));
             }

@@ -85,6 +85,8 @@ public:
     virtual ~IAgentPendingHost() = default;
     virtual void SendReplaceOrder(const OrderInput& order, int batchNo, int oldEntrustNo) = 0;
     virtual void RequestEntrustDetails(int batchNo) = 0;
+    // The client's entrust list, in which a waiting close is found and seen filled.
+    virtual void RequestClientEntrusts(const std::string& fundAccount) = 0;
     virtual void SendReverseOpenOrder(const PendingReplaceOrder& record) = 0;
     virtual void FillEntryAfterCancel(const CancelledOrderFill& fill) = 0;
     // flag -1 error, 0 log only, 1 success, -2 a follow-up given up: the host's hint line

@@ -7,7 +7,6 @@
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "ComposedText.h"
-#include "ControlTag.h"
 #include "StringGrid.h"
 #include "TfrmCombinEntrust.h"
 #include "uTranslation.h"
@@ -80,14 +79,8 @@ void TfrmCombinEntrust::OnOrder(TBizUnpacker& reader, int returnCode) {
     RefreshActivePage();
     // Waiting reverse operations match their closing orders in the query client's list,
     // which the entrust query sub-page would not reload by itself.
-    if (QuerySubPage() == 0 || monitor_->Pending().Empty())
-        return;
-    const QString client = queryPage_->QueryClient();
-    if (client.isEmpty() || queryPage_->AllClientsChosen())
-        return;
-    queryPage_->QueryEntrusts(client.toStdString(), queryPage_->ClientPassword(client),
-                              std::string(), std::string(), "99999999");
-    ControlTag::setHint(AdvGridQryEntrust, QString());
+    if (!monitor_->Pending().Empty())
+        monitor_->RequestClientEntrusts(queryPage_->QueryClient().toStdString());
 }
 
 void TfrmCombinEntrust::RefreshActivePage() {

@@ -318,6 +318,17 @@ void AgentEntrustMonitor::RequestEntrustDetails(int batchNo) {
     RequestEntrustDetails(std::to_string(batchNo), "99999999", std::string());
 }
 
+void AgentEntrustMonitor::RequestClientEntrusts(const std::string& fundAccount) {
+    if (controls_.pgcQuery->currentIndex() == AgentQueryPage::EntrustPage)
+        return;
+    const QString client = queryPage_.QueryClient();
+    if (client.isEmpty() || queryPage_.AllClientsChosen() || client.toStdString() != fundAccount)
+        return;
+    queryPage_.QueryEntrusts(fundAccount, queryPage_.ClientPassword(client), std::string(),
+                             std::string(), "99999999");
+    ControlTag::setHint(controls_.AdvGridQryEntrust, QString());
+}
+
 void AgentEntrustMonitor::ShowDetailOf(int row) {
     StringGrid& details = *controls_.AdvGridEntrustDetail;
     const QString batch = Cell(*controls_.AdvGridEntrust, "BatchNo", row);

@@ -101,6 +101,9 @@ public:
     // IAgentPendingHost
     void SendReplaceOrder(const OrderInput& order, int batchNo, int oldEntrustNo) override;
     void RequestEntrustDetails(int batchNo) override;
+    // Asked only for the query page's client, whose list that page shows, and not while it
+    // shows its entrust sub-page, which every return reloads by itself.
+    void RequestClientEntrusts(const std::string& fundAccount) override;
     void SendReverseOpenOrder(const PendingReplaceOrder& record) override;
     void FillEntryAfterCancel(const CancelledOrderFill& fill) override;
     void HostLog(const std::string& text, int flag) override;
