@@ -190,6 +190,7 @@ void MainLoginHost::AskAndSwitchToSite(int siteNumber) {
 void MainLoginHost::mniCommConfigClick() {
     try {
         TfrmCommConfig settings(session_.ClientIniPath(), &window_);
+        settings.LoadSiteSettings();
         if (settings.exec() != QDialog::Accepted)
             return;
         LoadSiteList();

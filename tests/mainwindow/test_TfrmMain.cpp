@@ -58,6 +58,7 @@
 #include "MainQuotePages.h"
 #include "MainWindowTimers.h"
 #include "ManualClock.h"
+#include "MenuClicks.h"
 #include "MessageBoxService.h"
 #include "OperatorField.h"
 #include "OperatorRecord.h"
@@ -80,6 +81,7 @@
 #include "TRCThreadManager.h"
 #include "TSiteAnswer.h"
 #include "TToolKit.h"
+#include "TfrmCommConfig.h"
 #include "TfrmMain.h"
 #include "TfrmQnMsgHint.h"
 #include "TradeLinkSupervisor.h"
@@ -1329,6 +1331,44 @@ TEST_F(TfrmMainTest, ConnectPopupListsTheSitesOnlyForADownLink) {
     EXPECT_EQ(visibleSites(), (QStringList{QStringLiteral("一"), QStringLiteral("二*")}));
     window.Login().pmConnectPopup(nullptr);
     EXPECT_TRUE(visibleSites().isEmpty());
+}
+
+// The communication settings reached from a link icon's right-click menu list the sites
+// of Client.ini, as they do from the login dialog.
+TEST_F(TfrmMainTest, CommSettingsFromTheLinkIconListTheSites) {
+    {
+        IniFile clientIni(inProgram(QStringLiteral("Client.ini")));
+        LoginSiteList::saveSites(
+            clientIni, {QStringLiteral("一;10.0.0.1;8001"), QStringLiteral("二;10.0.0.2;8002")});
+    }
+    TfrmMain window(recordingParts(true));
+    LogIn(window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QAction* item = nullptr;
+    for (QAction* candidate : window.ConnectPopup()->actions())
+        if (candidate->text() == QStringLiteral("通讯配置"))
+            item = candidate;
+    ASSERT_NE(item, nullptr);
+    QStringList listed;
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<TfrmCommConfig*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        shown = true;
+        const StringGrid& grid = *dialog->grid();
+        for (int row = 1; row < grid.rowCount(); ++row)
+            if (!grid.cell(1, row).isEmpty())
+                listed << grid.cell(1, row);
+        dialog->reject();
+    });
+    poll.start(20);
+    QLabel& icon = *window.TradeLinkIcon();
+    ASSERT_TRUE(MenuClicks::ChooseFromPopup(icon, icon.rect().center(), item));
+    ASSERT_TRUE(pumpEventsUntil([&] { return shown; }));
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("一"), QStringLiteral("二")}));
 }
 
 // The login site's risk notices are kept for the risk states "S" and "T"; an answer
