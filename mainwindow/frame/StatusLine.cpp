@@ -109,14 +109,12 @@ StatusLine::StatusLine(QWidget* window, IStatusLineHost& host) : QObject(window)
 
     pnlEntrustBackInfo_ = addBar(window, "pnlEntrustBackInfo");
     pnlEntrustHint_ = addLabel<ElidedLabel>(pnlEntrustBackInfo_, "pnlEntrustHint", 1);
-    // A long message never widens the window by itself.
+    // A long message (an order's fill return) ends in an ellipsis at the window's edge,
+    // whole in its tip, rather than widening the window by itself.
     for (QLabel* line : {pnlReturnMsg_, static_cast<QLabel*>(pnlEntrustHint_)})
         line->setMinimumWidth(1);
-    // A refusal runs on to a second line rather than under the clock beside it; a hint
-    // (an order whose fate is unknown tells what to do at its end) runs on as well, so
-    // that it is read where it stands, not cut.
+    // A refusal runs on to a second line rather than under the clock beside it.
     pnlReturnMsg_->setWordWrap(true);
-    pnlEntrustHint_->setWordWrap(true);
 
     // The one popup of the window's system and personal messages.
     messagePopup_ = new TQnFuMsgHint(this);

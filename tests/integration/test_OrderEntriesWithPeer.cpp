@@ -32,7 +32,6 @@
 #include "AccountSession.h"
 #include "AgentPositionSteps.h"
 #include "AgentVerifySteps.h"
-#include "ElidedLabel.h"
 #include "EntrustPlugins.h"
 #include "FollowUpOrders.h"
 #include "GridCheckBoxClick.h"
@@ -1258,17 +1257,6 @@ TEST_P(FollowUpsUnderFaults, TheOrdersFateIsToldAndItIsNeverSentAgain) {
     ASSERT_TRUE(pumpEventsUntil([&] { return window().EntrustHintText().contains(said); }))
         << window().EntrustHintText().toStdString() << "\n"
         << shared->Diagnosis();
-    // The line is read whole where it stands, its end (what to do) too: every line of it
-    // inside its height once the window has laid it out, and the label in sight.
-    ElidedLabel* hint = window().Status()->pnlEntrustHint();
-    EXPECT_TRUE(pumpEventsUntil(
-        [&] {
-            return hint->shownText() == hint->text() &&
-                   hint->heightForWidth(hint->width()) <= hint->height();
-        },
-        5000))
-        << hint->shownText().toStdString() << " in " << hint->width() << "x" << hint->height();
-    EXPECT_TRUE(WholeInSight(*hint));
     // Each one is told, in the application log too: of unknown state, or not sent when the
     // link it met was still down.
     EXPECT_TRUE(pumpEventsUntil([&] { return Told() >= toldAtFault_ + road.followUps; }))
