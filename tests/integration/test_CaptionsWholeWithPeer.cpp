@@ -197,6 +197,44 @@ TEST_P(CaptionsWholeWithPeer, AFillReturnShowsWithinTheWindowAndWholeInTheHintLi
     QToolTip::hideText();
 }
 
+// Once rows arrive, the order pages show a resting order's cells and titles whole, and the
+// hold page a position's.
+TEST_P(CaptionsWholeWithPeer, TheOrderAndHoldPagesShowTheirRowsWhole) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(ShowToTrade(window));
+    OrderPanel& panel = *window.EntrustPanel();
+    EnterContractCode(panel, QStringLiteral("m2501"));
+    TypeOrderFields(panel, Qt::Key_1, Qt::Key_1, QStringLiteral("3200"), QStringLiteral("1"));
+    QTest::mouseClick(panel.btnEntrust, Qt::LeftButton);
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        const auto book = peer->Orders().Entrusts("80001");
+        return !book.empty() && book.back().code == "m2501" && book.back().price == 3200;
+    })) << Diagnosis();
+
+    TradeQueryPages* pages = window.TradePages();
+    const struct {
+        int page;
+        const char* grid;
+    } shown[] = {{TradeQueryPages::PageEntrust, "AdvGridEntrust"},
+                 {TradeQueryPages::PageQueryEntrust, "AdvGridQueryEntrust"},
+                 {TradeQueryPages::PageQueryHold, "AdvGridQueryHold"}};
+    for (const auto& each : shown) {
+        SCOPED_TRACE(each.grid);
+        ClickTab(*pages->tabBar(), each.page);
+        const StringGrid* grid = pages->TradeGrid(QLatin1String(each.grid));
+        ASSERT_TRUE(pumpEventsUntil([&] {
+            return grid->rowCount() > 1 &&
+                   !grid->cell(grid->columnByName(QStringLiteral("ContractCode")), 1)
+                        .trimmed()
+                        .isEmpty();
+        })) << Diagnosis();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cutCells(*grid), std::vector<std::string>{});
+        EXPECT_EQ(cutTitles(*grid), std::vector<std::string>{});
+    }
+}
+
 TEST_P(CaptionsWholeWithPeer, TheMoneyFlowAndTheHistoryAnswersShowEveryCellWhole) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
