@@ -95,6 +95,18 @@ protected:
             form, [&] { EXPECT_TRUE(ChooseMenuItem(window, item)) << item; }, work))
             << form << " did not show";
     }
+    // A buy of one lot of m2501 at the price, typed into the order panel and placed by its
+    // button; true once the peer has booked it.
+    bool PlaceBuyOfM2501At(TfrmMain& window, int price) {
+        OrderPanel& panel = *window.EntrustPanel();
+        EnterContractCode(panel, QStringLiteral("m2501"));
+        TypeOrderFields(panel, Qt::Key_1, Qt::Key_1, QString::number(price), QStringLiteral("1"));
+        QTest::mouseClick(panel.btnEntrust, Qt::LeftButton);
+        return pumpEventsUntil([&] {
+            const auto book = peer->Orders().Entrusts("80001");
+            return !book.empty() && book.back().code == "m2501" && book.back().price == price;
+        });
+    }
 };
 
 // The query windows of the main window's menus; a window of few columns shows them all.
@@ -158,14 +170,7 @@ TEST_P(CaptionsWholeWithPeer, AFillReturnShowsWithinTheWindowAndWholeInTheHintLi
     ASSERT_TRUE(ShowToTrade(window));
 
     // A buy of m2501 below the market rests; the market coming down fills it.
-    OrderPanel& panel = *window.EntrustPanel();
-    EnterContractCode(panel, QStringLiteral("m2501"));
-    TypeOrderFields(panel, Qt::Key_1, Qt::Key_1, QStringLiteral("3000"), QStringLiteral("1"));
-    QTest::mouseClick(panel.btnEntrust, Qt::LeftButton);
-    ASSERT_TRUE(pumpEventsUntil([&] {
-        const auto book = peer->Orders().Entrusts("80001");
-        return book.back().code == "m2501" && book.back().price == 3000;
-    })) << Diagnosis();
+    ASSERT_TRUE(PlaceBuyOfM2501At(window, 3000)) << Diagnosis();
     const QString number = QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
     ElidedLabel* hint = window.Status()->pnlEntrustHint();
     // The order's answer and the fill's push come by two links: a fill pushed before the
@@ -203,14 +208,7 @@ TEST_P(CaptionsWholeWithPeer, TheOrderAndHoldPagesShowTheirRowsWhole) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     ASSERT_TRUE(ShowToTrade(window));
-    OrderPanel& panel = *window.EntrustPanel();
-    EnterContractCode(panel, QStringLiteral("m2501"));
-    TypeOrderFields(panel, Qt::Key_1, Qt::Key_1, QStringLiteral("3200"), QStringLiteral("1"));
-    QTest::mouseClick(panel.btnEntrust, Qt::LeftButton);
-    ASSERT_TRUE(pumpEventsUntil([&] {
-        const auto book = peer->Orders().Entrusts("80001");
-        return !book.empty() && book.back().code == "m2501" && book.back().price == 3200;
-    })) << Diagnosis();
+    ASSERT_TRUE(PlaceBuyOfM2501At(window, 3200)) << Diagnosis();
 
     TradeQueryPages* pages = window.TradePages();
     const struct {
