@@ -976,6 +976,30 @@ TEST_P(AgentWindowInLanguages, TheReplaceDialogShowsItsMembersRowsWhole) {
     EXPECT_TRUE(onScreen);
 }
 
+// The batch grid shows its rows whole, a batch by base and one by total.
+TEST_P(AgentWindowInLanguages, TheBatchGridShowsItsRowsWhole) {
+    TfrmMain window;
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    auto* batches = Child<StringGrid>("AdvGridEntrust");
+    PlaceGroupOrder("1 ", QStringLiteral("SR2501"), QStringLiteral("5900"), QStringLiteral("1"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(pumpEventsUntil([&] { return !Cell(*batches, "BatchNo", 1).isEmpty(); }))
+        << Diagnosis();
+    PlaceGroupOrder("2 ", QStringLiteral("cu2501"), QStringLiteral("75000"), QStringLiteral("6"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return batches->rowCount() > 2 && !Cell(*batches, "BatchNo", 2).isEmpty();
+    })) << Diagnosis();
+    QCoreApplication::processEvents();
+    EXPECT_NE(Cell(*batches, "EntrustType", 1), Cell(*batches, "EntrustType", 2));
+    EXPECT_EQ(GridsWhole::cutCells(*batches), std::vector<std::string>{});
+    EXPECT_EQ(GridsWhole::cutTitles(*batches), std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, AgentWindowInLanguages,
                          ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
 

@@ -95,6 +95,18 @@ protected:
             form, [&] { EXPECT_TRUE(ChooseMenuItem(window, item)) << item; }, work))
             << form << " did not show";
     }
+    // A buy of one lot of m2501 at the price, typed into the order panel and placed by its
+    // button; true once the peer has booked it.
+    bool PlaceBuyOfM2501At(TfrmMain& window, int price) {
+        OrderPanel& panel = *window.EntrustPanel();
+        EnterContractCode(panel, QStringLiteral("m2501"));
+        TypeOrderFields(panel, Qt::Key_1, Qt::Key_1, QString::number(price), QStringLiteral("1"));
+        QTest::mouseClick(panel.btnEntrust, Qt::LeftButton);
+        return pumpEventsUntil([&] {
+            const auto book = peer->Orders().Entrusts("80001");
+            return !book.empty() && book.back().code == "m2501" && book.back().price == price;
+        });
+    }
 };
 
 // The query windows of the main window's menus; a window of few columns shows them all.
@@ -158,14 +170,7 @@ TEST_P(CaptionsWholeWithPeer, AFillReturnShowsWithinTheWindowAndWholeInTheHintLi
     ASSERT_TRUE(ShowToTrade(window));
 
     // A buy of m2501 below the market rests; the market coming down fills it.
-    OrderPanel& panel = *window.EntrustPanel();
-    EnterContractCode(panel, QStringLiteral("m2501"));
-    TypeOrderFields(panel, Qt::Key_1, Qt::Key_1, QStringLiteral("3000"), QStringLiteral("1"));
-    QTest::mouseClick(panel.btnEntrust, Qt::LeftButton);
-    ASSERT_TRUE(pumpEventsUntil([&] {
-        const auto book = peer->Orders().Entrusts("80001");
-        return book.back().code == "m2501" && book.back().price == 3000;
-    })) << Diagnosis();
+    ASSERT_TRUE(PlaceBuyOfM2501At(window, 3000)) << Diagnosis();
     const QString number = QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
     ElidedLabel* hint = window.Status()->pnlEntrustHint();
     // The order's answer and the fill's push come by two links: a fill pushed before the
@@ -195,6 +200,37 @@ TEST_P(CaptionsWholeWithPeer, AFillReturnShowsWithinTheWindowAndWholeInTheHintLi
     ASSERT_TRUE(pumpEventsUntil([] { return QToolTip::isVisible(); }));
     EXPECT_EQ(QToolTip::text(), hint->text());
     QToolTip::hideText();
+}
+
+// Once rows arrive, the order pages show a resting order's cells and titles whole, and the
+// hold page a position's.
+TEST_P(CaptionsWholeWithPeer, TheOrderAndHoldPagesShowTheirRowsWhole) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(ShowToTrade(window));
+    ASSERT_TRUE(PlaceBuyOfM2501At(window, 3200)) << Diagnosis();
+
+    TradeQueryPages* pages = window.TradePages();
+    const struct {
+        int page;
+        const char* grid;
+    } shown[] = {{TradeQueryPages::PageEntrust, "AdvGridEntrust"},
+                 {TradeQueryPages::PageQueryEntrust, "AdvGridQueryEntrust"},
+                 {TradeQueryPages::PageQueryHold, "AdvGridQueryHold"}};
+    for (const auto& each : shown) {
+        SCOPED_TRACE(each.grid);
+        ClickTab(*pages->tabBar(), each.page);
+        const StringGrid* grid = pages->TradeGrid(QLatin1String(each.grid));
+        ASSERT_TRUE(pumpEventsUntil([&] {
+            return grid->rowCount() > 1 &&
+                   !grid->cell(grid->columnByName(QStringLiteral("ContractCode")), 1)
+                        .trimmed()
+                        .isEmpty();
+        })) << Diagnosis();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cutCells(*grid), std::vector<std::string>{});
+        EXPECT_EQ(cutTitles(*grid), std::vector<std::string>{});
+    }
 }
 
 TEST_P(CaptionsWholeWithPeer, TheMoneyFlowAndTheHistoryAnswersShowEveryCellWhole) {

@@ -189,6 +189,21 @@ bool WithNewWindow(const std::function<void()>& open, const std::function<void(Q
     return pumpEventsUntil([&] { return done; });
 }
 
+// Chooses the appearance item of the grid's pop-up menu, opened at the point as a right
+// click opens it.
+void OpenAppearanceDialog(StringGrid& grid, const QPoint& at) {
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid.viewport(), &request);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu != nullptr && menu->isVisible();
+    }));
+    QAction* item = menu->findChild<QAction*>(QStringLiteral("MenuStyleConfig"));
+    ASSERT_NE(item, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+}
+
 // The windows that open one of their own by a button: its editor of a new row.
 struct InnerWindow {
     const char* item;
@@ -291,28 +306,36 @@ TEST_P(DialogsWholeWithPeer, TheWindowsOfTheHoldPageShowWhole) {
         grid->model()->index(RowHolding(*grid, "ContractCode", QStringLiteral("m2501")) - 1, 0);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(row).center());
 
-    ExpectWhole(
-        [&] {
-            const QPoint at = grid->visualRect(row).center();
-            QContextMenuEvent request(QContextMenuEvent::Mouse, at,
-                                      grid->viewport()->mapToGlobal(at));
-            QApplication::sendEvent(grid->viewport(), &request);
-            QMenu* menu = nullptr;
-            ASSERT_TRUE(pumpEventsUntil([&] {
-                menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                return menu != nullptr && menu->isVisible();
-            }));
-            QAction* item = menu->findChild<QAction*>(QStringLiteral("MenuStyleConfig"));
-            ASSERT_NE(item, nullptr);
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        },
-        "frmGridStyleConfig");
+    ExpectWhole([&] { OpenAppearanceDialog(*grid, grid->visualRect(row).center()); },
+                "frmGridStyleConfig");
     // The position's tools that ask before they send: each shown one, clicked.
     for (const char* tool : {"btnQuickDrop", "btnQuickDropOpen", "btnDropOpen", "btnLockHold"}) {
         auto* button = pages->findChild<QPushButton*>(QLatin1String(tool));
         ASSERT_NE(button, nullptr) << tool;
         if (button->isVisible())
             ExpectWhole([&] { QTest::mouseClick(button, Qt::LeftButton); }, tool);
+    }
+}
+
+// The appearance dialog opened from the pop-up menu of each order page's grid lists every
+// column title whole.
+TEST_P(DialogsWholeWithPeer, TheAppearanceDialogOfTheOrderPagesShowsWhole) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(ShowToTrade(window));
+    TradeQueryPages* pages = window.TradePages();
+    QTabBar* tabs = pages->tabBar();
+    const struct {
+        int page;
+        const char* grid;
+    } shown[] = {{TradeQueryPages::PageEntrust, "AdvGridEntrust"},
+                 {TradeQueryPages::PageQueryEntrust, "AdvGridQueryEntrust"}};
+    for (const auto& each : shown) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(each.page).center());
+        StringGrid* grid = pages->TradeGrid(QLatin1String(each.grid));
+        ASSERT_TRUE(grid->isVisible()) << each.grid;
+        ExpectWhole([&] { OpenAppearanceDialog(*grid, grid->viewport()->rect().center()); },
+                    each.grid);
     }
 }
 
