@@ -493,6 +493,7 @@ void OrderPanel::PlaceButtons() {
     buttons_->addWidget(btnEntrust, 0, 1, tall ? 2 : 1, 1);
     if (clearUnder)
         buttons_->addWidget(btnCancel, 1, 1);
+    ArrangeTabOrder(tabDigits_);
 }
 
 void OrderPanel::ArrangeFields(const QString& orderDigits) {
@@ -614,6 +615,7 @@ void OrderPanel::ArrangeInfoFields(bool hideBestPrices) {
 }
 
 void OrderPanel::ArrangeTabOrder(const QString& orderDigits) {
+    tabDigits_ = orderDigits;
     std::vector<QWidget*> chain;
     for (const QChar digit : orderDigits) {
         switch (digit.unicode()) {
@@ -636,10 +638,26 @@ void OrderPanel::ArrangeTabOrder(const QString& orderDigits) {
             break;
         }
     }
-    chain.push_back(btnEntrust);
-    if (parkButton_ != nullptr)
-        chain.push_back(parkButton_);
-    chain.insert(chain.end(), {btnMarketOrder, btnCancel, chkHedge});
+    // The buttons as they are seen: column by column, each from the top, the ones left out
+    // of the layout last.
+    std::vector<std::pair<std::pair<int, int>, QWidget*>> placed;
+    for (QPushButton* button : {btnEntrust, parkButton_, btnMarketOrder, btnCancel}) {
+        if (button == nullptr)
+            continue;
+        const int index = buttons_->indexOf(button);
+        int row = 99;
+        int column = 99;
+        int rowSpan = 0;
+        int columnSpan = 0;
+        if (index >= 0)
+            buttons_->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        placed.push_back({{column, row}, button});
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& button : placed)
+        chain.push_back(button.second);
+    chain.push_back(chkHedge);
     FormKeys::setTabOrder(chain);
 }
 

@@ -240,6 +240,7 @@ private:
     QGridLayout* buttons_ = nullptr;
     QPushButton* parkButton_ = nullptr;
     bool marketOrder_ = false;
+    QString tabDigits_;
     bool parkOrder_ = false;
     bool clearButton_ = false;
     void PlaceButtons();

@@ -18,6 +18,7 @@
 #include "ClockService.h"
 #include "CodecSettings.h"
 #include "FixedText.h"
+#include "FormKeys.h"
 #include "IOutsideLibraries.h"
 #include "IWindowCommands.h"
 #include "IdentityInput.h"
@@ -169,6 +170,7 @@ void MainAccountServices::HideWindowsForLock() {
 void MainAccountServices::NLockScreenClick() {
     if (lock_)
         return;
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     TfrmLock lock(&main_);
     lock_ = &lock;
     // No key of the menus acts while locked.
@@ -205,6 +207,8 @@ void MainAccountServices::NLockScreenClick() {
             window->show();
         window->raise();
         window->activateWindow();
+        // The keys go back where they were, on a control that is seen.
+        FormKeys::focusShown(*window, focused);
         // The question only had to go for the program's end after a failed unlock.
         commands_.SetExitConfirmation(confirmExit);
     } else {

@@ -48,6 +48,30 @@ void FormKeys::setTabOrder(const std::vector<QWidget*>& widgets) {
     }
 }
 
+namespace {
+
+bool takesKeysShown(const QWidget* widget, const QWidget& window) {
+    return widget != nullptr && widget->window() == &window && widget->isVisible() &&
+           widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+} // namespace
+
+void FormKeys::focusShown(QWidget& window, QWidget* preferred) {
+    if (takesKeysShown(preferred, window)) {
+        preferred->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (takesKeysShown(window.focusWidget(), window))
+        return;
+    for (QWidget* widget = window.nextInFocusChain(); widget != nullptr && widget != &window;
+         widget = widget->nextInFocusChain())
+        if (takesKeysShown(widget, window)) {
+            widget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+}
+
 bool FormKeys::eventFilter(QObject* watched, QEvent* event) {
     sanitizerAcquire(event); // every event passes here, also those queued by other threads
     if (event->type() != QEvent::KeyPress)

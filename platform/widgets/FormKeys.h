@@ -19,6 +19,11 @@ public:
     // named twice keeps its first place.
     static void setTabOrder(const std::vector<QWidget*>& widgets);
 
+    // Leaves the window's keys on a control the user can see: `preferred` when it can take
+    // them, else the window's own focused control while shown, else the first that Tab
+    // reaches.
+    static void focusShown(QWidget& window, QWidget* preferred = nullptr);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, OrderPanelFocusWithPeer,
                              return std::string(info.param.name);
                          });
 
-// The order buttons reached by Tab show that Space now presses them, and only while they do.
+// The order buttons reached by Tab, in the order they are seen (the market button left of the
+// order button), show that Space now presses them, and only while they do.
 TEST_F(OrderPanelButtonsFocusWithPeer, TheOrderButtonsShowTheCursorWhenTabBringsIt) {
     // The market order button is on in the account's settings.
     ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("80001")));
@@ -97,20 +98,26 @@ TEST_F(OrderPanelButtonsFocusWithPeer, TheOrderButtonsShowTheCursorWhenTabBrings
     ASSERT_TRUE(ShowForTyping(window));
     OrderPanel& panel = *window.EntrustPanel();
     ASSERT_TRUE(panel.btnEntrust->isVisible() && panel.btnMarketOrder->isVisible());
+    ASSERT_LT(panel.btnMarketOrder->mapToGlobal(QPoint(0, 0)).x(),
+              panel.btnEntrust->mapToGlobal(QPoint(0, 0)).x());
     QTest::mouseClick(panel.edtEntrustAmount, Qt::LeftButton);
     ASSERT_TRUE(panel.edtEntrustAmount->hasFocus());
     const QImage orderPlain = PanelLook(*panel.btnEntrust);
     const QImage marketPlain = PanelLook(*panel.btnMarketOrder);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), panel.btnMarketOrder) << FocusName();
+    EXPECT_NE(PanelLook(*panel.btnMarketOrder), marketPlain) << "the market button shows no cursor";
+    EXPECT_EQ(PanelLook(*panel.btnEntrust), orderPlain);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), panel.btnEntrust) << FocusName();
     EXPECT_NE(PanelLook(*panel.btnEntrust), orderPlain) << "the order button shows no cursor";
     EXPECT_EQ(PanelLook(*panel.btnMarketOrder), marketPlain);
 
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), panel.btnMarketOrder) << FocusName();
-    EXPECT_NE(PanelLook(*panel.btnMarketOrder), marketPlain) << "the market button shows no cursor";
-    EXPECT_EQ(PanelLook(*panel.btnEntrust), orderPlain);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), panel.edtEntrustAmount) << FocusName();
 }
 
 // A field order of the entrust settings, the field that then takes the keys after login,

@@ -292,6 +292,58 @@ protected:
                     return edit->text();
         return {};
     }
+    // The agent plug-in where the program loads it from.
+    bool AgentLibraryInPlace() const {
+        const QString agentLibrary = inProgram(QStringLiteral("c_sorbane.so"));
+        return QFile::exists(agentLibrary) ||
+               QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/c_sorbane.so"), agentLibrary);
+    }
+    // A control of the agent window; none before it opens.
+    static QWidget* AgentControl(QWidget& main, const char* name) {
+        auto* form = main.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
+        return form != nullptr ? form->findChild<QWidget*>(QLatin1String(name)) : nullptr;
+    }
+    static bool AgentEnabled(QWidget& main, const char* name) {
+        QWidget* control = AgentControl(main, name);
+        return control != nullptr && control->isVisible() && control->isEnabled();
+    }
+    // The agent's login, its messages read and its window opened from the menu, up to the
+    // password of the client it asks for.
+    std::vector<KeyStep> AgentWindowOpened(TfrmMain& window) {
+        const auto agentWindow = [&window] {
+            auto* form = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
+            return form != nullptr && form->isVisible();
+        };
+        return {
+            {.what = "the login dialog", .lands = "edtFundAccount"},
+            {.what = "the agent's account", .typed = "80008", .lands = "edtFundAccount"},
+            {.what = "on to the password", .key = Qt::Key_Return, .lands = "edtClientKey"},
+            {.what = "the password", .typed = "888888", .lands = "edtClientKey"},
+            {.what = "log in",
+             .key = Qt::Key_Return,
+             .until =
+                 [this, &window] {
+                     // Each answer of the start-up shows the messages afresh: the last one in.
+                     return window.isVisible() && window.StartupSteps().isEmpty() &&
+                            peer->WaitForRequests(1016, 1, 0ms) &&
+                            peer->WaitForRequests(620001, 5, 0ms);
+                 }},
+            // The day's system messages come up with the keys; Enter is their OK.
+            {.what = "the messages read",
+             .key = Qt::Key_Return,
+             .lands = "cbbEntrustCode",
+             .until = [this] { return !Shown("frmSysMsg"); },
+             .ready = [this] { return Shown("frmSysMsg"); },
+             .again = true},
+            {.what = "F10", .key = Qt::Key_F10, .lands = "NNormalEntrust"},
+            {.what = "down to the mini window", .key = Qt::Key_Down, .lands = "mniMiniEntrust"},
+            {.what = "down to the agent window", .key = Qt::Key_Down, .lands = "mniNCombineTrade"},
+            {.what = "the agent window", .key = Qt::Key_Return, .until = agentWindow},
+            {.what = "its client's password asked",
+             .lands = "edtCheckPass",
+             .until = [&window] { return AgentEnabled(window, "edtCheckPass"); }},
+        };
+    }
     double BankBalance(const char* bankNo) const {
         for (const PeerBank::Bank& bank : peer->bank().banks)
             if (bank.fundAccount == "80001" && bank.bankNo == bankNo)
@@ -438,7 +490,7 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
              .modifiers = Qt::ControlModifier,
              .typed = "1",
              .lands = "edtEntrustAmount"},
-            {.what = "past the order button", .key = Qt::Key_Tab, .lands = "btnEntrust"},
+            // The market button stands left of the order button: Tab comes to it first.
             {.what = "to the market button", .key = Qt::Key_Tab, .lands = "btnMarketOrder"},
             {.what = "the market order sent",
              .key = Qt::Key_Space,
@@ -596,6 +648,21 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
              .key = Qt::Key_Return,
              .lands = "edtZzConfirmBalance",
              .until = [&] { return BankBalance("0102") == bankBefore - 1000; }},
+            // Locked and opened again with the bank page in front: the keys come back to
+            // where they were.
+            {.what = "lock over the bank page",
+             .key = Qt::Key_L,
+             .modifiers = Qt::ControlModifier,
+             .lands = "edtPassword"},
+            {.what = "its password", .typed = "111111", .lands = "edtPassword"},
+            {.what = "unlocked on the bank page",
+             .key = Qt::Key_Return,
+             .lands = "edtZzConfirmBalance",
+             .until = [&] { return !Shown("frmLock"); }},
+            {.what = "back to the amount",
+             .key = Qt::Key_Backtab,
+             .modifiers = Qt::ShiftModifier,
+             .lands = "edtZzBalance"},
             // A shortcut of its own for the information bar, from the shortcut editor at the
             // foot of the settings.
             {.what = "the bar for the shortcuts", .key = Qt::Key_F10, .lands = "NNormalEntrust"},
@@ -688,60 +755,20 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
 // The agent's day by keys: the login, the agent window from its menu, the clients verified,
 // one group order typed and sent; the peer books each member's share.
 TEST_P(UserWalkKeys, TheAgentsGroupOrderByKeysAlone) {
-    const QString agentLibrary = inProgram(QStringLiteral("c_sorbane.so"));
-    ASSERT_TRUE(QFile::exists(agentLibrary) ||
-                QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/c_sorbane.so"), agentLibrary));
+    ASSERT_TRUE(AgentLibraryInPlace());
     const std::size_t before[] = {Booked("80001"), Booked("80002"), Booked("80003")};
     {
         TfrmMain window;
-        // A control of the agent window; none before it opens.
-        const auto agent = [&](const char* name) -> QWidget* {
-            auto* form = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
-            return form != nullptr ? form->findChild<QWidget*>(QLatin1String(name)) : nullptr;
-        };
-        const auto agentWindow = [&] {
-            auto* form = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
-            return form != nullptr && form->isVisible();
-        };
-        const auto enabled = [&](const char* name) {
-            QWidget* control = agent(name);
-            return control != nullptr && control->isVisible() && control->isEnabled();
-        };
+        const auto enabled = [&](const char* name) { return AgentEnabled(window, name); };
         const auto text = [&](const char* name) {
-            QWidget* control = agent(name);
+            QWidget* control = AgentControl(window, name);
             if (auto* box = qobject_cast<QComboBox*>(control))
                 return box->currentText();
             auto* field = qobject_cast<QLineEdit*>(control);
             return field != nullptr ? field->text() : QString();
         };
-        const std::vector<KeyStep> steps = {
-            {.what = "the login dialog", .lands = "edtFundAccount"},
-            {.what = "the agent's account", .typed = "80008", .lands = "edtFundAccount"},
-            {.what = "on to the password", .key = Qt::Key_Return, .lands = "edtClientKey"},
-            {.what = "the password", .typed = "888888", .lands = "edtClientKey"},
-            {.what = "log in",
-             .key = Qt::Key_Return,
-             .until =
-                 [&] {
-                     // Each answer of the start-up shows the messages afresh: the last one in.
-                     return window.isVisible() && window.StartupSteps().isEmpty() &&
-                            peer->WaitForRequests(1016, 1, 0ms) &&
-                            peer->WaitForRequests(620001, 5, 0ms);
-                 }},
-            // The day's system messages come up with the keys; Enter is their OK.
-            {.what = "the messages read",
-             .key = Qt::Key_Return,
-             .lands = "cbbEntrustCode",
-             .until = [&] { return !Shown("frmSysMsg"); },
-             .ready = [&] { return Shown("frmSysMsg"); },
-             .again = true},
-            {.what = "F10", .key = Qt::Key_F10, .lands = "NNormalEntrust"},
-            {.what = "down to the mini window", .key = Qt::Key_Down, .lands = "mniMiniEntrust"},
-            {.what = "down to the agent window", .key = Qt::Key_Down, .lands = "mniNCombineTrade"},
-            {.what = "the agent window", .key = Qt::Key_Return, .until = agentWindow},
-            {.what = "its client's password asked",
-             .lands = "edtCheckPass",
-             .until = [&] { return enabled("edtCheckPass"); }},
+        std::vector<KeyStep> steps = AgentWindowOpened(window);
+        const std::vector<KeyStep> order = {
             {.what = "its client's password", .typed = "555555", .lands = "edtCheckPass"},
             {.what = "to the check button", .key = Qt::Key_Tab, .lands = "btnCheck"},
             {.what = "the client checked",
@@ -782,6 +809,7 @@ TEST_P(UserWalkKeys, TheAgentsGroupOrderByKeysAlone) {
                             Booked("80003") > before[2];
                  }},
         };
+        steps.insert(steps.end(), order.begin(), order.end());
         KeyWalk walk(window, steps);
         EXPECT_TRUE(walk.Run([&] { window.Start(); })) << Diagnosis();
     }
@@ -801,6 +829,45 @@ TEST_P(UserWalkKeys, TheAgentsGroupOrderByKeysAlone) {
         EXPECT_DOUBLE_EQ(booked.back().price, 74970);
         EXPECT_EQ(booked.back().lots, kShares[k].lots);
     }
+}
+
+// The agent who skips the client it asks for: the keys go on to the order entry, whose
+// fields Tab walks as they are seen, top to bottom, each showing it has the keys.
+TEST_P(UserWalkKeys, TheAgentsEntryByTabAfterASkippedClient) {
+    ASSERT_TRUE(AgentLibraryInPlace());
+    TfrmMain window;
+    std::vector<KeyStep> steps = AgentWindowOpened(window);
+    const std::vector<KeyStep> entry = {
+        {.what = "to the check button", .key = Qt::Key_Tab, .lands = "btnCheck"},
+        {.what = "to the skip button", .key = Qt::Key_Tab, .lands = "btnSkipCheck"},
+        {.what = "the client skipped",
+         .key = Qt::Key_Space,
+         .lands = "cbbGroupList",
+         .until = [&] { return AgentEnabled(window, "cbbGroupList"); }},
+        {.what = "to the contract", .key = Qt::Key_Tab, .lands = "cbbEntrustCode"},
+        {.what = "to the side", .key = Qt::Key_Tab, .lands = "cbbEntrustBS"},
+        {.what = "to open/close", .key = Qt::Key_Tab, .lands = "cbbEntrustKP"},
+        {.what = "to the price", .key = Qt::Key_Tab, .lands = "edtEntrustPrice"},
+        {.what = "to the lots", .key = Qt::Key_Tab, .lands = "edtEntrustAmount"},
+        {.what = "to the order button", .key = Qt::Key_Tab, .lands = "btnEntrust"},
+        {.what = "to the details box", .key = Qt::Key_Tab, .lands = "chkShowDetail"},
+        {.what = "to the hedge box", .key = Qt::Key_Tab, .lands = "chkHedge"},
+        {.what = "back to the details box",
+         .key = Qt::Key_Backtab,
+         .modifiers = Qt::ShiftModifier,
+         .lands = "chkShowDetail"},
+        {.what = "back to the order button",
+         .key = Qt::Key_Backtab,
+         .modifiers = Qt::ShiftModifier,
+         .lands = "btnEntrust"},
+        {.what = "back to the lots",
+         .key = Qt::Key_Backtab,
+         .modifiers = Qt::ShiftModifier,
+         .lands = "edtEntrustAmount"},
+    };
+    steps.insert(steps.end(), entry.begin(), entry.end());
+    KeyWalk walk(window, steps);
+    EXPECT_TRUE(walk.Run([&] { window.Start(); })) << Diagnosis();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UserWalkKeys,

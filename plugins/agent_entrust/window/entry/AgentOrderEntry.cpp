@@ -41,6 +41,7 @@
 #include "EntrustFieldOrder.h"
 #include "ExchangeRules.h"
 #include "FixedText.h"
+#include "FormKeys.h"
 #include "GbkText.h"
 #include "IAgentHost.h"
 #include "IAgentNotices.h"
@@ -179,6 +180,9 @@ void AgentOrderEntry::Build() {
         down->setObjectName(QString::fromLatin1(name) + QStringLiteral("Down"));
         down->setArrowType(Qt::DownArrow);
         down->setFixedSize(16, 11);
+        // The arrows are the mouse's: the keys step the field itself.
+        up->setFocusPolicy(Qt::NoFocus);
+        down->setFocusPolicy(Qt::NoFocus);
         box->addWidget(up);
         box->addWidget(down);
         return buttons;
@@ -251,6 +255,8 @@ void AgentOrderEntry::Build() {
     auto* room = new ScrollingPanel(Qt::Vertical, panel);
     room->setObjectName(QStringLiteral("sbxEntryFields"));
     room->SetPanel(form);
+    // The frame around the fields shows no cursor: Tab passes it by.
+    room->setFocusPolicy(Qt::NoFocus);
     // The window fixes the entry's width once, before the bar may show.
     room->SetBarRoomKept(true);
     static_cast<QBoxLayout*>(panel->layout())->insertWidget(0, room);
@@ -332,9 +338,12 @@ void AgentOrderEntry::PlaceFields(const QString& digits) {
         fieldOrder_.push_back(row.field);
         ++line;
     }
-    for (std::size_t i = 0; i + 1 < fieldOrder_.size(); ++i)
-        QWidget::setTabOrder(fieldOrder_[i], fieldOrder_[i + 1]);
-    QWidget::setTabOrder(fieldOrder_.back(), btnEntrust);
+    // Tab walks the entry as it is seen, top to bottom.
+    std::vector<QWidget*> chain = {rbGroup, rbPersonal, cbbGroupList};
+    chain.insert(chain.end(), fieldOrder_.begin(), fieldOrder_.end());
+    chain.insert(chain.end(),
+                 {controls_.btnPreEntrust, btnEntrust, controls_.chkShowDetail, chkHedge});
+    FormKeys::setTabOrder(chain);
 }
 
 int AgentOrderEntry::ArrangeEntryFields() {
