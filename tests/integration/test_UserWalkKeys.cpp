@@ -284,6 +284,12 @@ protected:
                 return true;
         return false;
     }
+    // Whether the shown window of that name holds the keys.
+    bool HasKeys(const char* name) const {
+        QWidget* focused = QApplication::focusWidget();
+        return Shown(name) && focused != nullptr &&
+               focused->window()->objectName() == QLatin1String(name);
+    }
     // A field of the shortcut editor, as it shows.
     static QString EditorText(const char* field) {
         for (QWidget* top : QApplication::topLevelWidgets())
@@ -333,7 +339,9 @@ protected:
              .key = Qt::Key_Return,
              .lands = "cbbEntrustCode",
              .until = [this] { return !Shown("frmSysMsg"); },
-             .ready = [this] { return Shown("frmSysMsg"); },
+             // Pressed again only into the window itself: once it has closed, Enter would
+             // move on from the contract box.
+             .ready = [this] { return HasKeys("frmSysMsg"); },
              .again = true},
             {.what = "F10", .key = Qt::Key_F10, .lands = "NNormalEntrust"},
             {.what = "down to the mini window", .key = Qt::Key_Down, .lands = "mniMiniEntrust"},
