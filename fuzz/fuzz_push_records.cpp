@@ -19,6 +19,7 @@
 #include "IPushTargets.h"
 #include "IReceiveForwarding.h"
 #include "ITradeGridHost.h"
+#include "OrderReturnTexts.h"
 #include "PushDecoder.h"
 #include "PushRouter.h"
 #include "QueueRecord.h"
