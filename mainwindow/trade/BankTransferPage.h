@@ -76,9 +76,15 @@ protected:
 
 private:
     bool refuse(QWidget* field, const char* text);
+    // The checks of ValidateBankRequest, the fields left as typed.
+    bool CheckBankRequest(TBankReqParam& request);
+    void ClearRequestFields();
+    // The road of "确定"; `askFirst`: a transfer that passed every check goes out only
+    // once the user agreed to it.
+    void SendBankRequest(bool askFirst);
+    bool TransferAgreed();
     // The confirmation amount, or the bank password while the amounts are grey.
     QLineEdit* LastField() const;
-    void EnterOnLastField();
 
     Host& host_;
     QComboBox* cbbBankID_ = nullptr;
