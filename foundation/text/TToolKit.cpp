@@ -298,10 +298,10 @@ namespace {
 
 // Words of 1 to 999, with the British "and" after the hundreds.
 std::string HundredsInWords(int n) {
-    static const char* const ones[] = {
-        "",        "one",     "two",       "three",    "four",     "five",    "six",
-        "seven",   "eight",   "nine",      "ten",      "eleven",   "twelve",  "thirteen",
-        "fourteen", "fifteen", "sixteen",  "seventeen", "eighteen", "nineteen"};
+    static const char* const ones[] = {"",        "one",     "two",       "three",    "four",
+                                       "five",    "six",     "seven",     "eight",    "nine",
+                                       "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
+                                       "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
     static const char* const tens[] = {"",      "",      "twenty",  "thirty", "forty",
                                        "fifty", "sixty", "seventy", "eighty", "ninety"};
     std::string words;
@@ -327,13 +327,15 @@ std::string WholeInWords(long long n) {
     std::string words;
     for (const auto& [scale, name] : scales) {
         if (n >= scale) {
-            words += (words.empty() ? "" : " ") + HundredsInWords(static_cast<int>(n / scale)) +
-                     name;
+            words +=
+                (words.empty() ? "" : " ") + HundredsInWords(static_cast<int>(n / scale)) + name;
             n %= scale;
         }
     }
     if (n > 0)
-        words += (words.empty() ? "" : n < 100 ? " and " : " ") +
+        words += (words.empty() ? ""
+                  : n < 100     ? " and "
+                                : " ") +
                  HundredsInWords(static_cast<int>(n));
     return words;
 }

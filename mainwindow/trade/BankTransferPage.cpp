@@ -267,10 +267,9 @@ bool BankTransferPage::TransferAgreed() {
                              cbbBankID_->currentText() + QLatin1Char('\n') + amount +
                              edtZzBalance_->text() + QLatin1Char('\n') +
                              TransText("是否确认转帐？", '0');
-    return MessageBoxService::current().show(this, question,
-                                             TransText(MessageTitles::operationHint(), '0'),
-                                             MessageButtons::YesNo,
-                                             MessageIcon::Question) == MessageResult::Yes;
+    return MessageBoxService::current().show(
+               this, question, TransText(MessageTitles::operationHint(), '0'),
+               MessageButtons::YesNo, MessageIcon::Question) == MessageResult::Yes;
 }
 
 void BankTransferPage::cbbBankBusiFlagChange() {

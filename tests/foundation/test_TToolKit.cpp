@@ -135,9 +135,10 @@ TEST(TToolKit, AmountToEnglishWords) {
 
 TEST(TToolKit, FormatTimeDigits) {
     const std::pair<const char*, const char*> cases[] = {
-        {"093000", "09:30:00"}, {"93000", "09:30:00"}, {" 145959 ", "14:59:59"},
-        {"3000", "00:30:00"},   {"0", "00:00:00"},     {"09:30:00", "09:30:00"},
-        {"1234567", "1234567"}, {"", ""},
+        {"093000", "09:30:00"},   {"93000", "09:30:00"},
+        {" 145959 ", "14:59:59"}, {"3000", "00:30:00"},
+        {"0", "00:00:00"},        {"09:30:00", "09:30:00"},
+        {"1234567", "1234567"},   {"", ""},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(TToolKit::FormatTimeDigits(text), expected) << text;

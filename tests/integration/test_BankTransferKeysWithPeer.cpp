@@ -45,7 +45,8 @@ protected:
         ASSERT_NE(focused, nullptr);
         QTest::keyClicks(focused, text);
     }
-    template <typename Widget = QLineEdit> static Widget* Child(TfrmMain& window, const char* name) {
+    template <typename Widget = QLineEdit>
+    static Widget* Child(TfrmMain& window, const char* name) {
         return window.findChild<Widget*>(QLatin1String(name));
     }
     static QString Text(TfrmMain& window, const char* field) {
