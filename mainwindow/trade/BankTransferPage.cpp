@@ -115,7 +115,7 @@ BankTransferPage::BankTransferPage(Host& host, QWidget* parent) : QWidget(parent
     grid->addWidget(Label(pnlTransfer_, "lblZzConfirmBalance", "确认金额："), 2, 2);
     grid->addWidget(edtZzConfirmBalance_, 2, 3);
     grid->addWidget(Label(pnlTransfer_, "lblZzBalancCN", "大写金额："), 3, 0);
-    grid->addWidget(edtZzBalancCN_, 3, 1, 1, 3);
+    grid->addWidget(edtZzBalancCN_, 3, 1, 1, 4);
     grid->addWidget(btnBankReq_, 3, 5);
     auto* transferScroll = new ScrollingPanel(Qt::Horizontal, this);
     transferScroll->setObjectName(QStringLiteral("sbxBankTransfer"));

@@ -237,7 +237,7 @@ TEST_F(BankTransferKeysWithPeer, EveryRoadToOkChecksAsTheClickAndOnlyEnterInTheL
         ASSERT_NO_FATAL_FAILURE(typeAndSend("100", "200", road.road));
         ASSERT_EQ(boxes->shown().size(), shownBefore + 1)
             << shownTexts(*boxes).join(u'|').toStdString();
-        EXPECT_EQ(boxes->shown().back().text, QStringLiteral("两次金额输入不一致！"));
+        EXPECT_EQ(boxes->shown().back().text.toStdString(), "两次金额输入不一致！");
         EXPECT_EQ(FocusName(), "edtZzConfirmBalance");
         EXPECT_EQ(Text(window, "edtZzBalance"), u"100");
         EXPECT_FALSE(peer->WaitForRequests(1011, sent + 1, 0ms));
@@ -281,12 +281,14 @@ TEST_P(BankTransferLanguagesWithPeer, TheAmountInWordsAndTheRequestTimeReadInThe
     ASSERT_EQ(FocusName(), "edtZzConfirmBalance");
 
     QLineEdit* words = Child(window, "edtZzBalancCN");
-    EXPECT_EQ(Child<QLabel>(window, "lblZzBalancCN")->text(),
-              english ? u"In words:" : u"大写金额：");
-    EXPECT_EQ(words->text(), english ? u"One thousand two hundred and thirty-four yuan fifty cents"
-                                     : u"壹仟贰佰叁拾肆元伍角整");
+    EXPECT_EQ(Child<QLabel>(window, "lblZzBalancCN")->text().toStdString(),
+              english ? "In words:" : "大写金额：");
+    EXPECT_EQ(words->text().toStdString(),
+              english ? "One thousand two hundred and thirty-four yuan fifty cents"
+                      : "壹仟贰佰叁拾肆元伍角整");
     EXPECT_TRUE(words->isVisible());
     EXPECT_EQ(words->cursorPosition(), 0);
+    EXPECT_LE(words->fontMetrics().horizontalAdvance(words->text()), words->contentsRect().width());
 
     ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("1234.5")));
     boxes->queueAnswer(MessageResult::Yes);
@@ -297,7 +299,7 @@ TEST_P(BankTransferLanguagesWithPeer, TheAmountInWordsAndTheRequestTimeReadInThe
     const int amount = requests->columnByName(QStringLiteral("OccurBala"));
     ASSERT_TRUE(pumpEventsUntil([&] { return requests->cell(amount, 1) == u"1,234.50"; }))
         << Diagnosis() << " first request " << requests->cell(amount, 1).toStdString();
-    EXPECT_EQ(requests->cell(time, 1), u"09:30:00");
+    EXPECT_EQ(requests->cell(time, 1).toStdString(), "09:30:00");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BankTransferLanguagesWithPeer,
