@@ -174,13 +174,6 @@ bool BankTransferPage::refuse(QWidget* field, const char* text) {
 }
 
 bool BankTransferPage::ValidateBankRequest(TBankReqParam& request) {
-    if (!CheckBankRequest(request))
-        return false;
-    ClearRequestFields();
-    return true;
-}
-
-bool BankTransferPage::CheckBankRequest(TBankReqParam& request) {
     if (cbbBankID_->count() == 0)
         return refuse(nullptr, "没有开通转帐！");
     request.bankNo = cbbBankID_->currentText().section(QLatin1Char(' '), 0, 0).toStdString();
@@ -242,7 +235,7 @@ void BankTransferPage::SendBankRequest(bool askFirst) {
         }
     } request;
     host_.fillBankHead(request);
-    if (!CheckBankRequest(request))
+    if (!ValidateBankRequest(request))
         return;
     // Declined, the fields stay as typed, to be put right.
     if (askFirst && request.functionNo == ServerFunction::Transfer && !TransferAgreed())

@@ -41,8 +41,9 @@ public:
 
     explicit BankTransferPage(Host& host, QWidget* parent = nullptr);
 
-    // "确定": validates and sends. ValidateBankRequest fills the record and empties
-    // the fields; false, with the refusal shown and the field focused, when not.
+    // "确定": validates and sends, and empties the fields once the request goes.
+    // ValidateBankRequest fills the record; false, with the refusal shown and the field
+    // focused, when not.
     void btnBankReqClick();
     bool ValidateBankRequest(TBankReqParam& request);
     void cbbBankBusiFlagChange();
@@ -76,8 +77,6 @@ protected:
 
 private:
     bool refuse(QWidget* field, const char* text);
-    // The checks of ValidateBankRequest, the fields left as typed.
-    bool CheckBankRequest(TBankReqParam& request);
     void ClearRequestFields();
     // The road of "确定"; `askFirst`: a transfer that passed every check goes out only
     // once the user agreed to it.
