@@ -25,6 +25,7 @@
 #include <QToolTip>
 
 #include "AgentVerifySteps.h"
+#include "AppPaths.h"
 #include "ElidedLabel.h"
 #include "EventPump.h"
 #include "GridsWhole.h"
@@ -441,5 +442,95 @@ TEST_P(CaptionsWholeWithPeer, TheMessagesWindowShowsItsTabsAndItsNoticeWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, CaptionsWholeWithPeer,
                          ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
+
+// The program started first in Chinese, where the user widens columns by dragging their
+// titles' edges, then in English by the user's choice in the menu.
+class CaptionsAfterChineseWithPeer : public PeerLoginTest {
+protected:
+    void SetUp() override {
+        PeerLoginTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(BindEntrustPlugins());
+        SetLanguageSwitchServices({[this] { ++restarts_; }});
+        ASSERT_TRUE(StartInLanguage(LanguageId::Chinese));
+    }
+    void TearDown() override {
+        SetLanguageSwitchServices({});
+        PeerLoginTest::TearDown();
+        AppPaths::setProgramFolder(QString());
+    }
+
+    int restarts_ = 0;
+};
+
+// Drags the right edge of the column's title by `by` pixels, as its user widens it.
+void DragTitleEdge(StringGrid& grid, int column, int by) {
+    QHeaderView* header = grid.horizontalHeader();
+    QWidget* titles = header->viewport();
+    const QPoint edge(header->sectionViewportPosition(column) + header->sectionSize(column) - 1,
+                      header->height() / 2);
+    QTest::mousePress(titles, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(titles, edge + QPoint(by / 2, 0));
+    QTest::mouseMove(titles, edge + QPoint(by, 0));
+    QTest::mouseRelease(titles, Qt::LeftButton, {}, edge + QPoint(by, 0));
+}
+
+// Columns the user widens in Chinese: some still narrower than their English titles, one
+// wider.
+constexpr struct {
+    int page;
+    const char* grid;
+    const char* column;
+    int drag;
+} kWidened[] = {
+    {TradeQueryPages::PageQueryHold, "AdvGridQueryHold", "TotalEnable", 20},
+    {TradeQueryPages::PageQueryHold, "AdvGridQueryHold", "ContractCode", 60},
+    {TradeQueryPages::PageQueryEntrust, "AdvGridQueryEntrust", "EntrustNo", 10},
+};
+
+TEST_F(CaptionsAfterChineseWithPeer, ColumnsWidenedInChineseShowTheirEnglishTitlesWhole) {
+    std::vector<int> widened;
+    {
+        TfrmMain window;
+        ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(CloseLoginBill(*boxes));
+        TradeQueryPages* pages = window.TradePages();
+        for (const auto& user : kWidened) {
+            SCOPED_TRACE(user.column);
+            ClickTab(*pages->tabBar(), user.page);
+            QCoreApplication::processEvents();
+            StringGrid* grid = pages->TradeGrid(QLatin1String(user.grid));
+            const int column = grid->columnByName(QLatin1String(user.column));
+            const int before = grid->horizontalHeader()->sectionSize(column);
+            DragTitleEdge(*grid, column, user.drag);
+            widened.push_back(grid->horizontalHeader()->sectionSize(column));
+            ASSERT_EQ(widened.back(), before + user.drag);
+        }
+        boxes->queueAnswer(MessageResult::Yes); // "是否要切换为 English ？"
+        ASSERT_TRUE(ChooseMenuItem(window, "mniEnglish"));
+        ASSERT_TRUE(pumpEventsUntil([&] { return restarts_ == 1; }));
+    }
+    ReadLanguageAtStart();
+    ASSERT_EQ(LType(), LanguageId::English);
+
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(CloseLoginBill(*boxes));
+    TradeQueryPages* pages = window.TradePages();
+    for (std::size_t each = 0; each < std::size(kWidened); ++each) {
+        SCOPED_TRACE(kWidened[each].column);
+        ClickTab(*pages->tabBar(), kWidened[each].page);
+        QCoreApplication::processEvents();
+        const StringGrid* grid = pages->TradeGrid(QLatin1String(kWidened[each].grid));
+        EXPECT_EQ(cutTitles(*grid), std::vector<std::string>{});
+        // The user's width stays where the English title leaves it room.
+        EXPECT_GE(grid->horizontalHeader()->sectionSize(
+                      grid->columnByName(QLatin1String(kWidened[each].column))),
+                  widened[each]);
+    }
+}
 
 } // namespace
