@@ -461,6 +461,24 @@ protected:
         AppPaths::setProgramFolder(QString());
     }
 
+    // The user chooses English in the window's menu and agrees to the restart.
+    void SwitchToEnglish(TfrmMain& window) {
+        boxes->queueAnswer(MessageResult::Yes); // "是否要切换为 English ？"
+        ASSERT_TRUE(ChooseMenuItem(window, "mniEnglish"));
+        ASSERT_TRUE(pumpEventsUntil([&] { return restarts_ == 1; }));
+    }
+    // The agent window opened by its menu item, its members verified.
+    static QWidget* OpenAgentWindow(TfrmMain& window) {
+        if (!ChooseMenuItem(window, "mniNCombineTrade"))
+            return nullptr;
+        auto* agent = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
+        if (agent == nullptr || !VerifyAgentMembers(*agent))
+            return nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        return agent;
+    }
+
     int restarts_ = 0;
 };
 
@@ -508,9 +526,9 @@ TEST_F(CaptionsAfterChineseWithPeer, ColumnsWidenedInChineseShowTheirEnglishTitl
             widened.push_back(grid->horizontalHeader()->sectionSize(column));
             ASSERT_EQ(widened.back(), before + user.drag);
         }
-        boxes->queueAnswer(MessageResult::Yes); // "是否要切换为 English ？"
-        ASSERT_TRUE(ChooseMenuItem(window, "mniEnglish"));
-        ASSERT_TRUE(pumpEventsUntil([&] { return restarts_ == 1; }));
+        SwitchToEnglish(window);
+        if (HasFatalFailure())
+            return;
     }
     ReadLanguageAtStart();
     ASSERT_EQ(LType(), LanguageId::English);
@@ -529,6 +547,55 @@ TEST_F(CaptionsAfterChineseWithPeer, ColumnsWidenedInChineseShowTheirEnglishTitl
         // The user's width stays where the English title leaves it room.
         EXPECT_GE(grid->horizontalHeader()->sectionSize(
                       grid->columnByName(QLatin1String(kWidened[each].column))),
+                  widened[each]);
+    }
+}
+
+// The agent window's grids, the detail of its orders beside their batches.
+TEST_F(CaptionsAfterChineseWithPeer, AgentColumnsWidenedInChineseShowTheirEnglishTitlesWhole) {
+    const QString account = QStringLiteral("80008");
+    const QString password = QStringLiteral("888888");
+    const struct {
+        const char* grid;
+        const char* column;
+        int drag;
+    } widenedColumns[] = {{"AdvGridEntrustDetail", "EntrustNo", 6},
+                          {"AdvGridEntrust", "GrioupName", 4}};
+    std::vector<int> widened;
+    {
+        TfrmMain window;
+        ASSERT_TRUE(LogInAndStartUp(window, account, password)) << Diagnosis();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QWidget* agent = OpenAgentWindow(window);
+        ASSERT_NE(agent, nullptr);
+        for (const auto& user : widenedColumns) {
+            SCOPED_TRACE(user.column);
+            auto* grid = agent->findChild<StringGrid*>(QLatin1String(user.grid));
+            ASSERT_NE(grid, nullptr);
+            const int column = grid->columnByName(QLatin1String(user.column));
+            const int before = grid->horizontalHeader()->sectionSize(column);
+            DragTitleEdge(*grid, column, user.drag);
+            widened.push_back(grid->horizontalHeader()->sectionSize(column));
+            ASSERT_EQ(widened.back(), before + user.drag);
+        }
+        SwitchToEnglish(window);
+        if (HasFatalFailure())
+            return;
+    }
+    ReadLanguageAtStart();
+    ASSERT_EQ(LType(), LanguageId::English);
+
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window, account, password)) << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget* agent = OpenAgentWindow(window);
+    ASSERT_NE(agent, nullptr);
+    for (std::size_t each = 0; each < std::size(widenedColumns); ++each) {
+        SCOPED_TRACE(widenedColumns[each].column);
+        const auto* grid = agent->findChild<StringGrid*>(QLatin1String(widenedColumns[each].grid));
+        EXPECT_EQ(cutTitles(*grid), std::vector<std::string>{});
+        EXPECT_GE(grid->horizontalHeader()->sectionSize(
+                      grid->columnByName(QLatin1String(widenedColumns[each].column))),
                   widened[each]);
     }
 }
