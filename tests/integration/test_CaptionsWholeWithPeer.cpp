@@ -314,6 +314,17 @@ TEST_P(CaptionsWholeWithPeer, TheAgentWindowShowsItsHedgeCaptionAndColumnTitlesW
     EXPECT_GE(hedge->contentsRect().width(), hedge->fontMetrics().horizontalAdvance(hedge->text()));
 
     EXPECT_EQ(CutTitlesOnEveryPage(*agent), std::vector<std::string>{});
+    // Beside the orders of the chosen batch, the batches show what tells them apart whole:
+    // their number, group and order type.
+    const auto* batches = agent->findChild<StringGrid*>(QStringLiteral("AdvGridEntrust"));
+    ASSERT_NE(batches, nullptr);
+    for (const char* name : {"BatchNo", "GrioupName", "EntrustType"}) {
+        const int column = batches->columnByName(QLatin1String(name));
+        const QHeaderView* header = batches->horizontalHeader();
+        EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column),
+                  batches->viewport()->width())
+            << name << " of " << batches->viewport()->width();
+    }
 
     // The group page, chosen by its tab: its notes show whole, in no more lines than the
     // designed text has, one clause a line.
