@@ -442,15 +442,17 @@ void TfrmCombinEntrust::SetUpGrids() {
     });
     // The batches keep their number, group and order type in sight; the detail gives way
     // down to that where the page is narrow.
-    int batchColumns = 2 * AdvGridEntrust->frameWidth() +
-                       AdvGridEntrust->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
-                                                            AdvGridEntrust);
+    int batchColumns =
+        2 * AdvGridEntrust->frameWidth() +
+        AdvGridEntrust->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, AdvGridEntrust);
     for (const char* name : {"BatchNo", "GrioupName", "EntrustType"})
-        batchColumns += AdvGridEntrust->columnWidthOf(AdvGridEntrust->columnByName(QLatin1String(name)));
+        batchColumns +=
+            AdvGridEntrust->columnWidthOf(AdvGridEntrust->columnByName(QLatin1String(name)));
     AdvGridEntrust->setMinimumWidth(batchColumns);
     detailWidth_ = TRCCommnGrid::ReadGridWidth(*AdvGridEntrustDetail, StyleFolder());
     if (auto* splitter = qobject_cast<QSplitter*>(pnlEntrustDetail->parentWidget()))
-        splitter->setSizes({std::max(batchColumns, splitter->width() - detailWidth_), detailWidth_});
+        splitter->setSizes(
+            {std::max(batchColumns, splitter->width() - detailWidth_), detailWidth_});
     stylesLoaded_ = true;
 }
 
