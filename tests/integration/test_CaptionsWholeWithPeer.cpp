@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,6 @@
 #include <QToolTip>
 
 #include "AgentVerifySteps.h"
-#include "AppPaths.h"
 #include "ElidedLabel.h"
 #include "EventPump.h"
 #include "GridsWhole.h"
@@ -454,44 +454,15 @@ TEST_P(CaptionsWholeWithPeer, TheMessagesWindowShowsItsTabsAndItsNoticeWhole) {
 INSTANTIATE_TEST_SUITE_P(Languages, CaptionsWholeWithPeer,
                          ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
 
-// The program started first in Chinese, where the user widens columns by dragging their
-// titles' edges, then in English by the user's choice in the menu.
-class CaptionsAfterChineseWithPeer : public PeerLoginTest {
-protected:
-    void SetUp() override {
-        PeerLoginTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(BindEntrustPlugins());
-        SetLanguageSwitchServices({[this] { ++restarts_; }});
-        ASSERT_TRUE(StartInLanguage(LanguageId::Chinese));
-    }
-    void TearDown() override {
-        SetLanguageSwitchServices({});
-        PeerLoginTest::TearDown();
-        AppPaths::setProgramFolder(QString());
-    }
-
-    // The user chooses English in the window's menu and agrees to the restart.
-    void SwitchToEnglish(TfrmMain& window) {
-        boxes->queueAnswer(MessageResult::Yes); // "是否要切换为 English ？"
-        ASSERT_TRUE(ChooseMenuItem(window, "mniEnglish"));
-        ASSERT_TRUE(pumpEventsUntil([&] { return restarts_ == 1; }));
-    }
-    // The agent window opened by its menu item, its members verified.
-    static QWidget* OpenAgentWindow(TfrmMain& window) {
-        if (!ChooseMenuItem(window, "mniNCombineTrade"))
-            return nullptr;
-        auto* agent = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
-        if (agent == nullptr || !VerifyAgentMembers(*agent))
-            return nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-        return agent;
-    }
-
-    int restarts_ = 0;
+// A column its user widens by dragging its title's edge; on a trade page of the main window,
+// or with no page in the agent window.
+struct Widened {
+    int page;
+    const char* grid;
+    const char* column;
+    int drag;
 };
+constexpr int kAgentWindow = -1;
 
 // Drags the right edge of the column's title by `by` pixels, as its user widens it.
 void DragTitleEdge(StringGrid& grid, int column, int by) {
@@ -505,110 +476,106 @@ void DragTitleEdge(StringGrid& grid, int column, int by) {
     QTest::mouseRelease(titles, Qt::LeftButton, {}, edge + QPoint(by, 0));
 }
 
-// Columns the user widens in Chinese: some still narrower than their English titles, one
-// wider.
-constexpr struct {
-    int page;
-    const char* grid;
-    const char* column;
-    int drag;
-} kWidened[] = {
-    {TradeQueryPages::PageQueryHold, "AdvGridQueryHold", "TotalEnable", 20},
-    {TradeQueryPages::PageQueryHold, "AdvGridQueryHold", "ContractCode", 60},
-    {TradeQueryPages::PageQueryEntrust, "AdvGridQueryEntrust", "EntrustNo", 10},
+// The program started first in Chinese, where the user widens columns, then in English by
+// the user's choice in the menu: each title shows whole, and a width the user set stays
+// where the English title leaves it room.
+class CaptionsAfterChineseWithPeer : public PeerLanguageTest {
+protected:
+    void SetUp() override {
+        PeerLanguageTest::SetUp();
+        SetLanguageSwitchServices({[this] { ++restarts_; }});
+    }
+    void TearDown() override {
+        SetLanguageSwitchServices({});
+        PeerLanguageTest::TearDown();
+    }
+
+    // The account's window, its bill closed, or the agent window opened where the columns
+    // lie there, its members verified.
+    bool OpenWindows(TfrmMain& window, const QString& account, const QString& password,
+                     std::span<const Widened> columns) {
+        if (!LogInAndStartUp(window, account, password) || !QTest::qWaitForWindowExposed(&window))
+            return false;
+        if (std::none_of(columns.begin(), columns.end(),
+                         [](const Widened& user) { return user.page == kAgentWindow; }))
+            return CloseLoginBill(*boxes);
+        if (!ChooseMenuItem(window, "mniNCombineTrade"))
+            return false;
+        auto* agent = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
+        if (agent == nullptr || !VerifyAgentMembers(*agent))
+            return false;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        return true;
+    }
+    // The column's grid brought into sight: its page chosen by its tab.
+    static StringGrid* GridOf(TfrmMain& window, const Widened& user) {
+        if (user.page == kAgentWindow) {
+            auto* agent = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
+            return agent ? agent->findChild<StringGrid*>(QLatin1String(user.grid)) : nullptr;
+        }
+        TradeQueryPages* pages = window.TradePages();
+        ClickTab(*pages->tabBar(), user.page);
+        QCoreApplication::processEvents();
+        return pages->TradeGrid(QLatin1String(user.grid));
+    }
+
+    void WidenInChineseThenReadInEnglish(const QString& account, const QString& password,
+                                         std::span<const Widened> columns) {
+        std::vector<int> widened;
+        {
+            TfrmMain window;
+            ASSERT_TRUE(OpenWindows(window, account, password, columns)) << Diagnosis();
+            for (const Widened& user : columns) {
+                SCOPED_TRACE(user.column);
+                StringGrid* grid = GridOf(window, user);
+                ASSERT_NE(grid, nullptr);
+                const int column = grid->columnByName(QLatin1String(user.column));
+                const int before = grid->horizontalHeader()->sectionSize(column);
+                DragTitleEdge(*grid, column, user.drag);
+                widened.push_back(grid->horizontalHeader()->sectionSize(column));
+                ASSERT_EQ(widened.back(), before + user.drag);
+            }
+            boxes->queueAnswer(MessageResult::Yes); // "是否要切换为 English ？"
+            ASSERT_TRUE(ChooseMenuItem(window, "mniEnglish"));
+            ASSERT_TRUE(pumpEventsUntil([&] { return restarts_ == 1; }));
+        }
+        ReadLanguageAtStart();
+        ASSERT_EQ(LType(), LanguageId::English);
+
+        TfrmMain window;
+        ASSERT_TRUE(OpenWindows(window, account, password, columns)) << Diagnosis();
+        for (std::size_t each = 0; each < columns.size(); ++each) {
+            SCOPED_TRACE(columns[each].column);
+            const StringGrid* grid = GridOf(window, columns[each]);
+            EXPECT_EQ(cutTitles(*grid), std::vector<std::string>{});
+            EXPECT_GE(grid->horizontalHeader()->sectionSize(
+                          grid->columnByName(QLatin1String(columns[each].column))),
+                      widened[each]);
+        }
+    }
+
+    int restarts_ = 0;
 };
 
-TEST_F(CaptionsAfterChineseWithPeer, ColumnsWidenedInChineseShowTheirEnglishTitlesWhole) {
-    std::vector<int> widened;
-    {
-        TfrmMain window;
-        ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        ASSERT_TRUE(CloseLoginBill(*boxes));
-        TradeQueryPages* pages = window.TradePages();
-        for (const auto& user : kWidened) {
-            SCOPED_TRACE(user.column);
-            ClickTab(*pages->tabBar(), user.page);
-            QCoreApplication::processEvents();
-            StringGrid* grid = pages->TradeGrid(QLatin1String(user.grid));
-            const int column = grid->columnByName(QLatin1String(user.column));
-            const int before = grid->horizontalHeader()->sectionSize(column);
-            DragTitleEdge(*grid, column, user.drag);
-            widened.push_back(grid->horizontalHeader()->sectionSize(column));
-            ASSERT_EQ(widened.back(), before + user.drag);
-        }
-        SwitchToEnglish(window);
-        if (HasFatalFailure())
-            return;
-    }
-    ReadLanguageAtStart();
-    ASSERT_EQ(LType(), LanguageId::English);
-
-    TfrmMain window;
-    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(CloseLoginBill(*boxes));
-    TradeQueryPages* pages = window.TradePages();
-    for (std::size_t each = 0; each < std::size(kWidened); ++each) {
-        SCOPED_TRACE(kWidened[each].column);
-        ClickTab(*pages->tabBar(), kWidened[each].page);
-        QCoreApplication::processEvents();
-        const StringGrid* grid = pages->TradeGrid(QLatin1String(kWidened[each].grid));
-        EXPECT_EQ(cutTitles(*grid), std::vector<std::string>{});
-        // The user's width stays where the English title leaves it room.
-        EXPECT_GE(grid->horizontalHeader()->sectionSize(
-                      grid->columnByName(QLatin1String(kWidened[each].column))),
-                  widened[each]);
-    }
+// Some still narrower than their English titles, one wider.
+TEST_P(CaptionsAfterChineseWithPeer, ColumnsWidenedInChineseShowTheirEnglishTitlesWhole) {
+    constexpr Widened kColumns[] = {
+        {TradeQueryPages::PageQueryHold, "AdvGridQueryHold", "TotalEnable", 20},
+        {TradeQueryPages::PageQueryHold, "AdvGridQueryHold", "ContractCode", 60},
+        {TradeQueryPages::PageQueryEntrust, "AdvGridQueryEntrust", "EntrustNo", 10},
+    };
+    WidenInChineseThenReadInEnglish(QStringLiteral("80001"), QStringLiteral("111111"), kColumns);
 }
 
-// The agent window's grids, the detail of its orders beside their batches.
-TEST_F(CaptionsAfterChineseWithPeer, AgentColumnsWidenedInChineseShowTheirEnglishTitlesWhole) {
-    const QString account = QStringLiteral("80008");
-    const QString password = QStringLiteral("888888");
-    const struct {
-        const char* grid;
-        const char* column;
-        int drag;
-    } widenedColumns[] = {{"AdvGridEntrustDetail", "EntrustNo", 6},
-                          {"AdvGridEntrust", "GrioupName", 4}};
-    std::vector<int> widened;
-    {
-        TfrmMain window;
-        ASSERT_TRUE(LogInAndStartUp(window, account, password)) << Diagnosis();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QWidget* agent = OpenAgentWindow(window);
-        ASSERT_NE(agent, nullptr);
-        for (const auto& user : widenedColumns) {
-            SCOPED_TRACE(user.column);
-            auto* grid = agent->findChild<StringGrid*>(QLatin1String(user.grid));
-            ASSERT_NE(grid, nullptr);
-            const int column = grid->columnByName(QLatin1String(user.column));
-            const int before = grid->horizontalHeader()->sectionSize(column);
-            DragTitleEdge(*grid, column, user.drag);
-            widened.push_back(grid->horizontalHeader()->sectionSize(column));
-            ASSERT_EQ(widened.back(), before + user.drag);
-        }
-        SwitchToEnglish(window);
-        if (HasFatalFailure())
-            return;
-    }
-    ReadLanguageAtStart();
-    ASSERT_EQ(LType(), LanguageId::English);
-
-    TfrmMain window;
-    ASSERT_TRUE(LogInAndStartUp(window, account, password)) << Diagnosis();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QWidget* agent = OpenAgentWindow(window);
-    ASSERT_NE(agent, nullptr);
-    for (std::size_t each = 0; each < std::size(widenedColumns); ++each) {
-        SCOPED_TRACE(widenedColumns[each].column);
-        const auto* grid = agent->findChild<StringGrid*>(QLatin1String(widenedColumns[each].grid));
-        EXPECT_EQ(cutTitles(*grid), std::vector<std::string>{});
-        EXPECT_GE(grid->horizontalHeader()->sectionSize(
-                      grid->columnByName(QLatin1String(widenedColumns[each].column))),
-                  widened[each]);
-    }
+// The agent window's grids: the detail of its orders beside their batches.
+TEST_P(CaptionsAfterChineseWithPeer, AgentColumnsWidenedInChineseShowTheirEnglishTitlesWhole) {
+    constexpr Widened kColumns[] = {{kAgentWindow, "AdvGridEntrustDetail", "EntrustNo", 6},
+                                    {kAgentWindow, "AdvGridEntrust", "GrioupName", 4}};
+    WidenInChineseThenReadInEnglish(QStringLiteral("80008"), QStringLiteral("888888"), kColumns);
 }
+
+INSTANTIATE_TEST_SUITE_P(StartedInChinese, CaptionsAfterChineseWithPeer,
+                         ::testing::Values(LanguageId::Chinese), LanguageName);
 
 } // namespace
