@@ -19,7 +19,15 @@ bool TReConnectHQServerProessThread::Connect(TFuturesZ4Comm& object) {
 }
 
 void TReConnectHQServerProessThread::Restore(TFuturesZ4Comm& object) {
-    OnUiThread([this] { report_->SetLinkIcon(IReconnectLinks::PushLink, true); });
+    // As on the trade link: a link dropped again before this report stays marked down.
+    bool usable = false;
+    OnUiThread([&] {
+        usable = object.PushLinkReady();
+        if (usable)
+            report_->SetLinkIcon(IReconnectLinks::PushLink, true);
+    });
+    if (!usable)
+        return;
     ClearSwitched();
     const QString text = QStringLiteral("与主推服务器重新建立连接成功！");
     OnUiThread([&] {

@@ -23,11 +23,20 @@ bool TReConnectTradeServerProessThread::Connect(TFuturesZ4Comm& object) {
     return object.ConnectTrade() == 0 && object.TradeLinkReady();
 }
 
-void TReConnectTradeServerProessThread::Restore(TFuturesZ4Comm&) {
-    OnUiThread([this] {
+void TReConnectTradeServerProessThread::Restore(TFuturesZ4Comm& object) {
+    // A link the server dropped again before this report came stays marked down: marked
+    // up, no tick would ask for it again and every request would go nowhere. Its drop's
+    // tick asks for the next attempt.
+    bool usable = false;
+    OnUiThread([&] {
+        usable = object.TradeLinkReady();
+        if (!usable)
+            return;
         restore_->SetTradeLinkState(kTradeLinkUsable);
         report_->SetLinkIcon(IReconnectLinks::TradeLink, true);
     });
+    if (!usable)
+        return;
     ClearSwitched();
     const QString text = QStringLiteral("与交易服务器重新建立连接成功！");
     OnUiThread([&] {

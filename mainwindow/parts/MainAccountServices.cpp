@@ -318,7 +318,14 @@ void MainAccountServices::OpenSystemMessages(int page) {
                       QStringLiteral(".log")));
     sysMsg_->showPage(page);
     sysMsg_->show();
+    GiveKeysToShownMessages();
+}
+
+void MainAccountServices::GiveKeysToShownMessages() {
+    if (!sysMsg_ || !sysMsg_->isVisible())
+        return;
     sysMsg_->raise();
+    sysMsg_->activateWindow();
 }
 
 // Certificate -------------------------------------------------------------------

@@ -71,6 +71,8 @@ public:
     void mniNSetIdentityInfoClick();
     // The message window on page 0 or 1, shown without blocking.
     void OpenSystemMessages(int page);
+    // The messages shown hold the keys again once the window came up over them.
+    void GiveKeysToShownMessages();
     TfrmSysMsg* messageWindow() const { return sysMsg_; }
     // Start-up step 100 for a client with right "M": false when the user gave up (the
     // caller closes the window).

@@ -459,4 +459,7 @@ void TfrmMain::ShowMainWindowStep() {
     StartOutsidePlugins();
     // The first field of the user's order of the fields, as after the entrust settings.
     widgets_.orderPanel->FocusDefaultEntryField();
+    // The day's messages, when their answer came before this step, are read first: Enter
+    // is their OK, not an order field's.
+    account_->GiveKeysToShownMessages();
 }

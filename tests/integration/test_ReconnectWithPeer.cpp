@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -225,6 +226,50 @@ TEST_F(ReconnectWithPeer, DroppedPushLinkReconnectsAndSubscribesEverythingAgain)
     };
     EXPECT_EQ(std::vector<std::string>(calls.end() - 6, calls.end()), tail);
     EXPECT_FALSE(host.WindowWorkOffUiThread());
+}
+
+// The server drops the link again between the reconnect and its report on the window's
+// thread (an order sent on the fresh link met a broker that drops on orders): the link
+// stays marked down and nothing says it is back, so the drop's next tick reconnects it.
+// Marked up, no tick would ask again and every request would go nowhere.
+TEST_F(ReconnectWithPeer, ALinkDroppedAgainBeforeItsReportStaysDownUntilTheNextAttempt) {
+    for (const int link : {kTrade, kPush}) {
+        SCOPED_TRACE(link == kTrade ? "trade link" : "push link");
+        ConnectBoth();
+        Drop(*peer, link);
+        LinkReconnector* reconnector =
+            link == kTrade ? static_cast<LinkReconnector*>(workers->TradeReconnector())
+                           : workers->PushReconnector();
+        TFuturesZ4Comm& object = link == kTrade ? *trade : *push;
+        const auto ready = [&] {
+            return link == kTrade ? object.TradeLinkReady() : object.PushLinkReady();
+        };
+        const auto waitUnpumped = [](const std::function<bool()>& condition) {
+            for (int i = 0; i < 1000 && !condition(); ++i)
+                std::this_thread::sleep_for(10ms);
+            return condition();
+        };
+        const std::size_t callsBefore = host.Calls().size();
+
+        // No events run on this thread: the reconnector waits for it with its report.
+        reconnector->RequestReconnect(link == kTrade ? "Trade" : "HQ");
+        ASSERT_TRUE(waitUnpumped(ready));
+        const int drops = host.LinkEvents(link == kTrade, false);
+        peer->DropLinks(link == kPush);
+        ASSERT_TRUE(waitUnpumped([&] { return host.LinkEvents(link == kTrade, false) > drops; }));
+        host.WaitUntil([] { return false; }, 300);
+
+        EXPECT_FALSE(host.IsLinkUp(link));
+        const std::vector<std::string> calls = host.Calls();
+        for (std::size_t i = callsBefore; i < calls.size(); ++i)
+            EXPECT_EQ(calls[i].find("ShowReturnMessage"), std::string::npos) << calls[i];
+        EXPECT_EQ(reconnector->Attempts(), 1);
+
+        // The drop's tick.
+        reconnector->RequestReconnect(link == kTrade ? "Trade" : "HQ");
+        EXPECT_TRUE(host.WaitUntil([&] { return host.IsLinkUp(link) && ready(); }));
+        EXPECT_TRUE(host.WaitUntil([&] { return reconnector->Attempts() == 0; }));
+    }
 }
 
 class ServerSwitchWithPeer : public ReconnectWithPeer {
