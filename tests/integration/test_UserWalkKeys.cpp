@@ -183,8 +183,10 @@ private:
             return false;
         }
         if (!done && waited > std::chrono::milliseconds(kPumpLimitMs)) {
+            QWidget* active = QApplication::activeWindow();
             ADD_FAILURE() << "step \"" << step.what << "\": the program did not do it; keys at "
-                          << KeysAt();
+                          << KeysAt() << " in the active window "
+                          << (active ? active->objectName().toStdString() : std::string("none"));
             broken_ = true;
             ended_ = true;
         }
