@@ -220,10 +220,10 @@ void TfrmCommTrade::BuildControls() {
     std::vector<QWidget*> order = {chkShowLevelPrice, cbbOrderType};
     for (QAbstractButton* button : rgOrderTypeButtons->buttons())
         order.push_back(button);
-    order.insert(order.end(), {cbbEntrustCode, cbbEntrustCode2, cbbFutuAccount, cbbEntrustBS,
-                               cbbEntrustKP, edtEntrustPrice, edtSpringPrice, edtEntrustAmount,
-                               cbbEntrustCondition, dtpValidDate, cbbBusinType, edtMinVolume,
-                               btnEntrust, btnPreEntrust});
+    order.insert(order.end(),
+                 {cbbEntrustCode, cbbEntrustCode2, cbbFutuAccount, cbbEntrustBS, cbbEntrustKP,
+                  edtEntrustPrice, edtSpringPrice, edtEntrustAmount, cbbEntrustCondition,
+                  dtpValidDate, cbbBusinType, edtMinVolume, btnEntrust, btnPreEntrust});
     for (std::size_t i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
     // A list the cursor stands in changes with the next digit typed: it must show it.
@@ -231,9 +231,10 @@ void TfrmCommTrade::BuildControls() {
          std::initializer_list<QComboBox*>{cbbOrderType, cbbFutuAccount, cbbEntrustBS, cbbEntrustKP,
                                            cbbEntrustCondition, cbbBusinType})
         FocusMarkStyle::Mark(*box);
-    // Enter walks on to the buttons, which Qt's style frames only after Tab.
+    // So must the buttons Enter walks on to, and the level-quote box Tab stops on.
     FocusMarkStyle::Mark(*btnEntrust);
     FocusMarkStyle::Mark(*btnPreEntrust);
+    FocusMarkStyle::Mark(*chkShowLevelPrice);
     ApplySideColours();
 }
 

@@ -65,6 +65,21 @@ protected:
         QCoreApplication::processEvents();
         return widget.grab().toImage();
     }
+    // The key pressed lands on the control named, which looks otherwise than before: the
+    // user sees where the keys went.
+    static ::testing::AssertionResult PressLandsShown(QWidget& form, const char* lands, Qt::Key key,
+                                                      Qt::KeyboardModifiers modifiers = {}) {
+        auto* control = form.findChild<QWidget*>(QLatin1String(lands));
+        if (control == nullptr)
+            return ::testing::AssertionFailure() << "no " << lands;
+        const QImage before = Look(*control);
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        if (FocusName() != lands)
+            return ::testing::AssertionFailure() << "the keys went to " << FocusName();
+        if (Look(*control) == before)
+            return ::testing::AssertionFailure() << lands << " shows no cursor";
+        return ::testing::AssertionSuccess();
+    }
 };
 
 class GeneralEntrustKeysWithPeer : public EntrustKeysTest<PeerLoginTest> {
@@ -242,7 +257,7 @@ protected:
 };
 
 struct TypeTabStops {
-    const char* digit; // typed into the order-type list
+    const char* digit;              // typed into the order-type list
     std::vector<const char*> stops; // Tab's stops from the list down to the order button
 };
 
@@ -255,8 +270,7 @@ TEST_P(GeneralEntrustKeysInLanguages, TabWalksTheFieldsOfEveryOrderTypeTopDown) 
     QWidget* form = Open(window);
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(FocusName(), "cbbEntrustCode");
-    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab, Qt::ShiftModifier));
-    ASSERT_EQ(FocusName(), "cbbOrderType");
+    ASSERT_TRUE(PressLandsShown(*form, "cbbOrderType", Qt::Key_Tab, Qt::ShiftModifier));
     ASSERT_TRUE(KeysShownIn(*form));
 
     const TypeTabStops types[] = {
@@ -270,8 +284,8 @@ TEST_P(GeneralEntrustKeysInLanguages, TabWalksTheFieldsOfEveryOrderTypeTopDown) 
          {"cbbEntrustCode", "cbbEntrustCode2", "cbbEntrustBS", "cbbEntrustKP", "edtEntrustPrice",
           "edtEntrustAmount", "btnEntrust"}},
         {"1",
-         {"cbbEntrustCode", "cbbEntrustBS", "cbbEntrustKP", "edtEntrustPrice",
-          "edtEntrustAmount", "cbbEntrustCondition", "btnEntrust"}},
+         {"cbbEntrustCode", "cbbEntrustBS", "cbbEntrustKP", "edtEntrustPrice", "edtEntrustAmount",
+          "cbbEntrustCondition", "btnEntrust"}},
     };
     auto* orderType = form->findChild<QComboBox*>(QStringLiteral("cbbOrderType"));
     for (const TypeTabStops& type : types) {
@@ -282,8 +296,7 @@ TEST_P(GeneralEntrustKeysInLanguages, TabWalksTheFieldsOfEveryOrderTypeTopDown) 
         ASSERT_EQ(orderType->currentText().left(1), QLatin1String(type.digit));
         ASSERT_EQ(FocusName(), "cbbOrderType");
         for (const char* stop : type.stops) {
-            ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
-            ASSERT_EQ(FocusName(), stop);
+            ASSERT_TRUE(PressLandsShown(*form, stop, Qt::Key_Tab));
             EXPECT_TRUE(KeysShownIn(*form));
         }
         std::vector<const char*> back(type.stops.rbegin() + 1, type.stops.rend());
@@ -292,8 +305,7 @@ TEST_P(GeneralEntrustKeysInLanguages, TabWalksTheFieldsOfEveryOrderTypeTopDown) 
         back.push_back("cbbOrderType");
         back.push_back("chkShowLevelPrice");
         for (const char* stop : back) {
-            ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab, Qt::ShiftModifier));
-            ASSERT_EQ(FocusName(), stop);
+            ASSERT_TRUE(PressLandsShown(*form, stop, Qt::Key_Tab, Qt::ShiftModifier));
             EXPECT_TRUE(KeysShownIn(*form));
         }
         ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
@@ -349,7 +361,6 @@ TEST_P(GeneralEntrustKeysInLanguages, TheOrderButtonReachedByEnterShowsItHasTheK
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GeneralEntrustKeysInLanguages,
-                         ::testing::Values(LanguageId::Chinese, LanguageId::English),
-                         LanguageName);
+                         ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
 
 } // namespace
