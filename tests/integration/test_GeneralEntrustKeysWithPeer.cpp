@@ -61,6 +61,24 @@ protected:
         ASSERT_NE(focused, nullptr);
         QTest::keyClicks(focused, text);
     }
+    // A limit order for m2501 typed from the code box, `key` leading from each field to the
+    // next: its trading code waited for, the side and open/close as they are, price and lots
+    // typed over; the keys end on the order button.
+    static void TypeLimitOrder(QWidget& form, Qt::Key key, const char* price, const char* lots) {
+        ASSERT_EQ(FocusName(), "cbbEntrustCode");
+        ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("m2501")));
+        auto* tradingCode = form.findChild<QComboBox*>(QStringLiteral("cbbFutuAccount"));
+        ASSERT_NO_FATAL_FAILURE(Press(key));
+        ASSERT_TRUE(pumpEventsUntil([&] { return tradingCode->currentText() == u"DL80001"; }));
+        for (const char* typed : {"", "", price, lots, ""}) {
+            if (qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+                ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_A, Qt::ControlModifier));
+                ASSERT_NO_FATAL_FAILURE(Type(QLatin1String(typed)));
+            }
+            ASSERT_NO_FATAL_FAILURE(Press(key));
+        }
+        ASSERT_EQ(FocusName(), "btnEntrust");
+    }
     static QImage Look(QWidget& widget) {
         QCoreApplication::processEvents();
         return widget.grab().toImage();
@@ -209,19 +227,7 @@ TEST_F(GeneralEntrustKeysWithPeer, ADeclinedOrderLeavesTheCursorOnTheOrderButton
     ASSERT_TRUE(ChooseMenuItem(window, "mniNCommEntrust"));
     QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
     ASSERT_NE(form, nullptr);
-    ASSERT_EQ(FocusName(), "cbbEntrustCode");
-    ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("m2501")));
-    auto* tradingCode = form->findChild<QComboBox*>(QStringLiteral("cbbFutuAccount"));
-    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
-    ASSERT_TRUE(pumpEventsUntil([&] { return tradingCode->currentText() == u"DL80001"; }));
-    for (const char* typed : {"", "", "3000", "2", ""}) {
-        if (qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
-            ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_A, Qt::ControlModifier));
-            ASSERT_NO_FATAL_FAILURE(Type(QLatin1String(typed)));
-        }
-        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
-    }
-    ASSERT_EQ(FocusName(), "btnEntrust");
+    ASSERT_NO_FATAL_FAILURE(TypeLimitOrder(*form, Qt::Key_Tab, "3000", "2"));
 
     boxes->queueAnswer(MessageResult::No);
     ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
@@ -335,21 +341,9 @@ TEST_P(GeneralEntrustKeysInLanguages, TheOrderButtonReachedByEnterShowsItHasTheK
     TfrmMain window;
     QWidget* form = Open(window);
     ASSERT_NE(form, nullptr);
-    ASSERT_EQ(FocusName(), "cbbEntrustCode");
     auto* button = form->findChild<QPushButton*>(QStringLiteral("btnEntrust"));
     const QImage plain = Look(*button);
-    ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("m2501")));
-    auto* tradingCode = form->findChild<QComboBox*>(QStringLiteral("cbbFutuAccount"));
-    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
-    ASSERT_TRUE(pumpEventsUntil([&] { return tradingCode->currentText() == u"DL80001"; }));
-    for (const char* typed : {"", "", "3000", "1", ""}) {
-        if (qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
-            ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_A, Qt::ControlModifier));
-            ASSERT_NO_FATAL_FAILURE(Type(QLatin1String(typed)));
-        }
-        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
-    }
-    ASSERT_EQ(FocusName(), "btnEntrust");
+    ASSERT_NO_FATAL_FAILURE(TypeLimitOrder(*form, Qt::Key_Return, "3000", "1"));
     EXPECT_NE(Look(*button), plain) << "the order button shows no cursor";
 
     const std::size_t before = peer->Orders().Entrusts("80001").size();
