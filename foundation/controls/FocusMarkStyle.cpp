@@ -1,5 +1,6 @@
 #include "FocusMarkStyle.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -26,6 +27,10 @@ void FocusMarkStyle::Mark(QPushButton& button) {
     MarkWith(button);
 }
 
+void FocusMarkStyle::Mark(QCheckBox& box) {
+    MarkWith(box);
+}
+
 void FocusMarkStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                         QPainter* painter, const QWidget* widget) const {
     QProxyStyle::drawComplexControl(control, option, painter, widget);
@@ -45,7 +50,8 @@ void FocusMarkStyle::drawComplexControl(ComplexControl control, const QStyleOpti
 void FocusMarkStyle::drawControl(ControlElement element, const QStyleOption* option,
                                  QPainter* painter, const QWidget* widget) const {
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-    if (element != CE_PushButton || button == nullptr || !(button->state & State_HasFocus)) {
+    if ((element != CE_PushButton && element != CE_CheckBox) || button == nullptr ||
+        !(button->state & State_HasFocus)) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
