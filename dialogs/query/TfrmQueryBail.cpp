@@ -17,6 +17,7 @@
 #include "IAccountQueryHost.h"
 #include "MessageBoxService.h"
 #include "StringGrid.h"
+#include "FormKeys.h"
 #include "uTranslation.h"
 
 namespace {
@@ -192,6 +193,9 @@ void TfrmQueryBail::showEvent(QShowEvent* event) {
     TfrmBaseForm::showEvent(event);
     if (event->spontaneous())
         return;
+    // The keys start in the first filter, and show it.
+    FormKeys::focusShown(*this, cbbExchType_);
+    FormKeys::showFocus(*this);
     TransForm(this, QStringLiteral("Velontra"));
     GridHeaderFit::widenToTitlesIn(*this);
     // Few columns: the window shows them all rather than cut the last one.

@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -28,6 +29,7 @@
 #include "ShownTabs.h"
 #include "SoundFileRow.h"
 #include "TSoundManager.h"
+#include "FormKeys.h"
 #include "uTranslation.h"
 
 namespace {
@@ -513,6 +515,9 @@ void TfrmEntrustConfig::showEvent(QShowEvent* event) {
         FormShow();
         FitPages();
     }
+    // The keys start on the tabs, where Ctrl+Tab and the arrows turn the pages.
+    FormKeys::focusShown(*this, pgcConfig->tabBar());
+    FormKeys::showFocus(*this);
     TfrmBaseForm::showEvent(event);
 }
 
