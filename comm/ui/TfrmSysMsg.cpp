@@ -13,10 +13,10 @@
 
 #include "CodecSettings.h"
 #include "FieldFit.h"
+#include "FormKeys.h"
 #include "TToolKit.h"
 #include "WindowMessageIds.h"
 #include "WindowPlace.h"
-#include "FormKeys.h"
 #include "uTranslation.h"
 
 namespace {

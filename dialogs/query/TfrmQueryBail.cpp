@@ -12,12 +12,12 @@
 #include "ClockService.h"
 #include "ControlTag.h"
 #include "DialogLook.h"
+#include "FormKeys.h"
 #include "GridCellStyle.h"
 #include "GridHeaderFit.h"
 #include "IAccountQueryHost.h"
 #include "MessageBoxService.h"
 #include "StringGrid.h"
-#include "FormKeys.h"
 #include "uTranslation.h"
 
 namespace {

@@ -24,12 +24,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "FormKeys.h"
 #include "IConditionSettingsHost.h"
 #include "IniFile.h"
 #include "ShownTabs.h"
 #include "SoundFileRow.h"
 #include "TSoundManager.h"
-#include "FormKeys.h"
 #include "uTranslation.h"
 
 namespace {

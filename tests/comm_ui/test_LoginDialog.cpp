@@ -506,8 +506,8 @@ TEST_F(LoginDialog, TabGoesRoundAsTheFormReadsAndNeverOntoExit) {
         QStringList order; // from the account on
     } cases[] = {
         {false,
-         {"edtClientKey", "btnKeyboard", "chkSaveName", "btnLogin", "btnTestSpeed",
-          "btnCommConfig", "lstLoginServer", "edtFundAccount", "edtClientKey"}},
+         {"edtClientKey", "btnKeyboard", "chkSaveName", "btnLogin", "btnTestSpeed", "btnCommConfig",
+          "lstLoginServer", "edtFundAccount", "edtClientKey"}},
         {true,
          {"edtClientKey", "btnKeyboard", "edtPicPass", "lblRefresh", "chkSaveName", "btnLogin",
           "btnTestSpeed", "btnCommConfig", "lstLoginServer", "edtFundAccount"}},

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QApplication>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QImage>
@@ -35,8 +35,8 @@
 #include "PeerLoginFixture.h"
 #include "StringGrid.h"
 #include "TToolKit.h"
-#include "TfrmLogView.h"
 #include "TextsWhole.h"
+#include "TfrmLogView.h"
 #include "TradeQueryPages.h"
 #include "WholeInSight.h"
 
@@ -45,9 +45,12 @@ namespace {
 using namespace std::chrono_literals;
 using KeyStrokes::pressKey;
 
-// A change of colour the eye sees at once, and the fewest pixels of a frame around a text.
-constexpr int kVisibleStep = 64;
-constexpr int kVisiblePixels = 20;
+// How far a colour must change to be seen: the style's focus frame is a light tint of the
+// ground, a stark mark (a dark dotted line) stands apart from any tint; and the fewest
+// pixels of a frame around a text.
+constexpr int kTintStep = 24;
+constexpr int kStarkStep = 96;
+constexpr int kFramePixels = 20;
 
 class DialogKeysWithPeer : public PeerLanguageTest {
 protected:
@@ -98,9 +101,8 @@ protected:
         QCoreApplication::processEvents();
         return widget.grab().toImage();
     }
-    // Whether the eye tells the two looks apart: enough pixels differ by more than a faint
-    // tint.
-    static bool VisiblyDiffer(const QImage& one, const QImage& other) {
+    // Whether the eye tells the two looks apart: enough pixels differ by the step.
+    static bool VisiblyDiffer(const QImage& one, const QImage& other, int step = kTintStep) {
         if (one.size() != other.size())
             return true;
         int differing = 0;
@@ -109,10 +111,10 @@ protected:
                 const QColor a = one.pixelColor(x, y);
                 const QColor b = other.pixelColor(x, y);
                 if (std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-                              std::abs(a.blue() - b.blue())}) >= kVisibleStep)
+                              std::abs(a.blue() - b.blue())}) >= step)
                     ++differing;
             }
-        return differing >= kVisiblePixels;
+        return differing >= kFramePixels;
     }
     // The window's own messages of the login, closed as its user closes them, so that the
     // one the keys open next is known.
@@ -231,7 +233,7 @@ TEST_P(DialogKeysWithPeer, TheShortcutEditorTakesACommandAndItsKeyByTheKeyboard)
             const QImage asDefault = Look(*modify);
             pressKey(editor, Qt::Key_Tab);
             ASSERT_EQ(FocusName(), "btnModify");
-            EXPECT_TRUE(VisiblyDiffer(Look(*modify), asDefault))
+            EXPECT_TRUE(VisiblyDiffer(Look(*modify), asDefault, kStarkStep))
                 << "the focused 更新 looks as the default one";
             pressKey(editor, Qt::Key_Backtab, Qt::ShiftModifier);
             ASSERT_EQ(FocusName(), "edtShortCut");
@@ -491,8 +493,10 @@ TEST_P(DialogKeysWithPeer, CtrlTabTurnsTheHistorysPagesFromItsDates) {
                 Qt::Key key;
                 Qt::KeyboardModifiers modifiers;
                 int page;
-            } steps[] = {{Qt::Key_Tab, ctrl, 1},       {Qt::Key_Tab, ctrl, 2},
-                         {Qt::Key_Tab, ctrl, 0},       {Qt::Key_Backtab, ctrlShift, 2},
+            } steps[] = {{Qt::Key_Tab, ctrl, 1},
+                         {Qt::Key_Tab, ctrl, 2},
+                         {Qt::Key_Tab, ctrl, 0},
+                         {Qt::Key_Backtab, ctrlShift, 2},
                          {Qt::Key_Backtab, ctrlShift, 1}};
             for (const auto& step : steps) {
                 ASSERT_TRUE(FocusName().rfind("dtpBegin", 0) == 0) << FocusName();
@@ -547,9 +551,9 @@ TEST_P(DialogKeysWithPeer, TheOrderLogsPagesTextAndOkAreReachedAndWorkedByTheKey
                 Qt::Key key; // pressed there, after Tab came
                 int page;    // shown after it
             } steps[] = {
-                {"btnQuery", Qt::Key_unknown, 0},   {"btnRefresh", Qt::Key_Space, 3},
-                {"mmoLog", Qt::Key_unknown, 3},     {"lblFirstPage", Qt::Key_Return, 1},
-                {"lblPageUp", Qt::Key_unknown, 1},  {"lblPageDn", Qt::Key_Space, 2},
+                {"btnQuery", Qt::Key_unknown, 0},  {"btnRefresh", Qt::Key_Space, 3},
+                {"mmoLog", Qt::Key_unknown, 3},    {"lblFirstPage", Qt::Key_Return, 1},
+                {"lblPageUp", Qt::Key_unknown, 1}, {"lblPageDn", Qt::Key_Space, 2},
                 {"lblLastPage", Qt::Key_Enter, 3}, {"btnOk", Qt::Key_unknown, 3},
             };
             for (const auto& step : steps) {
@@ -578,8 +582,7 @@ TEST_P(DialogKeysWithPeer, TheOrderLogsPagesTextAndOkAreReachedAndWorkedByTheKey
                 }
                 const std::size_t next = static_cast<std::size_t>(&step - steps) + 1;
                 if (next < std::size(steps))
-                    if (auto* coming =
-                            dialog.findChild<QWidget*>(QLatin1String(steps[next].focus)))
+                    if (auto* coming = dialog.findChild<QWidget*>(QLatin1String(steps[next].focus)))
                         lookBefore = Look(*coming);
                 pressKey(dialog, Qt::Key_Tab);
             }
