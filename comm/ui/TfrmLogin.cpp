@@ -20,6 +20,7 @@
 #include "CodecSettings.h"
 #include "ControlTag.h"
 #include "FixedText.h"
+#include "FocusMarkStyle.h"
 #include "FormKeys.h"
 #include "GbkText.h"
 #include "ILoginLink.h"
@@ -181,6 +182,9 @@ void TfrmLogin::buildForm() {
     // from field to field. "退出" ends the program: it takes a click or Esc, and Tab never
     // lands on it.
     btn2_->setFocusPolicy(Qt::ClickFocus);
+    // The dialog's default button looks as a focused one: a focused button shows more.
+    for (QPushButton* button : {btnKeyboard_, btnLogin_, btnTestSpeed_, btnCommConfig_})
+        FocusMarkStyle::Mark(*button);
     FormKeys::setTabOrder({edtFundAccount_, edtClientKey_, btnKeyboard_, edtPicPass_, lblRefresh_,
                            chkSaveName_, btnLogin_, btnTestSpeed_, btnCommConfig_,
                            lstLoginServer_});

@@ -27,24 +27,19 @@ void LinkLabel::showState() {
     setPalette(look);
 }
 
-void LinkLabel::enterEvent(QEnterEvent* event) {
-    QLabel::enterEvent(event);
-    showState();
-}
-
-void LinkLabel::leaveEvent(QEvent* event) {
-    QLabel::leaveEvent(event);
-    showState();
-}
-
-void LinkLabel::focusInEvent(QFocusEvent* event) {
-    QLabel::focusInEvent(event);
-    showState();
-}
-
-void LinkLabel::focusOutEvent(QFocusEvent* event) {
-    QLabel::focusOutEvent(event);
-    showState();
+bool LinkLabel::event(QEvent* event) {
+    const bool handled = QLabel::event(event);
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        showState();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {

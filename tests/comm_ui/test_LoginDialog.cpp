@@ -19,6 +19,7 @@
 #include "EventPump.h"
 #include "FakeLoginHost.h"
 #include "FixedText.h"
+#include "FocusLook.h"
 #include "IniFile.h"
 #include "LanguageFolder.h"
 #include "LoginSite.h"
@@ -519,17 +520,27 @@ TEST_F(LoginDialog, TabGoesRoundAsTheFormReadsAndNeverOntoExit) {
         ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("edtFundAccount"));
         QStringList visited;
         for (qsizetype press = 0; press < c.order.size(); ++press) {
+            // A button shows the keys on top of any look it had: the dialog's default one
+            // has the outline of a focused one already.
+            auto* button = field<QPushButton>(c.order[press].toLatin1().constData());
+            const QImage before = button ? FocusLook::look(*button) : QImage();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << QApplication::focusWidget()->objectName();
+            if (button && QApplication::focusWidget() == button) {
+                EXPECT_TRUE(
+                    FocusLook::apart(FocusLook::look(*button), before, FocusLook::kStarkStep))
+                    << visited.last().toStdString() << " shows no focus";
+            }
         }
-        EXPECT_EQ(visited, c.order);
+        EXPECT_EQ(visited.join(u' ').toStdString(), c.order.join(u' ').toStdString());
         // Shift+Tab goes the same way back.
         QStringList back;
         for (qsizetype press = 1; press < c.order.size(); ++press) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
             back.prepend(QApplication::focusWidget()->objectName());
         }
-        EXPECT_EQ(back, c.order.mid(0, c.order.size() - 1));
+        EXPECT_EQ(back.join(u' ').toStdString(),
+                  c.order.mid(0, c.order.size() - 1).join(u' ').toStdString());
         EXPECT_FALSE(visited.contains(QStringLiteral("btn2")));
     }
     // A click still leaves.
@@ -549,7 +560,7 @@ TEST_F(LoginDialog, TheNewCodeLinkTakesTheKeysAndDrawsANewCode) {
     while (QApplication::focusWidget() != link &&
            QApplication::focusWidget()->objectName() != QLatin1String("lstLoginServer"))
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), link);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("lblRefresh"));
     QCoreApplication::processEvents();
     EXPECT_NE(link->grab().toImage(), plain) << "the link shows no focus";
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {

@@ -2,9 +2,7 @@
 // interface language: the menu shortcut editor is worked with the arrows, Tab and Enter;
 // Enter confirms where the eye expects it; the appearance dialog's Tab follows its rows,
 // its font dialogs open at the grid's fonts and Enter is OK.
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +27,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "FocusLook.h"
 #include "KeyStrokes.h"
 #include "LinkLabel.h"
 #include "MnemonicText.h"
@@ -44,13 +43,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using KeyStrokes::pressKey;
-
-// How far a colour must change to be seen: the style's focus frame is a light tint of the
-// ground, a stark mark (a dark dotted line) stands apart from any tint; and the fewest
-// pixels of a frame around a text.
-constexpr int kTintStep = 24;
-constexpr int kStarkStep = 96;
-constexpr int kFramePixels = 20;
 
 class DialogKeysWithPeer : public PeerLanguageTest {
 protected:
@@ -75,6 +67,13 @@ protected:
         }
         return ::testing::AssertionFailure() << "the arrows did not reach " << name;
     }
+    // The keys that open the item's window: F10, the arrows to it, Enter.
+    static std::function<void()> ByMenu(TfrmMain& window, int menu, const char* item) {
+        return [&window, menu, item] {
+            ASSERT_TRUE(WalkMenusTo(window, menu, item));
+            pressKey(window, Qt::Key_Return);
+        };
+    }
     // The window shown takes the keys, as the user's click on it or the window manager gives.
     static ::testing::AssertionResult Activate(QWidget& shown) {
         QApplication::setActiveWindow(&shown);
@@ -96,25 +95,6 @@ protected:
             if (other >= 1 && other < grid.rowCount() && ground(other) == ground(row))
                 return false;
         return true;
-    }
-    static QImage Look(QWidget& widget) {
-        QCoreApplication::processEvents();
-        return widget.grab().toImage();
-    }
-    // Whether the eye tells the two looks apart: enough pixels differ by the step.
-    static bool VisiblyDiffer(const QImage& one, const QImage& other, int step = kTintStep) {
-        if (one.size() != other.size())
-            return true;
-        int differing = 0;
-        for (int y = 0; y < one.height(); ++y)
-            for (int x = 0; x < one.width(); ++x) {
-                const QColor a = one.pixelColor(x, y);
-                const QColor b = other.pixelColor(x, y);
-                if (std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-                              std::abs(a.blue() - b.blue())}) >= step)
-                    ++differing;
-            }
-        return differing >= kFramePixels;
     }
     // The window's own messages of the login, closed as its user closes them, so that the
     // one the keys open next is known.
@@ -151,11 +131,7 @@ TEST_P(DialogKeysWithPeer, TheShortcutEditorTakesACommandAndItsKeyByTheKeyboard)
 
     const QKeySequence assigned(QStringLiteral("Shift+Ctrl+H"));
     ASSERT_TRUE(WithWindowShown(
-        "frmSetMenuHotKey",
-        [&] {
-            ASSERT_TRUE(WalkMenusTo(window, kConfigMenu, "mniNMenuHotKey"));
-            pressKey(window, Qt::Key_Return);
-        },
+        "frmSetMenuHotKey", ByMenu(window, kConfigMenu, "mniNMenuHotKey"),
         [&](QWidget& editor) {
             auto* menus = editor.findChild<QListWidget*>(QStringLiteral("lstMenuList"));
             auto* commands = editor.findChild<StringGrid*>(QStringLiteral("AdvGridShortCut"));
@@ -230,10 +206,11 @@ TEST_P(DialogKeysWithPeer, TheShortcutEditorTakesACommandAndItsKeyByTheKeyboard)
             // the focus on top of that look.
             auto* modify = editor.findChild<QPushButton*>(QStringLiteral("btnModify"));
             ASSERT_NE(modify, nullptr);
-            const QImage asDefault = Look(*modify);
+            const QImage asDefault = FocusLook::look(*modify);
             pressKey(editor, Qt::Key_Tab);
             ASSERT_EQ(FocusName(), "btnModify");
-            EXPECT_TRUE(VisiblyDiffer(Look(*modify), asDefault, kStarkStep))
+            EXPECT_TRUE(
+                FocusLook::apart(FocusLook::look(*modify), asDefault, FocusLook::kStarkStep))
                 << "the focused 更新 looks as the default one";
             pressKey(editor, Qt::Key_Backtab, Qt::ShiftModifier);
             ASSERT_EQ(FocusName(), "edtShortCut");
@@ -449,21 +426,16 @@ TEST_P(DialogKeysWithPeer, TheQueryAndSettingsWindowsShowTheirFirstControlsFocus
     for (const auto& each : windows) {
         SCOPED_TRACE(each.form);
         QApplication::setActiveWindow(&window);
-        const bool shown = WithWindowShown(
-            each.form,
-            [&] {
-                ASSERT_TRUE(WalkMenusTo(window, each.menu, each.item));
-                pressKey(window, Qt::Key_Return);
-            },
-            [&](QWidget& opened) {
+        const bool shown =
+            WithWindowShown(each.form, ByMenu(window, each.menu, each.item), [&](QWidget& opened) {
                 ASSERT_TRUE(Activate(opened));
                 ASSERT_EQ(FocusName(), each.first);
                 QWidget* first = QApplication::focusWidget();
                 EXPECT_TRUE(WholeInSight(*first));
-                const QImage focused = Look(*first);
+                const QImage focused = FocusLook::look(*first);
                 pressKey(opened, Qt::Key_Tab);
                 ASSERT_NE(FocusName(), each.first);
-                EXPECT_TRUE(VisiblyDiffer(focused, Look(*first)))
+                EXPECT_TRUE(FocusLook::apart(focused, FocusLook::look(*first)))
                     << each.first << " showed no focus when the window opened";
             });
         EXPECT_TRUE(shown) << "it did not open";
@@ -477,12 +449,7 @@ TEST_P(DialogKeysWithPeer, CtrlTabTurnsTheHistorysPagesFromItsDates) {
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     ASSERT_TRUE(ShowForTyping(window));
     const bool shown = WithWindowShown(
-        "frmQueryHisdata",
-        [&] {
-            ASSERT_TRUE(WalkMenusTo(window, kQueryMenu, "mniNQueryHisData"));
-            pressKey(window, Qt::Key_Return);
-        },
-        [&](QWidget& history) {
+        "frmQueryHisdata", ByMenu(window, kQueryMenu, "mniNQueryHisData"), [&](QWidget& history) {
             auto* pages = history.findChild<QTabWidget*>(QStringLiteral("pgcHisData"));
             ASSERT_NE(pages, nullptr);
             ASSERT_TRUE(Activate(history));
@@ -518,12 +485,7 @@ TEST_P(DialogKeysWithPeer, TheOrderLogsPagesTextAndOkAreReachedAndWorkedByTheKey
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     ASSERT_TRUE(ShowForTyping(window));
     const bool shown = WithWindowShown(
-        "frmLogView",
-        [&] {
-            ASSERT_TRUE(WalkMenusTo(window, kQueryMenu, "mniNEntrustLog"));
-            pressKey(window, Qt::Key_Return);
-        },
-        [&](QWidget& dialog) {
+        "frmLogView", ByMenu(window, kQueryMenu, "mniNEntrustLog"), [&](QWidget& dialog) {
             auto* log = qobject_cast<TfrmLogView*>(&dialog);
             ASSERT_NE(log, nullptr);
             // Three pages of the day's orders, the last line longer than the window.
@@ -578,12 +540,13 @@ TEST_P(DialogKeysWithPeer, TheOrderLogsPagesTextAndOkAreReachedAndWorkedByTheKey
                 }
                 // A link shows that it has the keys: it looks other than before Tab came.
                 if (qobject_cast<LinkLabel*>(focused)) {
-                    EXPECT_TRUE(VisiblyDiffer(Look(*focused), lookBefore)) << "no focus shown";
+                    EXPECT_TRUE(FocusLook::apart(FocusLook::look(*focused), lookBefore))
+                        << "no focus shown";
                 }
                 const std::size_t next = static_cast<std::size_t>(&step - steps) + 1;
                 if (next < std::size(steps))
                     if (auto* coming = dialog.findChild<QWidget*>(QLatin1String(steps[next].focus)))
-                        lookBefore = Look(*coming);
+                        lookBefore = FocusLook::look(*coming);
                 pressKey(dialog, Qt::Key_Tab);
             }
             EXPECT_EQ(FocusName(), "dtpQueryDate") << "Tab did not come round";
@@ -609,12 +572,7 @@ TEST_P(DialogKeysWithPeer, TheAlarmRecordsOpenOverTheWindowOnTheScreenAndEscClos
     QApplication::setActiveWindow(&window);
     bool closed = false;
     const bool shown = WithWindowShown(
-        "frmAlarmQuery",
-        [&] {
-            ASSERT_TRUE(WalkMenusTo(window, kServiceMenu, "mniAlarmQuery"));
-            pressKey(window, Qt::Key_Return);
-        },
-        [&](QWidget& records) {
+        "frmAlarmQuery", ByMenu(window, kServiceMenu, "mniAlarmQuery"), [&](QWidget& records) {
             QCoreApplication::processEvents();
             EXPECT_TRUE(window.frameGeometry().contains(records.frameGeometry().center()))
                 << records.frameGeometry().x() << "," << records.frameGeometry().y();
