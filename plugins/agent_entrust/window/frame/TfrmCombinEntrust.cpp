@@ -373,6 +373,7 @@ void TfrmCombinEntrust::HostCommand(const void* data, std::intptr_t length, int 
             // made is named on the host's line, as at set-up.
             ShowHostMessage(0, error.what());
         }
+        entry_->FocusFirstFieldShown();
         break;
     case PluginCommand::FillQuote:
         if (data && length > 0)
