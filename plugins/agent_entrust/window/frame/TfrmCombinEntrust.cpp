@@ -93,7 +93,7 @@ TfrmCombinEntrust::TfrmCombinEntrust(IAgentHost& host, QWidget* owner)
     queryPage_ = new AgentQueryPage(roles, *entry_);
     billPage_ = new AgentBillPage(roles, *queryPage_);
     monitor_ = new AgentEntrustMonitor(roles, *parkedPage_, *queryPage_);
-    positionOps_ = new AgentPositionOps(roles, *monitor_);
+    positionOps_ = new AgentPositionOps(roles, *monitor_, *queryPage_);
     // While the lock dialog shows, its own holdings request stands for the page's.
     queryPage_->SetLockDialogShown([this] { return positionOps_->LockDialogShown(); });
     SetGridStyleDialog(

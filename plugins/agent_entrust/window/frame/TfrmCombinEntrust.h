@@ -354,6 +354,8 @@ private:
     std::atomic<bool> tradeLinkDown_{false};
     std::map<int, std::deque<std::string>> awaitedAnswers_; // UI thread
     ContractCheckOwners contractChecks_;                    // UI thread
+    // Single-account orders sent and not answered yet, in their order; UI thread.
+    std::deque<OrderInput> unansweredOrders_;
     bool shownOnce_ = false;
     bool freed_ = false;
     int entryPanelWidth_ = CombinePanelWidth - 8;

@@ -515,13 +515,16 @@ void TfrmCombinEntrust::OnMoneyFlow(TBizUnpacker& reader, int returnCode) {
 }
 
 void TfrmCombinEntrust::OnPositions(TBizUnpacker& reader, int returnCode) {
-    if (!TakeOwnAnswer(ServerFunction::QueryHolds))
+    const std::optional<std::string> account = TakeOwnAnswer(ServerFunction::QueryHolds);
+    if (!account)
         return;
     // While the lock dialog shows, the contract's holdings are its own.
     if (returnCode == 0 && positionOps_->OnHoldings(reader))
         return;
     ReportOutcome(ServerFunction::QueryHolds, reader, returnCode);
-    if (returnCode == 0)
+    // Rows of a client chosen before, or of the lock dialog's filter, would be taken for
+    // the current client's by the position operations.
+    if (returnCode == 0 && queryPage_->TakesAnswerOf(*account))
         commnGrid_.FillPositions(*AdvGridQueryHold, reader);
 }
 
@@ -564,10 +567,11 @@ void TfrmCombinEntrust::OnGroupDeals(TBizUnpacker& reader, int returnCode) {
 }
 
 void TfrmCombinEntrust::OnFunds(TBizUnpacker& reader, int returnCode) {
-    if (!TakeOwnAnswer(ServerFunction::QueryFund))
+    const std::optional<std::string> account = TakeOwnAnswer(ServerFunction::QueryFund);
+    if (!account)
         return;
     ReportOutcome(ServerFunction::QueryFund, reader, returnCode);
-    if (returnCode == 0)
+    if (returnCode == 0 && queryPage_->TakesAnswerOf(*account))
         commnGrid_.FillFunds(*AdvGridQueryFund, reader);
 }
 
