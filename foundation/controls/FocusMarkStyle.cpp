@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPainter>
+#include <QPen>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -59,4 +61,12 @@ void FocusMarkStyle::drawControl(ControlElement element, const QStyleOption* opt
     QStyleOptionButton focused = *button;
     focused.state |= State_KeyboardFocusChange;
     QProxyStyle::drawControl(element, &focused, painter, widget);
+    // The style gives the default button the outline of a focused one, and its own focus
+    // frame is faint: a dotted line inside the outline tells the focused button apart.
+    painter->save();
+    QPen dotted(button->palette.color(QPalette::ButtonText), 1, Qt::DotLine);
+    painter->setPen(dotted);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(button->rect.adjusted(3, 3, -4, -4));
+    painter->restore();
 }

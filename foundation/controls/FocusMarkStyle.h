@@ -9,7 +9,8 @@ class QPushButton;
 // A combo box without an edit field, a push button or a check box shows where the cursor stands,
 // whichever way it came there: the program's style draws their focus frame only for a focus
 // the window took by keys it follows itself, so a keyboard user could not see which box the
-// next keys change or which button Space presses.
+// next keys change or which button Space presses. A focused button also shows a dotted
+// frame, which sets it apart from the default button's look.
 class FocusMarkStyle : public QProxyStyle {
     Q_OBJECT
 public:

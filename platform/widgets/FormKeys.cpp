@@ -72,6 +72,12 @@ void FormKeys::focusShown(QWidget& window, QWidget* preferred) {
         }
 }
 
+void FormKeys::showFocus(QWidget& window) {
+    window.setAttribute(Qt::WA_KeyboardFocusChange);
+    if (QWidget* focused = window.focusWidget())
+        focused->update();
+}
+
 bool FormKeys::eventFilter(QObject* watched, QEvent* event) {
     sanitizerAcquire(event); // every event passes here, also those queued by other threads
     if (event->type() != QEvent::KeyPress)

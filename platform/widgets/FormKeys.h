@@ -24,6 +24,11 @@ public:
     // reaches.
     static void focusShown(QWidget& window, QWidget* preferred = nullptr);
 
+    // The control with the window's keys shows them from the window's opening on, as it
+    // does once Tab has moved them: the style frames only a focus the keyboard moved, so
+    // a window opened by keys showed none.
+    static void showFocus(QWidget& window);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
