@@ -78,10 +78,40 @@ void FormKeys::showFocus(QWidget& window) {
         focused->update();
 }
 
+namespace {
+
+// The style draws a focus frame only in a window whose keys moved by Tab: a field that the
+// program's own move reached (Enter on to the next field, the first field of a window opened
+// by keys) showed none, and the user could not see where the next key would go. Once the
+// keyboard is at work, every window it reaches shows its frames; a click hands the windows
+// opened after it back to the mouse's looks.
+bool keyboardAtWork = false;
+
+void markKeyboardFocus(QObject* watched) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && !widget->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        FormKeys::showFocus(*widget->window());
+}
+
+} // namespace
+
 bool FormKeys::eventFilter(QObject* watched, QEvent* event) {
     sanitizerAcquire(event); // every event passes here, also those queued by other threads
-    if (event->type() != QEvent::KeyPress)
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        keyboardAtWork = false;
         return false;
+    case QEvent::WindowActivate:
+        if (keyboardAtWork)
+            markKeyboardFocus(watched);
+        return false;
+    case QEvent::KeyPress:
+        keyboardAtWork = true;
+        markKeyboardFocus(watched);
+        break;
+    default:
+        return false;
+    }
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;

@@ -8,7 +8,8 @@ class QWidget;
 
 // The keyboard of the forms as their users know it: a focused push or tool button is
 // pressed by Enter as well as by Space (Qt presses only a dialog's buttons by Enter),
-// and a form's fields follow one another in the order the form gives them.
+// a form's fields follow one another in the order the form gives them, and once the keyboard
+// is at work every window shows where its keys are.
 class FormKeys : public QObject {
 public:
     // Watches every key press of the application; installed once, when the application
