@@ -41,6 +41,7 @@
 #include "EntrustFieldOrder.h"
 #include "ExchangeRules.h"
 #include "FixedText.h"
+#include "FocusMarkStyle.h"
 #include "FormKeys.h"
 #include "GbkText.h"
 #include "IAgentHost.h"
@@ -206,6 +207,10 @@ void AgentOrderEntry::Build() {
                    edtEntrustAmount};
     for (QLineEdit* field : {edtEntrustPrice, edtEntrustAmount})
         SelectionWhileFocused::install(field);
+    // The lists without an edit field show the cursor as the main panel's do: a digit typed
+    // into an unmarked side box turned an order to sell.
+    for (QComboBox* box : {cbbGroupList, cbbEntrustBS, controls_.cbbEntrustKP})
+        FocusMarkStyle::Mark(*box);
     column->addLayout(entryGrid_);
 
     auto* buttons = new QHBoxLayout;
@@ -215,6 +220,8 @@ void AgentOrderEntry::Build() {
     btnEntrust->setObjectName(QStringLiteral("btnEntrust"));
     btnEntrust->setAutoDefault(false);
     buttons->addWidget(btnEntrust);
+    for (QPushButton* button : {controls_.btnPreEntrust, btnEntrust})
+        FocusMarkStyle::Mark(*button);
     column->addLayout(buttons);
     auto* showDetail = new QHBoxLayout;
     controls_.chkShowDetail->setParent(form);
@@ -338,11 +345,14 @@ void AgentOrderEntry::PlaceFields(const QString& digits) {
         fieldOrder_.push_back(row.field);
         ++line;
     }
-    // Tab walks the entry as it is seen, top to bottom.
+    // Tab walks the entry as it is seen, top to bottom, the hedge box beside the side.
     std::vector<QWidget*> chain = {rbGroup, rbPersonal, cbbGroupList};
-    chain.insert(chain.end(), fieldOrder_.begin(), fieldOrder_.end());
-    chain.insert(chain.end(),
-                 {controls_.btnPreEntrust, btnEntrust, controls_.chkShowDetail, chkHedge});
+    for (QWidget* field : fieldOrder_) {
+        chain.push_back(field);
+        if (field == cbbEntrustBS)
+            chain.push_back(chkHedge);
+    }
+    chain.insert(chain.end(), {controls_.btnPreEntrust, btnEntrust, controls_.chkShowDetail});
     FormKeys::setTabOrder(chain);
 }
 
