@@ -24,6 +24,11 @@ public:
     // reaches.
     static void focusShown(QWidget& window, QWidget* preferred = nullptr);
 
+    // Tab in the window: the keys go to the next (or previous) control that takes them and
+    // that the user sees, passing over those that a later control of their panel covers whole
+    // (the host's controls behind a plug-in's window laid over them). False when none is.
+    static bool focusNextShown(QWidget& window, bool next);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

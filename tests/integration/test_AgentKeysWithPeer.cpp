@@ -3,7 +3,6 @@
 // are: the entry's boxes and buttons show the cursor, a field the keys left draws none, Tab
 // walks the entry as it is seen, and the batch page takes F3, "=" and Tab as the main
 // window's order page does.
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,38 +40,21 @@ void Type(const QString& text) {
     QTest::keyClicks(QApplication::focusWidget(), text);
 }
 
-class AgentKeysWithPeer : public AgentWindowTest, public ::testing::WithParamInterface<int> {
+class AgentKeysWithPeer : public InLanguages<AgentWindowTest> {
 protected:
-    void SetUp() override {
-        AgentWindowTest::SetUp();
-        if (!HasFatalFailure()) {
-            ASSERT_TRUE(StartInLanguage(GetParam()));
-        }
-    }
-    void TearDown() override {
-        AgentWindowTest::TearDown();
-        AppPaths::setProgramFolder(QString());
-    }
-
-    // The verified agent window, active, with the keys where the verification left them; the
-    // day's messages, which take the keys when they come, read first.
+    // The verified agent window, active; the user comes back to it from the day's messages,
+    // which take the keys when they come, and starts afresh with Esc, which empties the entry
+    // and leaves the keys in its contract box.
     void OpenForKeys(TfrmMain& window) {
         OpenVerifiedAgentWindow(window);
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(pumpEventsUntil([] {
-            const auto windows = QApplication::topLevelWidgets();
-            return std::any_of(windows.begin(), windows.end(), [](QWidget* w) {
-                return w->objectName() == QStringLiteral("frmSysMsg") && w->isVisible();
-            });
-        }));
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == QStringLiteral("frmSysMsg"))
-                top->close();
-        QApplication::setActiveWindow(&window);
+        AwaitSystemMessages(window);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        ASSERT_TRUE(pumpEventsUntil([&] { return Child<QComboBox>("cbbGroupList")->hasFocus(); }))
-            << FocusName();
+        Press(Qt::Key_Escape);
+        ASSERT_EQ(FocusName(), "cbbEntrustCode");
     }
 };
 
@@ -124,13 +106,15 @@ TEST_P(AgentKeysWithPeer, EachBoxShowsTheCursorAndThePriceNoneItHasNot) {
 }
 
 // Tab walks the entry as it is seen, top to bottom with the hedge box beside the side, and
-// from its last control on only over controls in sight, each showing the cursor, back round
-// to where it began.
+// from its last control on only over controls in sight, never the host's behind the window,
+// each of the window's showing the cursor, back round to where it began.
 TEST_P(AgentKeysWithPeer, TabWalksTheEntryAsSeenAndEveryStopShowsTheCursor) {
     TfrmMain window;
     OpenForKeys(window);
     if (HasFatalFailure())
         return;
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(FocusName(), "cbbGroupList");
     const std::vector<std::string> entry = {"cbbEntrustCode", "cbbEntrustBS",    "chkHedge",
                                             "cbbEntrustKP",   "edtEntrustPrice", "edtEntrustAmount",
                                             "btnEntrust",     "chkShowDetail"};
@@ -143,8 +127,10 @@ TEST_P(AgentKeysWithPeer, TabWalksTheEntryAsSeenAndEveryStopShowsTheCursor) {
         Press(Qt::Key_Tab);
         QWidget* at = QApplication::focusWidget();
         ASSERT_NE(at, nullptr) << "no control has the keys after " << stop + 1 << " Tabs";
-        // The control just left looks otherwise now: it showed that it had the keys.
-        if (before != nullptr && before != at && LookOf(*before) == beforeFocused)
+        // The window's control just left looks otherwise now: it showed that it had the keys.
+        // (An empty grid has no row to mark.)
+        if (before != nullptr && before != at && form->isAncestorOf(before) &&
+            qobject_cast<StringGrid*>(before) == nullptr && LookOf(*before) == beforeFocused)
             unseen.push_back(before->objectName().toStdString() + " (" +
                              before->metaObject()->className() + ")");
         if (at == start)
@@ -172,6 +158,8 @@ TEST_P(AgentKeysWithPeer, F3EqualsAndTabWorkTheBatchPage) {
     if (HasFatalFailure())
         return;
     // The copper group's order, typed and sent by keys.
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(FocusName(), "cbbGroupList");
     Press(Qt::Key_Down);
     Press(Qt::Key_Return);
     ASSERT_EQ(FocusName(), "cbbEntrustCode");
@@ -215,7 +203,8 @@ TEST_P(AgentKeysWithPeer, F3EqualsAndTabWorkTheBatchPage) {
     });
     Press(Qt::Key_Equal);
     ASSERT_TRUE(pumpEventsUntil([&] { return orderReplace.Answered() == 1; }))
-        << "\"=\" on the batch's order opened no cancel and replace";
+        << "\"=\" on the batch's order opened no cancel and replace: "
+        << Cell(*details, "Status", details->currentRow()).toStdString() << Diagnosis();
     EXPECT_EQ(batchReplace.Answered(), 1);
 }
 

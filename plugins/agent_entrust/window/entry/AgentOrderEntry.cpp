@@ -41,7 +41,6 @@
 #include "EntrustFieldOrder.h"
 #include "ExchangeRules.h"
 #include "FixedText.h"
-#include "FocusMarkStyle.h"
 #include "FormKeys.h"
 #include "GbkText.h"
 #include "IAgentHost.h"
@@ -207,10 +206,6 @@ void AgentOrderEntry::Build() {
                    edtEntrustAmount};
     for (QLineEdit* field : {edtEntrustPrice, edtEntrustAmount})
         SelectionWhileFocused::install(field);
-    // The lists without an edit field show the cursor as the main panel's do: a digit typed
-    // into an unmarked side box turned an order to sell.
-    for (QComboBox* box : {cbbGroupList, cbbEntrustBS, controls_.cbbEntrustKP})
-        FocusMarkStyle::Mark(*box);
     column->addLayout(entryGrid_);
 
     auto* buttons = new QHBoxLayout;
@@ -220,8 +215,6 @@ void AgentOrderEntry::Build() {
     btnEntrust->setObjectName(QStringLiteral("btnEntrust"));
     btnEntrust->setAutoDefault(false);
     buttons->addWidget(btnEntrust);
-    for (QPushButton* button : {controls_.btnPreEntrust, btnEntrust})
-        FocusMarkStyle::Mark(*button);
     column->addLayout(buttons);
     auto* showDetail = new QHBoxLayout;
     controls_.chkShowDetail->setParent(form);

@@ -57,6 +57,11 @@ QString Tr(const char* text) {
     return TransText(QString::fromUtf8(text), '0');
 }
 
+// An order status as the grids show it: a term of the dictionary, not a message.
+QString StatusWord(const char* text) {
+    return TransText(QString::fromUtf8(text), '2');
+}
+
 QString Cell(const StringGrid& grid, const char* name, int row) {
     const int column = grid.columnByName(QString::fromLatin1(name));
     return column < 0 || row < 1 || row >= grid.rowCount() ? QString()
@@ -272,7 +277,7 @@ bool AgentEntrustMonitor::LinkDown() const {
 bool AgentEntrustMonitor::Cancellable(const QString& status) {
     const QString trimmed = status.trimmed();
     for (const char* term : {"未报", "已报", "部成", "撤废"})
-        if (trimmed == Tr(term))
+        if (trimmed == StatusWord(term))
             return true;
     return false;
 }
@@ -884,7 +889,7 @@ char AgentEntrustMonitor::StatusCodeOfText(const QString& status) {
         {"正报", 'C'}, {"撤废", 'D'}, {"单腿成交", 'G'}, {"待确认", 'W'}};
     const QString trimmed = status.trimmed();
     for (const auto& [text, code] : codes)
-        if (trimmed == Tr(text))
+        if (trimmed == StatusWord(text))
             return code;
     return '\0';
 }
@@ -1027,7 +1032,8 @@ void AgentEntrustMonitor::ReplaceEntrust(int row) {
     if (entrustNo.isEmpty())
         return;
     const QString status = Cell(grid, "Status", row);
-    if (status != Tr("未报") && status != Tr("已报") && status != Tr("部成")) {
+    if (status != StatusWord("未报") && status != StatusWord("已报") &&
+        status != StatusWord("部成")) {
         MonitorBox(&window_, Tr("该笔委托当前状态不可撤单！"), "撤单提示");
         return;
     }
