@@ -56,6 +56,14 @@ protected:
         Press(Qt::Key_Escape);
         ASSERT_EQ(FocusName(), "cbbEntrustCode");
     }
+    // The same, then Shift+Tab from the contract box to the group list above it.
+    void OpenAtTheGroupList(TfrmMain& window) {
+        OpenForKeys(window);
+        if (HasFatalFailure())
+            return;
+        Press(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(FocusName(), "cbbGroupList");
+    }
 };
 
 // Enter walks the entry; the side and open/close boxes and the order button show the cursor
@@ -110,11 +118,9 @@ TEST_P(AgentKeysWithPeer, EachBoxShowsTheCursorAndThePriceNoneItHasNot) {
 // each of the window's showing the cursor, back round to where it began.
 TEST_P(AgentKeysWithPeer, TabWalksTheEntryAsSeenAndEveryStopShowsTheCursor) {
     TfrmMain window;
-    OpenForKeys(window);
+    OpenAtTheGroupList(window);
     if (HasFatalFailure())
         return;
-    Press(Qt::Key_Backtab, Qt::ShiftModifier);
-    ASSERT_EQ(FocusName(), "cbbGroupList");
     const std::vector<std::string> entry = {"cbbEntrustCode", "cbbEntrustBS",    "chkHedge",
                                             "cbbEntrustKP",   "edtEntrustPrice", "edtEntrustAmount",
                                             "btnEntrust",     "chkShowDetail"};
@@ -154,12 +160,10 @@ TEST_P(AgentKeysWithPeer, TabWalksTheEntryAsSeenAndEveryStopShowsTheCursor) {
 // the order's own.
 TEST_P(AgentKeysWithPeer, F3EqualsAndTabWorkTheBatchPage) {
     TfrmMain window;
-    OpenForKeys(window);
+    OpenAtTheGroupList(window);
     if (HasFatalFailure())
         return;
     // The copper group's order, typed and sent by keys.
-    Press(Qt::Key_Backtab, Qt::ShiftModifier);
-    ASSERT_EQ(FocusName(), "cbbGroupList");
     Press(Qt::Key_Down);
     Press(Qt::Key_Return);
     ASSERT_EQ(FocusName(), "cbbEntrustCode");

@@ -117,7 +117,18 @@ bool TextWhole(const QWidget& part, std::string* what) {
         if (widest < 0)
             return true;
         *what = list->item(widest)->text().toStdString();
-        return list->sizeHintForColumn(0) <= list->viewport()->width();
+        if (list->sizeHintForColumn(0) > list->viewport()->width())
+            return false;
+        // No row stands half in sight at the list's edge.
+        const QRect seen = list->viewport()->rect();
+        for (int row = 0; row < list->count(); ++row) {
+            const QRect place = list->visualItemRect(list->item(row));
+            if (!list->item(row)->isHidden() && place.intersects(seen) && !seen.contains(place)) {
+                *what = list->item(row)->text().toStdString();
+                return false;
+            }
+        }
+        return true;
     }
     if (auto* tabs = qobject_cast<const QTabBar*>(&part)) {
         for (int tab = 0; tab < tabs->count(); ++tab) {
@@ -318,7 +329,7 @@ TEST_P(DialogsWholeWithPeer, TheWindowsOfTheHoldPageShowWhole) {
 }
 
 // The appearance dialog opened from the pop-up menu of each order page's grid lists every
-// column title whole.
+// column title whole; the columns its user ticks there show with their titles whole.
 TEST_P(DialogsWholeWithPeer, TheAppearanceDialogOfTheOrderPagesShowsWhole) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
@@ -334,8 +345,27 @@ TEST_P(DialogsWholeWithPeer, TheAppearanceDialogOfTheOrderPagesShowsWhole) {
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(each.page).center());
         StringGrid* grid = pages->TradeGrid(QLatin1String(each.grid));
         ASSERT_TRUE(grid->isVisible()) << each.grid;
-        ExpectWhole([&] { OpenAppearanceDialog(*grid, grid->viewport()->rect().center()); },
-                    each.grid);
+        SCOPED_TRACE(each.grid);
+        EXPECT_TRUE(WithNewWindow(
+            [&] { OpenAppearanceDialog(*grid, grid->viewport()->rect().center()); },
+            [&](QWidget& shown) {
+                EXPECT_EQ(CutParts(shown), std::vector<std::string>{}) << NameOf(shown);
+                auto* fields = shown.findChild<QListWidget*>(QStringLiteral("chklstFiledSelect"));
+                ASSERT_NE(fields, nullptr);
+                for (int row = 0; row < fields->count(); ++row) {
+                    QListWidgetItem* field = fields->item(row);
+                    if (field->checkState() == Qt::Checked)
+                        continue;
+                    QTest::mouseClick(fields->viewport(), Qt::LeftButton, {},
+                                      fields->visualItemRect(field).center());
+                    QTest::keyClick(fields, Qt::Key_Space);
+                    EXPECT_EQ(field->checkState(), Qt::Checked) << field->text().toStdString();
+                }
+                QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("btnOK")),
+                                  Qt::LeftButton);
+            }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(GridsWhole::cutTitles(*grid), std::vector<std::string>{});
     }
 }
 
