@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QRadioButton>
+#include <QRect>
 #include <QWidget>
 
 #include "SanitizerHandover.h"
@@ -55,7 +56,41 @@ bool takesKeysShown(const QWidget* widget, const QWidget& window) {
            widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
 }
 
+// Whether a control shown later in one of the panels the widget lies in hides it whole.
+bool coveredWhole(const QWidget& widget) {
+    const QWidget* top = widget.window();
+    const QRect area(widget.mapTo(top, QPoint(0, 0)), widget.size());
+    for (const QWidget* inner = &widget; inner != top && inner->parentWidget() != nullptr;
+         inner = inner->parentWidget()) {
+        const QObjectList& siblings = inner->parentWidget()->children();
+        const auto self = std::find(siblings.begin(), siblings.end(), inner);
+        for (auto at = self; at != siblings.end(); ++at) {
+            const auto* above = qobject_cast<const QWidget*>(*at);
+            if (above == nullptr || above == inner || above->isWindow() || !above->isVisible())
+                continue;
+            if (QRect(above->mapTo(top, QPoint(0, 0)), above->size()).contains(area))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+bool FormKeys::focusNextShown(QWidget& window, bool next) {
+    QWidget* from = window.focusWidget();
+    if (from == nullptr)
+        return false;
+    for (QWidget* widget = next ? from->nextInFocusChain() : from->previousInFocusChain();
+         widget != nullptr && widget != from;
+         widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain())
+        if (takesKeysShown(widget, window) && widget->focusProxy() == nullptr &&
+            !coveredWhole(*widget)) {
+            widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    return false;
+}
 
 void FormKeys::focusShown(QWidget& window, QWidget* preferred) {
     if (takesKeysShown(preferred, window)) {

@@ -30,6 +30,11 @@ public:
     // a window opened by keys showed none.
     static void showFocus(QWidget& window);
 
+    // Tab in the window: the keys go to the next (or previous) control that takes them and
+    // that the user sees, passing over those that a later control of their panel covers whole
+    // (the host's controls behind a plug-in's window laid over them). False when none is.
+    static bool focusNextShown(QWidget& window, bool next);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -76,18 +76,6 @@ protected:
         ASSERT_EQ(replace.Answered(), 1);
     }
 
-    // The system message window that the log-in's answers show takes the keyboard when it
-    // first opens; the user comes back to the window from there.
-    static void AwaitSystemMessages(QWidget& back) {
-        ASSERT_TRUE(pumpEventsUntil([] {
-            const auto windows = QApplication::topLevelWidgets();
-            return std::any_of(windows.begin(), windows.end(), [](QWidget* w) {
-                return w->objectName() == QStringLiteral("frmSysMsg") && w->isVisible();
-            });
-        }));
-        QApplication::setActiveWindow(&back);
-    }
-
     // The copper group ordered by the keyboard alone, each key sent where the cursor
     // stands: the contract and Enter, side and open/close as they are, a price other than
     // the one the contract answer presets, the lots, and the order button. The members are
@@ -866,20 +854,7 @@ TEST_F(AgentOperationsWithPeer, AKeyboardGroupOrderInTheMiniWindowGoesAtTheTyped
 }
 
 // The agent's windows in each interface language.
-class AgentWindowInLanguages : public AgentOperationsWithPeer,
-                               public ::testing::WithParamInterface<int> {
-protected:
-    void SetUp() override {
-        AgentOperationsWithPeer::SetUp();
-        if (!HasFatalFailure()) {
-            ASSERT_TRUE(StartInLanguage(GetParam()));
-        }
-    }
-    void TearDown() override {
-        AgentOperationsWithPeer::TearDown();
-        AppPaths::setProgramFolder(QString());
-    }
-};
+using AgentWindowInLanguages = InLanguages<AgentOperationsWithPeer>;
 
 // The order panel docked into the mini window starts with an empty message line: the red
 // refusal of an order placed in the agent window stays behind. An order placed from the mini
