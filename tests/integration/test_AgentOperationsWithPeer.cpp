@@ -90,6 +90,19 @@ protected:
         QApplication::setActiveWindow(&back);
     }
 
+    // The sugar group (by base, 80001 and 80002) ordered at 5900: 80001's order goes, 80002
+    // has no Zhengzhou trading code and is refused, as the return line tells.
+    void PlaceSugarOrderRefusedFor80002(const TfrmMain& window) {
+        PlaceGroupOrder("1 ", QStringLiteral("SR2501"), QStringLiteral("5900"),
+                        QStringLiteral("1"));
+        if (HasFatalFailure())
+            return;
+        const QLabel* returns = window.Status()->pnlReturnMsg();
+        ASSERT_TRUE(pumpEventsUntil([&] {
+            return returns->text().contains(QStringLiteral("80002"));
+        })) << returns->text().toStdString();
+    }
+
     // The copper group ordered by the keyboard alone, each key sent where the cursor
     // stands: the contract and Enter, side and open/close as they are, a price other than
     // the one the contract answer presets, the lots, and the order button. The members are
@@ -505,15 +518,10 @@ TEST_F(AgentOperationsWithPeer, AGroupMemberWithoutTheExchangesTradingCodeIsRefu
                     QStringLiteral("代理委托下单失败：80002：客户在该交易所没有交易编码")))
         << line->text().toStdString();
     EXPECT_EQ(line->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    // Read whole: the line runs on to a second one rather than under the site and clock.
+    // Kept to its one line rather than under the site and clock, read whole in its tip.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    if (line->wordWrap()) {
-        EXPECT_LE(line->heightForWidth(line->width()), line->height())
-            << line->width() << "x" << line->height();
-    } else {
-        EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()),
-                  line->contentsRect().width());
-    }
+    EXPECT_LE(line->height(), StatusLine::BarHeight);
+    EXPECT_EQ(line->toolTip(), line->text());
     EXPECT_LE(line->geometry().right(), window.Status()->pnlChangeSite()->geometry().left());
     EXPECT_TRUE(QRect(QPoint(0, 0), window.size())
                     .contains(QRect(line->mapTo(&window, QPoint(0, 0)), line->size())));
@@ -593,12 +601,9 @@ TEST_F(AgentOperationsWithPeer, TheMiniAgentWindowsMessageLinesShowTheirTextsWho
             return line->heightForWidth(line->width()) <= line->height();
         return line->fontMetrics().horizontalAdvance(line->text()) <= line->contentsRect().width();
     };
-    // The sugar group: 80002 is refused; the return line names the batch and the refusal.
-    PlaceGroupOrder("1 ", QStringLiteral("SR2501"), QStringLiteral("5900"), QStringLiteral("1"));
+    PlaceSugarOrderRefusedFor80002(window);
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(pumpEventsUntil([&] { return returns->text().contains(QStringLiteral("80002")); }))
-        << returns->text().toStdString();
     ASSERT_TRUE(peer->SetMarketPrice("SR2501", 5890));
     ASSERT_TRUE(pumpEventsUntil([&] { return hint->text().contains(QStringLiteral("成交编号")); }))
         << hint->text().toStdString();
@@ -891,13 +896,10 @@ TEST_P(AgentWindowInLanguages, DockingEmptiesTheMessageLineAndTheHintShowsAnOrde
     OpenVerifiedAgentWindow(window);
     if (HasFatalFailure())
         return;
-    // The sugar group: 80001's order goes, 80002 is refused.
-    PlaceGroupOrder("1 ", QStringLiteral("SR2501"), QStringLiteral("5900"), QStringLiteral("1"));
+    PlaceSugarOrderRefusedFor80002(window);
     if (HasFatalFailure())
         return;
     QLabel* returns = window.Status()->pnlReturnMsg();
-    ASSERT_TRUE(pumpEventsUntil([&] { return returns->text().contains(QStringLiteral("80002")); }))
-        << returns->text().toStdString();
     // The refresh that follows the answer fills the batch's details; its notice comes after
     // the refusal, which stands.
     ASSERT_EQ(EntrustsOf("80001").size(), 1u);
@@ -1019,13 +1021,10 @@ TEST_P(AgentWindowInLanguages, TheMessageLineKeepsToItsLineAndTheMiniWindowsRefu
         return;
     // As large as the hand walk had it on the laptop's screen.
     window.resize(800, 670);
-    // The sugar group: 80001's order goes, 80002 is refused.
-    PlaceGroupOrder("1 ", QStringLiteral("SR2501"), QStringLiteral("5900"), QStringLiteral("1"));
+    PlaceSugarOrderRefusedFor80002(window);
     if (HasFatalFailure())
         return;
     ElidedLabel* returns = window.Status()->pnlReturnMsg();
-    ASSERT_TRUE(pumpEventsUntil([&] { return returns->text().contains(QStringLiteral("80002")); }))
-        << returns->text().toStdString();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::processEvents();
     ASSERT_GT(returns->fontMetrics().horizontalAdvance(returns->text()), returns->width())
@@ -1039,11 +1038,9 @@ TEST_P(AgentWindowInLanguages, TheMessageLineKeepsToItsLineAndTheMiniWindowsRefu
     if (HasFatalFailure())
         return;
     ASSERT_EQ(returns->window(), mini.data());
-    PlaceGroupOrder("1 ", QStringLiteral("SR2501"), QStringLiteral("5900"), QStringLiteral("1"));
+    PlaceSugarOrderRefusedFor80002(window);
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(pumpEventsUntil([&] { return returns->text().contains(QStringLiteral("80002")); }))
-        << returns->text().toStdString();
     mini->close();
     ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
     QCoreApplication::processEvents();
