@@ -1,5 +1,6 @@
 #include "TfrmGridStyleConfig.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -260,6 +262,31 @@ void TfrmGridStyleConfig::LoadFromGrid(StringGrid* grid, bool english) {
                                        2 * chklstFiledSelect->frameWidth() +
                                        chklstFiledSelect->style()->pixelMetric(
                                            QStyle::PM_ScrollBarExtent, nullptr, chklstFiledSelect));
+    ShowWholeRows();
+}
+
+void TfrmGridStyleConfig::ShowWholeRows() {
+    QListWidget* list = chklstFiledSelect;
+    const int rows = list->count();
+    if (rows == 0)
+        return;
+    // The list is as high as its rows where the screen leaves room, else as high as the
+    // rows that fit: a row half in sight at its lower edge read as a cut title.
+    const int rowHeight = list->sizeHintForRow(0);
+    const int frame = 2 * list->frameWidth();
+    list->setMinimumHeight(0);
+    list->setMaximumHeight(QWIDGETSIZE_MAX);
+    int room = rows * rowHeight;
+    if (const QScreen* shown = screen()) {
+        const int others = layout()->sizeHint().height() - list->sizeHint().height() +
+                           style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+        room = std::min(room, shown->availableGeometry().height() - others - frame);
+    }
+    const int fit = std::clamp(room / std::max(1, rowHeight), 1, rows);
+    if (fit == rows)
+        list->setMinimumHeight(rows * rowHeight + frame);
+    else
+        list->setFixedHeight(fit * rowHeight + frame);
 }
 
 void TfrmGridStyleConfig::SetDemoStyle(const QFont& headerFont, const QColor& headerFontColor,

@@ -78,6 +78,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowWholeRows();
     void PaintSample(QLabel* sample, const QFont& font, const QColor& text, const QColor& back);
     // What the user changed, by part of the style; OK writes only these parts, so that a
     // style the grid could not hand over exactly stays as the grid has it.

@@ -1,5 +1,7 @@
 #include "TToolKit.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -292,6 +294,73 @@ std::string TToolKit::AmountToChineseCapitals(double x) {
     return result;
 }
 
+namespace {
+
+// Words of 1 to 999, with the British "and" after the hundreds.
+std::string HundredsInWords(int n) {
+    static const char* const ones[] = {"",        "one",     "two",       "three",    "four",
+                                       "five",    "six",     "seven",     "eight",    "nine",
+                                       "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
+                                       "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+    static const char* const tens[] = {"",      "",      "twenty",  "thirty", "forty",
+                                       "fifty", "sixty", "seventy", "eighty", "ninety"};
+    std::string words;
+    if (n >= 100) {
+        words = std::string(ones[n / 100]) + " hundred";
+        n %= 100;
+        if (n > 0)
+            words += " and ";
+    }
+    if (n >= 20) {
+        words += tens[n / 10];
+        if (n % 10 > 0)
+            words += std::string("-") + ones[n % 10];
+    } else {
+        words += ones[n];
+    }
+    return words;
+}
+
+std::string WholeInWords(long long n) {
+    static const std::pair<long long, const char*> scales[] = {
+        {1000000000LL, " billion"}, {1000000LL, " million"}, {1000LL, " thousand"}};
+    std::string words;
+    for (const auto& [scale, name] : scales) {
+        if (n >= scale) {
+            words +=
+                (words.empty() ? "" : " ") + HundredsInWords(static_cast<int>(n / scale)) + name;
+            n %= scale;
+        }
+    }
+    if (n > 0)
+        words += (words.empty() ? ""
+                  : n < 100     ? " and "
+                                : " ") +
+                 HundredsInWords(static_cast<int>(n));
+    return words;
+}
+
+} // namespace
+
+std::string TToolKit::AmountToEnglishWords(double x) {
+    const double a = std::fabs(x);
+    if (a > 1e11)
+        return FormatAmount(a);
+    if (a < 0.01)
+        return "Zero yuan";
+    const long long cents = std::stoll(roundedCents(a));
+    std::string words;
+    if (cents >= 100)
+        words = WholeInWords(cents / 100) + " yuan";
+    if (cents % 100 > 0)
+        words += (words.empty() ? "" : " ") + HundredsInWords(static_cast<int>(cents % 100)) +
+                 (cents % 100 == 1 ? " cent" : " cents");
+    if (x < 0)
+        words = "minus " + words;
+    words.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(words.front())));
+    return words;
+}
+
 std::string TToolKit::InsertThousandsSeparators(std::string_view digits) {
     std::string result;
     const size_t n = digits.size();
@@ -379,6 +448,19 @@ std::string TToolKit::FormatDateInt(long long n) {
     digits.resize(8);
     std::string text = digits.substr(0, 4) + "-" + digits.substr(4, 2) + "-" + digits.substr(6, 2);
     return n < 0 ? "-" + text : text;
+}
+
+std::string TToolKit::FormatTimeDigits(std::string_view text) {
+    const size_t begin = text.find_first_not_of(" \t\r\n");
+    const size_t end = text.find_last_not_of(" \t\r\n");
+    const std::string_view trimmed =
+        begin == std::string_view::npos ? std::string_view() : text.substr(begin, end - begin + 1);
+    const bool digitsOnly =
+        std::all_of(trimmed.begin(), trimmed.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (trimmed.empty() || trimmed.size() > 6 || !digitsOnly)
+        return std::string(trimmed);
+    const std::string digits = std::string(6 - trimmed.size(), '0') + std::string(trimmed);
+    return digits.substr(0, 2) + ":" + digits.substr(2, 2) + ":" + digits.substr(4, 2);
 }
 
 std::string TToolKit::GetFileVersion(const QString& fileName) {

@@ -34,6 +34,9 @@ public:
     // "-" in front when x < -0.00001.
     static std::string FormatAmount(double x);
     static std::string AmountToChineseCapitals(double x);
+    // The same amount as English words: 1234.5 -> "One thousand two hundred and
+    // thirty-four yuan fifty cents"; beyond 10^11 the figure as FormatAmount writes it.
+    static std::string AmountToEnglishWords(double x);
     static std::string InsertThousandsSeparators(std::string_view digits);
     static std::string RemoveThousandsSeparators(std::string_view text);
     // Reads what FormatAmount writes; throws std::invalid_argument otherwise.
@@ -46,6 +49,9 @@ public:
                                   std::string_view replacement);
     // 20080115 -> "2008-01-15".
     static std::string FormatDateInt(long long n);
+    // A time of day sent as its digits, hhmmss without its leading zeros:
+    // "93000" -> "09:30:00". Any other text comes back trimmed.
+    static std::string FormatTimeDigits(std::string_view text);
 
     // The version our binaries carry (see FileVersionInfo.h); "1.0.0.0" for a
     // file without one (or no file), "" when the version is present but empty.

@@ -115,7 +115,7 @@ BankTransferPage::BankTransferPage(Host& host, QWidget* parent) : QWidget(parent
     grid->addWidget(Label(pnlTransfer_, "lblZzConfirmBalance", "确认金额："), 2, 2);
     grid->addWidget(edtZzConfirmBalance_, 2, 3);
     grid->addWidget(Label(pnlTransfer_, "lblZzBalancCN", "大写金额："), 3, 0);
-    grid->addWidget(edtZzBalancCN_, 3, 1, 1, 3);
+    grid->addWidget(edtZzBalancCN_, 3, 1, 1, 4);
     grid->addWidget(btnBankReq_, 3, 5);
     auto* transferScroll = new ScrollingPanel(Qt::Horizontal, this);
     transferScroll->setObjectName(QStringLiteral("sbxBankTransfer"));
@@ -201,14 +201,21 @@ bool BankTransferPage::ValidateBankRequest(TBankReqParam& request) {
         SecretWipe::assignGbk(request.fundPassword, QStringView(edtFundPass_->Value()).trimmed());
     if (!edtBankPass_->Value().isEmpty())
         SecretWipe::assignGbk(request.bankPassword, QStringView(edtBankPass_->Value()).trimmed());
+    return true;
+}
+
+void BankTransferPage::ClearRequestFields() {
     for (QLineEdit* edit : {edtZzBalance_, edtZzConfirmBalance_, edtZzBalancCN_})
         edit->clear();
     edtBankPass_->WipeValue();
     edtFundPass_->WipeValue();
-    return true;
 }
 
 void BankTransferPage::btnBankReqClick() {
+    SendBankRequest(false);
+}
+
+void BankTransferPage::SendBankRequest(bool askFirst) {
     if (!host_.IsLinkUp(0)) {
         warn(this, "交易服务器断开连接，请稍候重试！", MessageTitles::operationHint());
         return;
@@ -230,6 +237,10 @@ void BankTransferPage::btnBankReqClick() {
     host_.fillBankHead(request);
     if (!ValidateBankRequest(request))
         return;
+    // Declined, the fields stay as typed, to be put right.
+    if (askFirst && request.functionNo == ServerFunction::Transfer && !TransferAgreed())
+        return;
+    ClearRequestFields();
     if (request.functionNo == ServerFunction::Transfer)
         host_.RequestTransfer(request);
     else
@@ -241,23 +252,17 @@ QLineEdit* BankTransferPage::LastField() const {
                                              : static_cast<QLineEdit*>(edtBankPass_);
 }
 
-void BankTransferPage::EnterOnLastField() {
-    // Enter may close the typing by habit: money moves only once the user has seen the
-    // transfer and agreed; the bank balance moves nothing and is asked at once.
-    if (edtZzConfirmBalance_->isEnabled()) {
-        QString amount = findChild<QLabel*>(QStringLiteral("lblZzBalance"))->text();
-        if (amount.endsWith(QLatin1Char(':')))
-            amount += QLatin1Char(' ');
-        const QString question = cbbBankBusiFlag_->currentText() + QLatin1Char('\n') +
-                                 cbbBankID_->currentText() + QLatin1Char('\n') + amount +
-                                 edtZzBalance_->text() + QLatin1Char('\n') +
-                                 TransText("是否确认转帐？", '0');
-        if (MessageBoxService::current().show(
-                this, question, TransText(MessageTitles::operationHint(), '0'),
-                MessageButtons::YesNo, MessageIcon::Question) != MessageResult::Yes)
-            return;
-    }
-    btnBankReqClick();
+bool BankTransferPage::TransferAgreed() {
+    QString amount = findChild<QLabel*>(QStringLiteral("lblZzBalance"))->text();
+    if (amount.endsWith(QLatin1Char(':')))
+        amount += QLatin1Char(' ');
+    const QString question = cbbBankBusiFlag_->currentText() + QLatin1Char('\n') +
+                             cbbBankID_->currentText() + QLatin1Char('\n') + amount +
+                             edtZzBalance_->text() + QLatin1Char('\n') +
+                             TransText("是否确认转帐？", '0');
+    return MessageBoxService::current().show(
+               this, question, TransText(MessageTitles::operationHint(), '0'),
+               MessageButtons::YesNo, MessageIcon::Question) == MessageResult::Yes;
 }
 
 void BankTransferPage::cbbBankBusiFlagChange() {
@@ -278,8 +283,12 @@ void BankTransferPage::edtZzBalanceExit() {
         return;
     bool ok = false;
     const double value = text.toDouble(&ok);
-    edtZzBalancCN_->setText(
-        QString::fromStdString(TToolKit::AmountToChineseCapitals(ok ? value : 0)));
+    // The amount read back in words to catch a slipped digit: in words the user reads.
+    const double amount = ok ? value : 0;
+    edtZzBalancCN_->setText(QString::fromStdString(
+        TranslationEnabled() && EnglishChosen() ? TToolKit::AmountToEnglishWords(amount)
+                                                : TToolKit::AmountToChineseCapitals(amount)));
+    edtZzBalancCN_->setCursorPosition(0);
 }
 
 bool BankTransferPage::amountKeyAllowed(const QString& text, int key, const QString& typed) {
@@ -384,8 +393,10 @@ bool BankTransferPage::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (enter && watched == LastField()) {
+            // Enter may close the typing by habit: money moves only once the user has seen
+            // the transfer and agreed; the bank balance moves nothing and is asked at once.
             if (!key->isAutoRepeat())
-                EnterOnLastField();
+                SendBankRequest(true);
             return true;
         }
         // A key held with Ctrl or Alt types nothing: Ctrl+A selects, as in every field.

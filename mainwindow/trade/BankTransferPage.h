@@ -41,8 +41,9 @@ public:
 
     explicit BankTransferPage(Host& host, QWidget* parent = nullptr);
 
-    // "确定": validates and sends. ValidateBankRequest fills the record and empties
-    // the fields; false, with the refusal shown and the field focused, when not.
+    // "确定": validates and sends, and empties the fields once the request goes.
+    // ValidateBankRequest fills the record; false, with the refusal shown and the field
+    // focused, when not.
     void btnBankReqClick();
     bool ValidateBankRequest(TBankReqParam& request);
     void cbbBankBusiFlagChange();
@@ -76,9 +77,13 @@ protected:
 
 private:
     bool refuse(QWidget* field, const char* text);
+    void ClearRequestFields();
+    // The road of "确定"; `askFirst`: a transfer that passed every check goes out only
+    // once the user agreed to it.
+    void SendBankRequest(bool askFirst);
+    bool TransferAgreed();
     // The confirmation amount, or the bank password while the amounts are grey.
     QLineEdit* LastField() const;
-    void EnterOnLastField();
 
     Host& host_;
     QComboBox* cbbBankID_ = nullptr;

@@ -270,6 +270,8 @@ QString TRCCommnGrid::CellText(const TradeColumnMap& map, TBizUnpacker& reader, 
         return QString::asprintf("%10.0f", FieldFloat(reader, map.field)).trimmed();
     case C::Time6:
         return Q(TToolKit::PadLeft(GridFieldText(reader, map.field), "0", 6));
+    case C::TimeOfDay:
+        return Q(TToolKit::FormatTimeDigits(GridFieldText(reader, map.field)));
     case C::Property:
         return EntrustPropName(FieldQText(reader, map.field).trimmed());
     case C::Kind:

@@ -279,6 +279,9 @@ void TRCCommnGrid::LoadGridStyle(StringGrid* grid, const CommFiledFlags& flags, 
             grid->sizeColumn(column, 0);
         }
     }
+    // A width the user set, or one written in the other language, holds that language's
+    // title: it grows to this one's, a wider one stays.
+    GridHeaderFit::widenToTitles(*grid);
     grid->setProperty(kHeaderFontColorProperty, headerFontColor);
     grid->setProperty(kGridColorProperty, bgColor);
     const int headerColor = ini.readInteger(

@@ -127,7 +127,7 @@ const TradeColumnMap kMoneyFlow[] = {
 };
 
 const TradeColumnMap kBankTransfers[] = {
-    {0, "TransTime", "转帐时间", 60, C::Trimmed, "entrust_time"},
+    {0, "TransTime", "转帐时间", 60, C::TimeOfDay, "entrust_time"},
     {1, "SerialNo", "期货流水", 55, C::Trimmed, "entrust_no"},
     {2, "TransName", "转帐类型", 70, C::TranslatedTrimmed, "trans_name"},
     {3, "Status", "状态", 56, C::TranslatedTrimmed, "entrust_name"},

@@ -26,6 +26,7 @@ enum class CellConversion {
     Float10,
     Float10Trimmed,
     Time6,
+    TimeOfDay, // trimmed; hhmmss digits read as a clock's "09:30:00"
     Property,
     Kind,
     AveragePrice, // field balance, field2 amount, field3 units per hand

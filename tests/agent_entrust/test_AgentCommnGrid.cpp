@@ -450,7 +450,8 @@ TEST_F(AgentGridStyleTest, LoadedStyleMovesSizesAndChecksItsValues) {
     EXPECT_EQ(grid.column(grid.columnByName(QStringLiteral("TotalHold"))).tag, 5);
     EXPECT_EQ(grid.columnByName(QStringLiteral("TotalHold")), 5);
     EXPECT_EQ(grid.columnByName(QStringLiteral("HisOpen")), 3);
-    EXPECT_EQ(grid.columnWidthOf(0), 44);
+    // The file's width, or as wide as the title needs in the file's header font.
+    EXPECT_EQ(grid.columnWidthOf(0), std::max(44, grid.headerWidthToShow(grid.headerText(0))));
     EXPECT_EQ(grid.columnWidthOf(grid.columnByName(QStringLiteral("ExchType"))), 0) << "no section";
     // The hedge column, designed hidden, shows at 64 or as wide as its title needs.
     const int hedge = grid.columnByName(QStringLiteral("HedgeType"));

@@ -505,9 +505,7 @@ TEST_F(AgentEntrustPage, ACancelledBatchRefillsTheEntryWithItsOwnLotsWhateverThe
 }
 
 TEST_F(AgentEntrustPage, LockClosesTodaysLotsFirstOnF3) {
-    auto* client = new QGroupBox(window.get());
-    client->setObjectName(QStringLiteral("grpCombineGroupForQry"));
-    ControlTag::setHint(client, QStringLiteral("80001"));
+    ControlTag::setHint(window->QueryPage()->grpCombineGroupForQry, QStringLiteral("80001"));
     StringGrid& holds = *window->AdvGridQueryHold;
     holds.setRowCount(2);
     holds.setCell(holds.columnByName(QStringLiteral("ContractCode")), 1, QStringLiteral("cu2501"));
@@ -668,6 +666,28 @@ TEST_F(AgentPositionPage, WayOneReverseOpenClosesFirstWaitsAndRefusesASecondOfTh
     // The other kind is not held up by it.
     QTest::mouseClick(window->btnQuickDropOpen, Qt::LeftButton);
     EXPECT_EQ(Orders("futures_direction"), (std::vector<std::string>{"4", "2"}));
+}
+
+// The closes of a split are answered one by one: the refused one ends its own wait there
+// and then, in the server's words, and the other still waits for its fill.
+TEST_F(AgentPositionPage, ARefusedCloseEndsOnlyItsOwnWait) {
+    settings.Operator.DropOpenType = 0;
+    Position("买入", "F3", 5, 3, 2);
+    QTest::mouseClick(window->btnDropOpen, Qt::LeftButton);
+    ASSERT_EQ(Orders("futures_direction"), (std::vector<std::string>{"4", "2"}));
+    ASSERT_EQ(Monitor().Pending().Records().size(), 2u);
+    Answer(1004, 0, AnswerPacket({"entrust_no"}, {{"7"}}));
+    Answer(1004, -1, Refused("可平仓位不足"));
+    const auto waiting = Monitor().Pending().Records();
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(FixedText::readTrimmed(waiting[0].futuresDirection), "4");
+    EXPECT_EQ(FixedText::readTrimmed(waiting[0].amount), "3");
+    const auto log = OrderLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find("代理委托[资金帐号:80001][反向开仓|方式1]平仓委托失败，发送新委托"
+                              "取消：可平仓位不足"),
+              std::string::npos)
+        << log.back();
 }
 
 // The client's entrust list names no account in its rows: it is the list asked for that

@@ -107,6 +107,43 @@ TEST(TToolKit, AmountToChineseCapitals) {
         EXPECT_EQ(TToolKit::AmountToChineseCapitals(x), expected) << x;
 }
 
+TEST(TToolKit, AmountToEnglishWords) {
+    const std::pair<double, const char*> cases[] = {
+        {10, "Ten yuan"},
+        {0.5, "Fifty cents"},
+        {0.01, "One cent"},
+        {1.05, "One yuan five cents"},
+        {21, "Twenty-one yuan"},
+        {115, "One hundred and fifteen yuan"},
+        {1010, "One thousand and ten yuan"},
+        {1100, "One thousand one hundred yuan"},
+        {1234.5, "One thousand two hundred and thirty-four yuan fifty cents"},
+        {1000001, "One million and one yuan"},
+        {5000000, "Five million yuan"},
+        {100010000, "One hundred million ten thousand yuan"},
+        {999999999.99, "Nine hundred and ninety-nine million nine hundred and ninety-nine "
+                       "thousand nine hundred and ninety-nine yuan ninety-nine cents"},
+        {20000000000.0, "Twenty billion yuan"},
+        {2.675, "Two yuan sixty-eight cents"},
+        {-12.3, "Minus twelve yuan thirty cents"},
+        {0.009, "Zero yuan"},
+        {200000000000.0, "200,000,000,000.00"},
+    };
+    for (const auto& [x, expected] : cases)
+        EXPECT_EQ(TToolKit::AmountToEnglishWords(x), expected) << x;
+}
+
+TEST(TToolKit, FormatTimeDigits) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"093000", "09:30:00"},   {"93000", "09:30:00"},
+        {" 145959 ", "14:59:59"}, {"3000", "00:30:00"},
+        {"0", "00:00:00"},        {"09:30:00", "09:30:00"},
+        {"1234567", "1234567"},   {"", ""},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(TToolKit::FormatTimeDigits(text), expected) << text;
+}
+
 TEST(TToolKit, ThousandsSeparatorsAndParsing) {
     EXPECT_EQ(TToolKit::InsertThousandsSeparators("1234567"), "1,234,567");
     EXPECT_EQ(TToolKit::InsertThousandsSeparators("123"), "123");

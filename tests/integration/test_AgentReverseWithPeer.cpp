@@ -1,7 +1,10 @@
 #include <chrono>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -11,6 +14,7 @@
 #include "AgentWindowTest.h"
 #include "EventPump.h"
 #include "ServerFunctions.h"
+#include "ShownBoxes.h"
 
 namespace {
 
@@ -165,6 +169,133 @@ TEST_P(AgentReverseFormWithPeer, TheFormShowsItsPriceWithTheDecimalsOfTheStep) {
     EXPECT_EQ(shown,
               QString::number(GetParam().market ? tick->lower : tick->bids[0].price, 'f', 2));
     EXPECT_TRUE(EntrustsOf("80001").empty());
+}
+
+// The rows of the position sheet belong to the client chosen on the query page; the
+// operations act on that client, and "全部客户" names no account they could act on.
+class AgentPositionOwnerWithPeer : public AgentWindowTest {
+protected:
+    void SetUp() override {
+        AgentWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        window = std::make_unique<TfrmMain>();
+        ShowAgentLoggedIn(*window);
+        if (HasFatalFailure())
+            return;
+        OpenAgentWindow(*window);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(ChooseAgentPosition(*form, "80001", "m2501", QStringLiteral("买入")));
+        sheets = Child<QTabWidget>("pgcQuery");
+        clients = Child<StringGrid>("AdvGridClientForQry");
+        holds = Child<StringGrid>("AdvGridQueryHold");
+    }
+
+    // The account field of every single-account order that reached the peer.
+    std::vector<std::string> OrderAccounts() const {
+        std::vector<std::string> accounts;
+        for (const TestPeer::Request& order : TradeRequestsOf({ServerFunction::PlaceEntrust}))
+            accounts.push_back(order.fields.count("fund_account") ? order.fields.at("fund_account")
+                                                                  : std::string());
+        return accounts;
+    }
+
+    void TearDown() override {
+        // The window says goodbye to the peer while the peer still listens.
+        window.reset();
+        AgentWindowTest::TearDown();
+    }
+
+    std::unique_ptr<TfrmMain> window;
+    QTabWidget* sheets = nullptr;
+    StringGrid* clients = nullptr;
+    StringGrid* holds = nullptr;
+};
+
+enum class AllClientsChosen { OnTheEntrustSheet, WhileTheLastAnswerIsOnItsWay };
+
+class AgentAllClientsWithPeer : public AgentPositionOwnerWithPeer,
+                                public ::testing::WithParamInterface<AllClientsChosen> {};
+
+TEST_P(AgentAllClientsWithPeer, LeavesNoRowOfTheLastClientToReverse) {
+    ASSERT_EQ(clients->cell(0, 1), QStringLiteral("全部客户"));
+    if (GetParam() == AllClientsChosen::OnTheEntrustSheet) {
+        ClickTab(sheets, sheets->widget(0));
+        ClickRow(*clients, 1);
+        ClickTab(sheets, sheets->widget(2));
+    } else {
+        // 80001 asked again, and "全部客户" chosen before the peer has answered.
+        TestPeer::Reaction late;
+        late.delay = std::chrono::milliseconds(600);
+        peer->SetReaction(ServerFunction::QueryHolds, late);
+        const int asked = Received(ServerFunction::QueryHolds);
+        int at = 2;
+        while (at < clients->rowCount() && clients->cell(0, at) != QLatin1String("80001"))
+            ++at;
+        ClickRow(*clients, at);
+        ASSERT_TRUE(
+            pumpEventsUntil([&] { return Received(ServerFunction::QueryHolds) > asked; }, 3000));
+        ClickRow(*clients, 1);
+    }
+    pumpEventsUntil([] { return false; }, 1200);
+    peer->SetReaction(ServerFunction::QueryHolds, {});
+    EXPECT_EQ(Cell(*holds, "ContractCode", 1).toStdString(), "")
+        << holds->csvLines().join(QLatin1Char('|')).toStdString();
+
+    DialogAnswerer confirm(QStringLiteral("frmHoldDone"), [](QWidget& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+    QTest::mouseClick(Child<QPushButton>("btnDropOpen"), Qt::LeftButton);
+    pumpEventsUntil([] { return false; }, 500);
+    EXPECT_EQ(confirm.Answered(), 0);
+    EXPECT_EQ(OrderAccounts(), std::vector<std::string>{});
+    EXPECT_FALSE(Logged(QStringLiteral("委托指令发送失败"))) << OrderLog().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, AgentAllClientsWithPeer,
+                         ::testing::Values(AllClientsChosen::OnTheEntrustSheet,
+                                           AllClientsChosen::WhileTheLastAnswerIsOnItsWay),
+                         [](const ::testing::TestParamInfo<AllClientsChosen>& info) {
+                             return std::string(info.param == AllClientsChosen::OnTheEntrustSheet
+                                                    ? "OnTheEntrustSheet"
+                                                    : "WhileTheLastAnswerIsOnItsWay");
+                         });
+
+// The broker's refusal of the close ends the reverse open there and then: the position
+// can be reversed again at once, and no time-out follows the refusal.
+TEST_F(AgentPositionOwnerWithPeer, ARefusedCloseEndsTheReverseAtOnce) {
+    TestPeer::Reaction refused;
+    refused.returnCode = TestPeer::BusinessRefusal;
+    refused.errorNo = "-305";
+    refused.errorInfo = "可平仓位不足";
+    peer->SetReaction(ServerFunction::PlaceEntrust, refused);
+    DialogAnswerer confirm(QStringLiteral("frmHoldDone"), [](QWidget& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+    QTest::mouseClick(Child<QPushButton>("btnDropOpen"), Qt::LeftButton);
+    ASSERT_TRUE(pumpEventsUntil([&] { return Logged(QStringLiteral("可平仓位不足")); }, 5000))
+        << OrderLog().toStdString();
+    QElapsedTimer sinceRefusal;
+    sinceRefusal.start();
+    EXPECT_TRUE(Logged(QStringLiteral("代理委托[资金帐号:80001][反向开仓|方式1]平仓委托失败")))
+        << OrderLog().toStdString();
+    EXPECT_TRUE(EntrustsOf("80001").empty());
+
+    peer->SetReaction(ServerFunction::PlaceEntrust, {});
+    QTest::mouseClick(Child<QPushButton>("btnDropOpen"), Qt::LeftButton);
+    EXPECT_EQ(confirm.Answered(), 2);
+    for (const QString& text : shownTexts(*boxes))
+        EXPECT_FALSE(text.contains(QStringLiteral("正在进行"))) << text.toStdString();
+    ASSERT_TRUE(pumpEventsUntil([&] { return EntrustsOf("80001").size() >= 2; }, 15000))
+        << OrderLog().toStdString();
+    const auto book = EntrustsOf("80001");
+    EXPECT_EQ(book[0].kp, "2");
+    EXPECT_EQ(book[1].kp, "1");
+    EXPECT_EQ(OrderAccounts(), (std::vector<std::string>{"80001", "80001", "80001"}));
+    // Past the wait the refused close would have had.
+    pumpEventsUntil([&] { return sinceRefusal.elapsed() > 6800; }, 8000);
+    EXPECT_FALSE(Logged(QStringLiteral("等待平仓委托状态超时"))) << OrderLog().toStdString();
 }
 
 const ReverseCase kOperations[] = {{"btnDropOpen", "ReverseOpen", false},

@@ -1,12 +1,15 @@
 // The bank transfer page "F9银期转账" worked from the keyboard alone in the logged-in main
 // window: F9 opens it with the cursor in it, Tab walks the fields in the
 // order the page shows them, and Enter on the last field sends what was typed, the peer's
-// bank books it.
+// bank books it. What the page writes back, the amount in words and the requests' times,
+// reads in the interface language.
 #include <string>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -19,10 +22,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class BankTransferKeysWithPeer : public PeerLoginTest {
+template <typename Base> class BankTransferSteps : public Base {
 protected:
     double BankBalance(const char* bankNo) const {
-        for (const PeerBank::Bank& bank : peer->bank().banks)
+        for (const PeerBank::Bank& bank : this->peer->bank().banks)
             if (bank.fundAccount == "80001" && bank.bankNo == bankNo)
                 return bank.balance;
         return -1;
@@ -42,8 +45,12 @@ protected:
         ASSERT_NE(focused, nullptr);
         QTest::keyClicks(focused, text);
     }
+    template <typename Widget = QLineEdit>
+    static Widget* Child(TfrmMain& window, const char* name) {
+        return window.findChild<Widget*>(QLatin1String(name));
+    }
     static QString Text(TfrmMain& window, const char* field) {
-        return window.findChild<QLineEdit*>(QLatin1String(field))->text();
+        return Child(window, field)->text();
     }
 
     // Logged in and shown, and F9 pressed: the page is ready for a transfer, the cursor in
@@ -51,21 +58,24 @@ protected:
     // with Enter.
     void OpenWithF9(TfrmMain& window, bool checkFundPassword) {
         if (checkFundPassword)
-            site.setField(6, "0001");
-        ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-        ASSERT_TRUE(ShowForTyping(window));
+            this->site.setField(6, "0001");
+        ASSERT_TRUE(this->LogInAndStartUp(window)) << this->Diagnosis();
+        ASSERT_TRUE(this->ShowForTyping(window));
         ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_F9));
         if (checkFundPassword) {
             ASSERT_EQ(FocusName(), "edtCheckFundPass");
             ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("222222")));
             ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
         }
-        auto* banks = window.findChild<QComboBox*>(QStringLiteral("cbbBankID"));
+        auto* banks = Child<QComboBox>(window, "cbbBankID");
         ASSERT_TRUE(pumpEventsUntil([&] { return banks->isVisible() && banks->count() == 2; }))
-            << Diagnosis();
+            << this->Diagnosis();
         ASSERT_EQ(FocusName(), "cbbBankID");
     }
 };
+
+class BankTransferKeysWithPeer : public BankTransferSteps<PeerLoginTest> {};
+class BankTransferLanguagesWithPeer : public BankTransferSteps<PeerLanguageTest> {};
 
 // Once the fund password is checked, Tab walks the page's fields as they stand, row by
 // row; the amount and its confirmation
@@ -128,14 +138,12 @@ TEST_F(BankTransferKeysWithPeer, ATransferIsTypedWalkingTheFieldsWithTabAndSentW
     EXPECT_EQ(TradeRequestsOf({1011}).size(), 1u);
 }
 
-// With the bank balance chosen the amounts are greyed: the bank password is the last field,
-// and Enter there asks the bank at once, as nothing is moved.
 // The withdrawable money F9 shows reads as the funds page writes the same sum, with its
 // thousands separators and two decimals.
 TEST_F(BankTransferKeysWithPeer, TheWithdrawableMoneyReadsAsTheFundsPageWritesIt) {
     TfrmMain window;
     ASSERT_NO_FATAL_FAILURE(OpenWithF9(window, false));
-    auto* withdrawable = window.findChild<QLineEdit*>(QStringLiteral("edtCanDrawMoney"));
+    auto* withdrawable = Child(window, "edtCanDrawMoney");
     ASSERT_TRUE(pumpEventsUntil([&] { return !withdrawable->text().isEmpty(); })) << Diagnosis();
 
     TradeQueryPages* pages = window.TradePages();
@@ -150,6 +158,8 @@ TEST_F(BankTransferKeysWithPeer, TheWithdrawableMoneyReadsAsTheFundsPageWritesIt
     EXPECT_TRUE(withdrawable->text().contains(u',')) << withdrawable->text().toStdString();
 }
 
+// With the bank balance chosen the amounts are greyed: the bank password is the last field,
+// and Enter there asks the bank at once, as nothing is moved.
 TEST_F(BankTransferKeysWithPeer, EnterOnTheBankPasswordAsksTheBalanceWhenTheAmountsAreGrey) {
     TfrmMain window;
     ASSERT_NO_FATAL_FAILURE(OpenWithF9(window, false));
@@ -157,7 +167,7 @@ TEST_F(BankTransferKeysWithPeer, EnterOnTheBankPasswordAsksTheBalanceWhenTheAmou
     ASSERT_EQ(FocusName(), "cbbBankBusiFlag");
     ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Down));
     ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Down));
-    ASSERT_EQ(window.findChild<QComboBox*>(QStringLiteral("cbbBankBusiFlag"))->currentIndex(), 2);
+    ASSERT_EQ(Child<QComboBox>(window, "cbbBankBusiFlag")->currentIndex(), 2);
     for (const char* field : {"edtFundPass", "btnKBFund", "edtBankPass"}) {
         ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
         ASSERT_EQ(FocusName(), field);
@@ -169,5 +179,130 @@ TEST_F(BankTransferKeysWithPeer, EnterOnTheBankPasswordAsksTheBalanceWhenTheAmou
     EXPECT_EQ(TradeRequestsOf({1013}).back().fields.at("bank_password"), "888888");
     EXPECT_EQ(boxes->shown().size(), shownBefore) << shownTexts(*boxes).join(u'|').toStdString();
 }
+
+// Enter and Space on "确定" are its click: the transfer goes out as it does for the mouse.
+// Enter on the confirmation, where it may only close the typing, asks first, but only
+// about a transfer that every check of the click let through: a refusal comes alone and
+// leaves the cursor where the amount is to be put right.
+TEST_F(BankTransferKeysWithPeer, EveryRoadToOkChecksAsTheClickAndOnlyEnterInTheLastFieldAsks) {
+    TfrmMain window;
+    ASSERT_NO_FATAL_FAILURE(OpenWithF9(window, false));
+    auto* ok = Child<QPushButton>(window, "btnBankReq");
+    enum class Road { EnterInTheConfirmation, EnterOnOk, SpaceOnOk, ClickOnOk };
+    const struct {
+        const char* name;
+        Road road;
+        bool asks;
+    } roads[] = {
+        {"Enter in the confirmation", Road::EnterInTheConfirmation, true},
+        {"Enter on OK", Road::EnterOnOk, false},
+        {"Space on OK", Road::SpaceOnOk, false},
+        {"click on OK", Road::ClickOnOk, false},
+    };
+    const auto typeAndSend = [&](const char* amount, const char* confirmation, Road road) {
+        QTest::mouseClick(Child(window, "edtZzBalance"), Qt::LeftButton);
+        for (const char* typed : {amount, confirmation}) {
+            ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_A, Qt::ControlModifier));
+            ASSERT_NO_FATAL_FAILURE(Type(QLatin1String(typed)));
+            ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+        }
+        ASSERT_EQ(FocusName(), "btnBankReq");
+        switch (road) {
+        case Road::EnterInTheConfirmation:
+            ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab, Qt::ShiftModifier));
+            ASSERT_EQ(FocusName(), "edtZzConfirmBalance");
+            ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
+            break;
+        case Road::EnterOnOk:
+            ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
+            break;
+        case Road::SpaceOnOk:
+            ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Space));
+            break;
+        case Road::ClickOnOk:
+            QTest::mouseClick(ok, Qt::LeftButton);
+            break;
+        }
+    };
+
+    std::size_t sent = 0;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        // The amounts differ: refused as the click refuses, and nothing asked before; the
+        // password stays for the transfer put right.
+        QTest::mouseClick(Child(window, "edtBankPass"), Qt::LeftButton);
+        ASSERT_EQ(FocusName(), "edtBankPass");
+        ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("888888")));
+        std::size_t shownBefore = boxes->shown().size();
+        ASSERT_NO_FATAL_FAILURE(typeAndSend("100", "200", road.road));
+        ASSERT_EQ(boxes->shown().size(), shownBefore + 1)
+            << shownTexts(*boxes).join(u'|').toStdString();
+        EXPECT_EQ(boxes->shown().back().text.toStdString(), "两次金额输入不一致！");
+        EXPECT_EQ(FocusName(), "edtZzConfirmBalance");
+        EXPECT_EQ(Text(window, "edtZzBalance"), u"100");
+        EXPECT_FALSE(peer->WaitForRequests(1011, sent + 1, 0ms));
+
+        // They agree: the transfer goes out, asked about only where Enter may have closed
+        // the typing.
+        const double bankBefore = BankBalance("0102");
+        shownBefore = boxes->shown().size();
+        if (road.asks)
+            boxes->queueAnswer(MessageResult::Yes);
+        ASSERT_NO_FATAL_FAILURE(typeAndSend("100", "100", road.road));
+        ASSERT_TRUE(pumpEventsUntil([&] { return BankBalance("0102") == bankBefore - 100; }))
+            << Diagnosis() << " bank balance " << BankBalance("0102");
+        ++sent;
+        const bool asked = boxes->shown().size() > shownBefore &&
+                           boxes->shown()[shownBefore].buttons == MessageButtons::YesNo;
+        EXPECT_EQ(asked, road.asks) << shownTexts(*boxes).join(u'|').toStdString();
+        EXPECT_TRUE(Text(window, "edtZzBalance").isEmpty());
+    }
+    EXPECT_EQ(TradeRequestsOf({1011}).size(), sent);
+}
+
+// In words the amount reads as the interface's language writes money, under its translated
+// caption and from its start; the transfer then stands in the request grid with the time it
+// was asked as a clock shows it.
+TEST_P(BankTransferLanguagesWithPeer, TheAmountInWordsAndTheRequestTimeReadInTheInterfaceLanguage) {
+    const bool english = GetParam() == LanguageId::English;
+    TfrmMain window;
+    ASSERT_NO_FATAL_FAILURE(OpenWithF9(window, false));
+    for (const char* field : {"cbbBankBusiFlag", "edtFundPass", "btnKBFund", "edtBankPass"}) {
+        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+        ASSERT_EQ(FocusName(), field);
+    }
+    ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("888888")));
+    for (const char* field : {"btnKBBank", "edtZzBalance"}) {
+        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+        ASSERT_EQ(FocusName(), field);
+    }
+    ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("1234.5")));
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+    ASSERT_EQ(FocusName(), "edtZzConfirmBalance");
+
+    QLineEdit* words = Child(window, "edtZzBalancCN");
+    EXPECT_EQ(Child<QLabel>(window, "lblZzBalancCN")->text().toStdString(),
+              english ? "In words:" : "大写金额：");
+    EXPECT_EQ(words->text().toStdString(),
+              english ? "One thousand two hundred and thirty-four yuan fifty cents"
+                      : "壹仟贰佰叁拾肆元伍角整");
+    EXPECT_TRUE(words->isVisible());
+    EXPECT_EQ(words->cursorPosition(), 0);
+    EXPECT_LE(words->fontMetrics().horizontalAdvance(words->text()), words->contentsRect().width());
+
+    ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("1234.5")));
+    boxes->queueAnswer(MessageResult::Yes);
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
+    const StringGrid* requests = window.TradePages()->TradeGrid(QStringLiteral("AdvGridBankReq"));
+    ASSERT_NE(requests, nullptr);
+    const int time = requests->columnByName(QStringLiteral("TransTime"));
+    const int amount = requests->columnByName(QStringLiteral("OccurBala"));
+    ASSERT_TRUE(pumpEventsUntil([&] { return requests->cell(amount, 1) == u"1,234.50"; }))
+        << Diagnosis() << " first request " << requests->cell(amount, 1).toStdString();
+    EXPECT_EQ(requests->cell(time, 1).toStdString(), "09:30:00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BankTransferLanguagesWithPeer,
+                         ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
 
 } // namespace

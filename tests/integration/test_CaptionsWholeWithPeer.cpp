@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,17 @@ TEST_P(CaptionsWholeWithPeer, TheAgentWindowShowsItsHedgeCaptionAndColumnTitlesW
     EXPECT_GE(hedge->contentsRect().width(), hedge->fontMetrics().horizontalAdvance(hedge->text()));
 
     EXPECT_EQ(CutTitlesOnEveryPage(*agent), std::vector<std::string>{});
+    // Beside the orders of the chosen batch, the batches show what tells them apart whole:
+    // their number, group and order type.
+    const auto* batches = agent->findChild<StringGrid*>(QStringLiteral("AdvGridEntrust"));
+    ASSERT_NE(batches, nullptr);
+    for (const char* name : {"BatchNo", "GrioupName", "EntrustType"}) {
+        const int column = batches->columnByName(QLatin1String(name));
+        const QHeaderView* header = batches->horizontalHeader();
+        EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column),
+                  batches->viewport()->width())
+            << name << " of " << batches->viewport()->width();
+    }
 
     // The group page, chosen by its tab: its notes show whole, in no more lines than the
     // designed text has, one clause a line.
@@ -441,5 +453,129 @@ TEST_P(CaptionsWholeWithPeer, TheMessagesWindowShowsItsTabsAndItsNoticeWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, CaptionsWholeWithPeer,
                          ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
+
+// A column its user widens by dragging its title's edge; on a trade page of the main window,
+// or with no page in the agent window.
+struct Widened {
+    int page;
+    const char* grid;
+    const char* column;
+    int drag;
+};
+constexpr int kAgentWindow = -1;
+
+// Drags the right edge of the column's title by `by` pixels, as its user widens it.
+void DragTitleEdge(StringGrid& grid, int column, int by) {
+    QHeaderView* header = grid.horizontalHeader();
+    QWidget* titles = header->viewport();
+    const QPoint edge(header->sectionViewportPosition(column) + header->sectionSize(column) - 1,
+                      header->height() / 2);
+    QTest::mousePress(titles, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(titles, edge + QPoint(by / 2, 0));
+    QTest::mouseMove(titles, edge + QPoint(by, 0));
+    QTest::mouseRelease(titles, Qt::LeftButton, {}, edge + QPoint(by, 0));
+}
+
+// The program started first in Chinese, where the user widens columns, then in English by
+// the user's choice in the menu: each title shows whole, and a width the user set stays
+// where the English title leaves it room.
+class CaptionsAfterChineseWithPeer : public PeerLanguageTest {
+protected:
+    void SetUp() override {
+        PeerLanguageTest::SetUp();
+        SetLanguageSwitchServices({[this] { ++restarts_; }});
+    }
+    void TearDown() override {
+        SetLanguageSwitchServices({});
+        PeerLanguageTest::TearDown();
+    }
+
+    // The account's window, its bill closed, or the agent window opened where the columns
+    // lie there, its members verified.
+    bool OpenWindows(TfrmMain& window, const QString& account, const QString& password,
+                     std::span<const Widened> columns) {
+        if (!LogInAndStartUp(window, account, password) || !QTest::qWaitForWindowExposed(&window))
+            return false;
+        if (std::none_of(columns.begin(), columns.end(),
+                         [](const Widened& user) { return user.page == kAgentWindow; }))
+            return CloseLoginBill(*boxes);
+        if (!ChooseMenuItem(window, "mniNCombineTrade"))
+            return false;
+        auto* agent = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
+        if (agent == nullptr || !VerifyAgentMembers(*agent))
+            return false;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        return true;
+    }
+    // The column's grid brought into sight: its page chosen by its tab.
+    static StringGrid* GridOf(TfrmMain& window, const Widened& user) {
+        if (user.page == kAgentWindow) {
+            auto* agent = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
+            return agent ? agent->findChild<StringGrid*>(QLatin1String(user.grid)) : nullptr;
+        }
+        TradeQueryPages* pages = window.TradePages();
+        ClickTab(*pages->tabBar(), user.page);
+        QCoreApplication::processEvents();
+        return pages->TradeGrid(QLatin1String(user.grid));
+    }
+
+    void WidenInChineseThenReadInEnglish(const QString& account, const QString& password,
+                                         std::span<const Widened> columns) {
+        std::vector<int> widened;
+        {
+            TfrmMain window;
+            ASSERT_TRUE(OpenWindows(window, account, password, columns)) << Diagnosis();
+            for (const Widened& user : columns) {
+                SCOPED_TRACE(user.column);
+                StringGrid* grid = GridOf(window, user);
+                ASSERT_NE(grid, nullptr);
+                const int column = grid->columnByName(QLatin1String(user.column));
+                const int before = grid->horizontalHeader()->sectionSize(column);
+                DragTitleEdge(*grid, column, user.drag);
+                widened.push_back(grid->horizontalHeader()->sectionSize(column));
+                ASSERT_EQ(widened.back(), before + user.drag);
+            }
+            boxes->queueAnswer(MessageResult::Yes); // "是否要切换为 English ？"
+            ASSERT_TRUE(ChooseMenuItem(window, "mniEnglish"));
+            ASSERT_TRUE(pumpEventsUntil([&] { return restarts_ == 1; }));
+        }
+        ReadLanguageAtStart();
+        ASSERT_EQ(LType(), LanguageId::English);
+
+        TfrmMain window;
+        ASSERT_TRUE(OpenWindows(window, account, password, columns)) << Diagnosis();
+        for (std::size_t each = 0; each < columns.size(); ++each) {
+            SCOPED_TRACE(columns[each].column);
+            const StringGrid* grid = GridOf(window, columns[each]);
+            EXPECT_EQ(cutTitles(*grid), std::vector<std::string>{});
+            EXPECT_GE(grid->horizontalHeader()->sectionSize(
+                          grid->columnByName(QLatin1String(columns[each].column))),
+                      widened[each]);
+        }
+    }
+
+    int restarts_ = 0;
+};
+
+// Some still narrower than their English titles, one wider.
+TEST_P(CaptionsAfterChineseWithPeer, ColumnsWidenedInChineseShowTheirEnglishTitlesWhole) {
+    constexpr Widened kColumns[] = {
+        {TradeQueryPages::PageQueryHold, "AdvGridQueryHold", "TotalEnable", 20},
+        {TradeQueryPages::PageQueryHold, "AdvGridQueryHold", "ContractCode", 60},
+        {TradeQueryPages::PageQueryEntrust, "AdvGridQueryEntrust", "EntrustNo", 10},
+    };
+    WidenInChineseThenReadInEnglish(QStringLiteral("80001"), QStringLiteral("111111"), kColumns);
+}
+
+// The agent window's grids: the detail of its orders beside their batches.
+TEST_P(CaptionsAfterChineseWithPeer, AgentColumnsWidenedInChineseShowTheirEnglishTitlesWhole) {
+    constexpr Widened kColumns[] = {{kAgentWindow, "AdvGridEntrustDetail", "EntrustNo", 6},
+                                    {kAgentWindow, "AdvGridEntrust", "GrioupName", 4}};
+    WidenInChineseThenReadInEnglish(QStringLiteral("80008"), QStringLiteral("888888"), kColumns);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartedInChinese, CaptionsAfterChineseWithPeer,
+                         ::testing::Values(LanguageId::Chinese), LanguageName);
 
 } // namespace

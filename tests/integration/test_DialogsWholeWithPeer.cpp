@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QFile>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -21,6 +22,7 @@
 #include <QToolBar>
 
 #include "EventPump.h"
+#include "GridsWhole.h"
 #include "PartsWhole.h"
 #include "PeerLoginFixture.h"
 #include "TradeQueryPages.h"
@@ -190,7 +192,7 @@ TEST_P(DialogsWholeWithPeer, TheWindowsOfTheHoldPageShowWhole) {
 }
 
 // The appearance dialog opened from the pop-up menu of each order page's grid lists every
-// column title whole.
+// column title whole; the columns its user ticks there show with their titles whole.
 TEST_P(DialogsWholeWithPeer, TheAppearanceDialogOfTheOrderPagesShowsWhole) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
@@ -206,8 +208,28 @@ TEST_P(DialogsWholeWithPeer, TheAppearanceDialogOfTheOrderPagesShowsWhole) {
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(each.page).center());
         StringGrid* grid = pages->TradeGrid(QLatin1String(each.grid));
         ASSERT_TRUE(grid->isVisible()) << each.grid;
-        ExpectWhole([&] { OpenAppearanceDialog(*grid, grid->viewport()->rect().center()); },
-                    each.grid);
+        SCOPED_TRACE(each.grid);
+        EXPECT_TRUE(WithNewWindow(
+            [&] { OpenAppearanceDialog(*grid, grid->viewport()->rect().center()); },
+            [&](QWidget& shown) {
+                EXPECT_EQ(PartsWhole::cutParts(shown), std::vector<std::string>{})
+                    << PartsWhole::nameOf(shown);
+                auto* fields = shown.findChild<QListWidget*>(QStringLiteral("chklstFiledSelect"));
+                ASSERT_NE(fields, nullptr);
+                for (int row = 0; row < fields->count(); ++row) {
+                    QListWidgetItem* field = fields->item(row);
+                    if (field->checkState() == Qt::Checked)
+                        continue;
+                    QTest::mouseClick(fields->viewport(), Qt::LeftButton, {},
+                                      fields->visualItemRect(field).center());
+                    QTest::keyClick(fields, Qt::Key_Space);
+                    EXPECT_EQ(field->checkState(), Qt::Checked) << field->text().toStdString();
+                }
+                QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("btnOK")),
+                                  Qt::LeftButton);
+            }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(GridsWhole::cutTitles(*grid), std::vector<std::string>{});
     }
 }
 

@@ -183,8 +183,10 @@ private:
             return false;
         }
         if (!done && waited > std::chrono::milliseconds(kPumpLimitMs)) {
+            QWidget* active = QApplication::activeWindow();
             ADD_FAILURE() << "step \"" << step.what << "\": the program did not do it; keys at "
-                          << KeysAt();
+                          << KeysAt() << " in the active window "
+                          << (active ? active->objectName().toStdString() : std::string("none"));
             broken_ = true;
             ended_ = true;
         }
@@ -316,10 +318,6 @@ protected:
     // The agent's login, its messages read and its window opened from the menu, up to the
     // password of the client it asks for.
     std::vector<KeyStep> AgentWindowOpened(TfrmMain& window) {
-        const auto agentWindow = [&window] {
-            auto* form = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
-            return form != nullptr && form->isVisible();
-        };
         return {
             {.what = "the login dialog", .lands = "edtFundAccount"},
             {.what = "the agent's account", .typed = "80008", .lands = "edtFundAccount"},
@@ -346,10 +344,44 @@ protected:
             {.what = "F10", .key = Qt::Key_F10, .lands = "NNormalEntrust"},
             {.what = "down to the mini window", .key = Qt::Key_Down, .lands = "mniMiniEntrust"},
             {.what = "down to the agent window", .key = Qt::Key_Down, .lands = "mniNCombineTrade"},
-            {.what = "the agent window", .key = Qt::Key_Return, .until = agentWindow},
-            {.what = "its client's password asked",
+            // The keys stay under the agent's window until its first answer asks for a
+            // client's password.
+            {.what = "the agent window, its client's password asked",
+             .key = Qt::Key_Return,
              .lands = "edtCheckPass",
              .until = [&window] { return AgentEnabled(window, "edtCheckPass"); }},
+        };
+    }
+    // The agent's window opened, the client it asks for skipped, and Tab on through the
+    // entry to its side box.
+    std::vector<KeyStep> AgentClientSkipped(TfrmMain& window) {
+        std::vector<KeyStep> steps = AgentWindowOpened(window);
+        const std::vector<KeyStep> skipped = {
+            {.what = "to the check button", .key = Qt::Key_Tab, .lands = "btnCheck"},
+            {.what = "to the skip button", .key = Qt::Key_Tab, .lands = "btnSkipCheck"},
+            {.what = "the client skipped",
+             .key = Qt::Key_Space,
+             .lands = "cbbGroupList",
+             .until = [&window] { return AgentEnabled(window, "cbbGroupList"); }},
+            {.what = "to the contract", .key = Qt::Key_Tab, .lands = "cbbEntrustCode"},
+            {.what = "to the side", .key = Qt::Key_Tab, .lands = "cbbEntrustBS"},
+        };
+        steps.insert(steps.end(), skipped.begin(), skipped.end());
+        return steps;
+    }
+    // The order settings opened from the bar by the arrows, their first page's tab with
+    // the keys.
+    std::vector<KeyStep> OrderSettingsOpened() const {
+        return {
+            {.what = "the bar", .key = Qt::Key_F10, .lands = "NNormalEntrust"},
+            {.what = "to the queries", .key = Qt::Key_Right, .lands = "NShowCodeBailInfo"},
+            {.what = "to the settings", .key = Qt::Key_Right, .lands = "NLockScreen"},
+            {.what = "round to the last setting", .key = Qt::Key_Up, .lands = "NPriceLink"},
+            {.what = "up to the order settings", .key = Qt::Key_Up, .lands = "NEntrustConfig"},
+            {.what = "the order settings",
+             .key = Qt::Key_Return,
+             .lands = "qt_tabwidget_tabbar",
+             .until = [this] { return Shown("frmEntrustConfig"); }},
         };
     }
     double BankBalance(const char* bankNo) const {
@@ -394,7 +426,7 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
             auto* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
             return form != nullptr && form->isVisible();
         };
-        const std::vector<KeyStep> steps = {
+        std::vector<KeyStep> steps = {
             // The login: the account, the password, the certificate's password.
             {.what = "the login dialog", .lands = "edtFundAccount"},
             {.what = "the account", .typed = "80001", .lands = "edtFundAccount"},
@@ -459,16 +491,11 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
              .key = Qt::Key_Return,
              .lands = "cbbEntrustCode",
              .until = [&] { return !Shown("frmLock"); }},
-            // The market-order button turned on in the order settings, on their last page.
-            {.what = "the bar once more", .key = Qt::Key_F10, .lands = "NNormalEntrust"},
-            {.what = "to the queries", .key = Qt::Key_Right, .lands = "NShowCodeBailInfo"},
-            {.what = "to the settings", .key = Qt::Key_Right, .lands = "NLockScreen"},
-            {.what = "round to the last setting", .key = Qt::Key_Up, .lands = "NPriceLink"},
-            {.what = "up to the order settings", .key = Qt::Key_Up, .lands = "NEntrustConfig"},
-            {.what = "the order settings",
-             .key = Qt::Key_Return,
-             .lands = "qt_tabwidget_tabbar",
-             .until = [&] { return Shown("frmEntrustConfig"); }},
+        };
+        // The market-order button turned on in the order settings, on their last page.
+        const std::vector<KeyStep> settings = OrderSettingsOpened();
+        steps.insert(steps.end(), settings.begin(), settings.end());
+        const std::vector<KeyStep> rest = {
             {.what = "back to their last page",
              .key = Qt::Key_Backtab,
              .modifiers = Qt::ControlModifier | Qt::ShiftModifier,
@@ -720,6 +747,7 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
              .modifiers = Qt::ShiftModifier | Qt::ControlModifier,
              .until = [&] { return !infoBarItem->isChecked(); }},
         };
+        steps.insert(steps.end(), rest.begin(), rest.end());
         KeyWalk walk(window, steps);
         EXPECT_TRUE(walk.Run([&] { window.Start(); })) << Diagnosis();
     }
@@ -844,16 +872,8 @@ TEST_P(UserWalkKeys, TheAgentsGroupOrderByKeysAlone) {
 TEST_P(UserWalkKeys, TheAgentsEntryByTabAfterASkippedClient) {
     ASSERT_TRUE(AgentLibraryInPlace());
     TfrmMain window;
-    std::vector<KeyStep> steps = AgentWindowOpened(window);
+    std::vector<KeyStep> steps = AgentClientSkipped(window);
     const std::vector<KeyStep> entry = {
-        {.what = "to the check button", .key = Qt::Key_Tab, .lands = "btnCheck"},
-        {.what = "to the skip button", .key = Qt::Key_Tab, .lands = "btnSkipCheck"},
-        {.what = "the client skipped",
-         .key = Qt::Key_Space,
-         .lands = "cbbGroupList",
-         .until = [&] { return AgentEnabled(window, "cbbGroupList"); }},
-        {.what = "to the contract", .key = Qt::Key_Tab, .lands = "cbbEntrustCode"},
-        {.what = "to the side", .key = Qt::Key_Tab, .lands = "cbbEntrustBS"},
         {.what = "to open/close", .key = Qt::Key_Tab, .lands = "cbbEntrustKP"},
         {.what = "to the price", .key = Qt::Key_Tab, .lands = "edtEntrustPrice"},
         {.what = "to the lots", .key = Qt::Key_Tab, .lands = "edtEntrustAmount"},
@@ -874,6 +894,40 @@ TEST_P(UserWalkKeys, TheAgentsEntryByTabAfterASkippedClient) {
          .lands = "edtEntrustAmount"},
     };
     steps.insert(steps.end(), entry.begin(), entry.end());
+    KeyWalk walk(window, steps);
+    EXPECT_TRUE(walk.Run([&] { window.Start(); })) << Diagnosis();
+}
+
+// The agent's order settings, opened from the bar while the keys are in the agent's entry,
+// and closed each way a user closes them: taken back, the keys are where they were; kept,
+// they start again in the first field of the user's order, as in the main window's panel,
+// and not in that panel, which lies under the agent's window.
+TEST_P(UserWalkKeys, TheAgentsOrderSettingsLeaveTheKeysInItsEntry) {
+    ASSERT_TRUE(AgentLibraryInPlace());
+    TfrmMain window;
+    std::vector<KeyStep> steps = AgentClientSkipped(window);
+    const auto closed = [&] { return !Shown("frmEntrustConfig"); };
+    const std::vector<KeyStep> ways[] = {
+        {{.what = "taken back by Escape",
+          .key = Qt::Key_Escape,
+          .lands = "cbbEntrustBS",
+          .until = closed}},
+        {{.what = "back to Cancel",
+          .key = Qt::Key_Backtab,
+          .modifiers = Qt::ShiftModifier,
+          .lands = "btnCancel"},
+         {.what = "cancelled", .key = Qt::Key_Space, .lands = "cbbEntrustBS", .until = closed}},
+        {{.what = "kept by Enter",
+          .key = Qt::Key_Return,
+          .lands = "cbbEntrustCode",
+          .until = closed},
+         {.what = "on to the side", .key = Qt::Key_Tab, .lands = "cbbEntrustBS"}},
+    };
+    for (const std::vector<KeyStep>& closing : ways) {
+        const std::vector<KeyStep> opened = OrderSettingsOpened();
+        steps.insert(steps.end(), opened.begin(), opened.end());
+        steps.insert(steps.end(), closing.begin(), closing.end());
+    }
     KeyWalk walk(window, steps);
     EXPECT_TRUE(walk.Run([&] { window.Start(); })) << Diagnosis();
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -170,7 +171,8 @@ TEST_F(GridStyleTest, AnUnreadableColourGivesThatKeysDefaultAndOneLogLine) {
     // Two columns noted at position 1 keep their column order.
     EXPECT_EQ(Names(*grid).mid(0, 4),
               (QStringList{"ContractCode", "Status", "EntrustBS", "EntrustNo"}));
-    EXPECT_EQ(grid->columnWidthOf(no), 70);
+    // The file's width, or as wide as the title needs in the file's header font.
+    EXPECT_EQ(grid->columnWidthOf(no), std::max(70, grid->headerWidthToShow(grid->headerText(no))));
     EXPECT_EQ(grid->columnWidthOf(grid->columnByName("Status")), 0);
     EXPECT_EQ(grid->horizontalHeader()->height(), 44);
     EXPECT_EQ(grid->verticalHeader()->defaultSectionSize(), 19);
@@ -312,7 +314,8 @@ TEST_F(GridStyleTest, FontsAreSavedAsPointsAndLookTheSameAtEveryLogin) {
 
 // The interface language changes the headers between two logins: a width the program chose
 // (noted so, or a file's designed width from before widths were chosen) is chosen again
-// for the new header; a width the user set stays, narrower than its header or not.
+// for the new header; a width the user set stays where it holds the new header and grows to
+// it where it is narrower.
 TEST_F(GridStyleTest, AWidthTheProgramChoseFollowsTheHeadersAndOneTheUserSetStays) {
     const QString longer = QStringLiteral("Entrust number of the exchange order");
     const auto relogin = [&] {
@@ -322,31 +325,40 @@ TEST_F(GridStyleTest, AWidthTheProgramChoseFollowsTheHeadersAndOneTheUserSetStay
         object.LoadGridStyle(next.get(), flags);
         return next;
     };
+    const auto widthOf = [](const StringGrid& grid, const char* column) {
+        return grid.columnWidthOf(grid.columnByName(QLatin1String(column)));
+    };
     auto grid = MakeTradeGrid(1504);
     object.LoadGridStyle(grid.get(), flags);
-    grid->sizeColumn(grid->columnByName("Status"), 30); // the user narrows it
+    const int fits = grid->headerWidthToShow(longer);
+    const int wide = fits + 40;
+    grid->sizeColumn(grid->columnByName("Status"), 30);         // the user narrows it
+    grid->sizeColumn(grid->columnByName("ContractCode"), wide); // and widens this one
     object.SaveGridStyle(grid.get());
     auto next = relogin();
-    const int fits = next->headerWidthToShow(longer);
-    EXPECT_EQ(next->columnWidthOf(next->columnByName("EntrustNo")), fits);
-    EXPECT_EQ(next->columnWidthOf(next->columnByName("Status")), 30);
+    EXPECT_EQ(widthOf(*next, "EntrustNo"), fits);
+    EXPECT_EQ(widthOf(*next, "Status"), fits);
+    EXPECT_EQ(widthOf(*next, "ContractCode"), wide);
     // Saved in the new language and read there again: the same widths.
     object.SaveGridStyle(next.get());
     auto again = relogin();
-    EXPECT_EQ(again->columnWidthOf(again->columnByName("EntrustNo")), fits);
-    EXPECT_EQ(again->columnWidthOf(again->columnByName("Status")), 30);
+    EXPECT_EQ(widthOf(*again, "EntrustNo"), fits);
+    EXPECT_EQ(widthOf(*again, "Status"), fits);
+    EXPECT_EQ(widthOf(*again, "ContractCode"), wide);
 
     // A file written before the program chose widths.
     const QString file = object.StyleFileName(grid.get());
     QFile::remove(file);
     {
         IniFile ini(file);
-        ini.writeInteger("EntrustNo", "Width", 61); // as designed
-        ini.writeInteger("Status", "Width", 47);    // the user's
+        ini.writeInteger("EntrustNo", "Width", 61);      // as designed
+        ini.writeInteger("Status", "Width", 47);         // the user's
+        ini.writeInteger("ContractCode", "Width", wide); // the user's
     }
     auto older = relogin();
-    EXPECT_EQ(older->columnWidthOf(older->columnByName("EntrustNo")), fits);
-    EXPECT_EQ(older->columnWidthOf(older->columnByName("Status")), 47);
+    EXPECT_EQ(widthOf(*older, "EntrustNo"), fits);
+    EXPECT_EQ(widthOf(*older, "Status"), fits);
+    EXPECT_EQ(widthOf(*older, "ContractCode"), wide);
 }
 
 TEST(TRCCommnGridFontStyle, RoundTrips) {

@@ -103,7 +103,18 @@ inline bool textWhole(const QWidget& part, std::string* what) {
         if (widest < 0)
             return true;
         *what = list->item(widest)->text().toStdString();
-        return list->sizeHintForColumn(0) <= list->viewport()->width();
+        if (list->sizeHintForColumn(0) > list->viewport()->width())
+            return false;
+        // No row stands half in sight at the list's edge.
+        const QRect seen = list->viewport()->rect();
+        for (int row = 0; row < list->count(); ++row) {
+            const QRect place = list->visualItemRect(list->item(row));
+            if (!list->item(row)->isHidden() && place.intersects(seen) && !seen.contains(place)) {
+                *what = list->item(row)->text().toStdString();
+                return false;
+            }
+        }
+        return true;
     }
     if (auto* tabs = qobject_cast<const QTabBar*>(&part)) {
         for (int tab = 0; tab < tabs->count(); ++tab) {

@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 
 // Whether a control is there whole for the eye: shown, inside every widget it lies in up to
-// its window, and its window on the screen. The check of the tests that walk a window by keys.
+// its window, under no other widget, and its window on the screen. The check of the tests
+// that walk a window by keys.
 inline ::testing::AssertionResult WholeInSight(const QWidget& widget) {
     const auto name = [](const QObject* object) {
         return object ? object->objectName().toStdString() : std::string("nothing");
@@ -23,6 +24,13 @@ inline ::testing::AssertionResult WholeInSight(const QWidget& widget) {
                                                  << " (" << outer->metaObject()->className() << ")";
         if (outer->isWindow())
             break;
+    }
+    // Nothing lies over it: a plug-in's window placed over a panel leaves the panel shown.
+    if (!widget.isWindow()) {
+        const QWidget* seen =
+            widget.window()->childAt(widget.mapTo(widget.window(), widget.rect().center()));
+        if (seen != &widget && !widget.isAncestorOf(seen))
+            return ::testing::AssertionFailure() << name(&widget) << " lies under " << name(seen);
     }
     const QRect onScreen(widget.mapToGlobal(QPoint(0, 0)), widget.size());
     const QScreen* screen = widget.screen();

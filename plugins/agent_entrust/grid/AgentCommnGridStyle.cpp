@@ -191,6 +191,9 @@ void TRCCommnGrid::LoadGridStyle(StringGrid& grid, bool feeColumnShown,
         const int column = grid.columnByName(name);
         grid.sizeColumn(column, FirstWidth(grid, column));
     }
+    // The others, set by the user or written in the other language, grow to this one's
+    // titles; a wider one stays.
+    GridHeaderFit::widenToTitles(grid);
     QPalette gridPalette = grid.palette();
     gridPalette.setColor(QPalette::Base, background);
     grid.setPalette(gridPalette);

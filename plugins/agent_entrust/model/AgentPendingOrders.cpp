@@ -133,6 +133,33 @@ bool AgentPendingOrders::ReverseWaiting(int kind, const std::string& fundAccount
     });
 }
 
+bool AgentPendingOrders::EndRefusedClose(const OrderInput& order, const std::string& errorText) {
+    std::string text;
+    {
+        const std::lock_guard guard(lock_);
+        const auto waiting =
+            std::find_if(records_.begin(), records_.end(), [&](const PendingReplaceOrder& r) {
+                return (r.kind == 3 || r.kind == 4) && r.entrustNo == -1 &&
+                       Field(r.fundAccount) == Field(order.fund_account) &&
+                       Field(r.contractCode) == Field(order.contract_code) &&
+                       Field(r.futuresAccount) == Field(order.futures_account) &&
+                       Field(r.entrustBs) == Field(order.entrust_bs) &&
+                       Field(r.futuresDirection) == Field(order.futures_direction) &&
+                       Field(r.price) == Field(order.futu_entrust_price) &&
+                       Field(r.amount) == Field(order.entrust_amount);
+            });
+        if (waiting == records_.end())
+            return false;
+        text = T("代理委托") + "[" + T("资金帐号") + ":" + Field(waiting->fundAccount) + "]" +
+               T(waiting->kind == 3 ? "[反向开仓|方式1]平仓委托失败，发送新委托取消："
+                                    : "[市价反手|方式1]平仓委托失败，发送新委托取消：") +
+               errorText;
+        records_.erase(waiting);
+    }
+    host_.HostLog(text, -2);
+    return true;
+}
+
 void AgentPendingOrders::Run(const std::vector<Action>& actions) {
     for (const Action& action : actions)
         action();

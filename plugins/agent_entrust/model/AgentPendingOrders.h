@@ -125,6 +125,9 @@ public:
     void CheckPendingOrders(std::uint32_t now);
     void OnStatusPush(const TEntrustBackData& push);
     void OnFillPush(const TTradeBackData& push);
+    // The server refused a single-account order: a reverse operation waiting for it as its
+    // close ends here, with the server's words. False when none waited for it.
+    bool EndRefusedClose(const OrderInput& order, const std::string& errorText);
     // The closing orders of waiting reverse operations found in the rows; one per answer.
     void MatchReverseOrders(const std::vector<PendingListRow>& rows);
     void OnListAnswer(const std::vector<PendingListRow>& rows);

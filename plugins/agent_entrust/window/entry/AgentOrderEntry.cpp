@@ -1114,10 +1114,20 @@ void AgentOrderEntry::ClearEntry() {
     FocusFirstField();
 }
 
-void AgentOrderEntry::FocusFirstField() {
+QWidget* AgentOrderEntry::FirstFieldWidget() const {
     QWidget* const fields[] = {controls_.cbbEntrustCode, cbbEntrustBS, controls_.cbbEntrustKP,
                                edtEntrustPrice, edtEntrustAmount};
-    fields[std::clamp(firstField_, 1, 5) - 1]->setFocus();
+    return fields[std::clamp(firstField_, 1, 5) - 1];
+}
+
+void AgentOrderEntry::FocusFirstField() {
+    FirstFieldWidget()->setFocus();
+}
+
+void AgentOrderEntry::FocusFirstFieldShown() {
+    QWidget* field = FirstFieldWidget();
+    if (EntryPageActive() && field->isVisible())
+        field->setFocus(Qt::OtherFocusReason);
 }
 
 void AgentOrderEntry::MoveFocus(QWidget* from, int delta) {

@@ -85,6 +85,9 @@ public:
     void lblEntrustPriceDblClick();
     void ClearEntry();
     void FocusFirstField();
+    // After the host's settings: the first field takes the keys, as the host's own panel
+    // does, while the entry is seen.
+    void FocusFirstFieldShown();
     // The five fields in the user's order ([EntrustOrder] Order, written with the default
     // when empty); returns the number of the first field, 1 to 5.
     int ArrangeEntryFields();
@@ -162,6 +165,8 @@ private:
     bool FaultText(const QString& text, QWidget* focus);
     void Message(int level, const QString& text);
     bool EntryPageActive() const;
+    // The field the user's order puts first.
+    QWidget* FirstFieldWidget() const;
     // Account and password of the checks: the agent's own in group mode, the target's.
     std::string CheckAccount() const;
     std::string CheckPassword() const;

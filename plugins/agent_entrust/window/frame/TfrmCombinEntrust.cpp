@@ -93,7 +93,7 @@ TfrmCombinEntrust::TfrmCombinEntrust(IAgentHost& host, QWidget* owner)
     queryPage_ = new AgentQueryPage(roles, *entry_);
     billPage_ = new AgentBillPage(roles, *queryPage_);
     monitor_ = new AgentEntrustMonitor(roles, *parkedPage_, *queryPage_);
-    positionOps_ = new AgentPositionOps(roles, *monitor_);
+    positionOps_ = new AgentPositionOps(roles, *monitor_, *queryPage_);
     // While the lock dialog shows, its own holdings request stands for the page's.
     queryPage_->SetLockDialogShown([this] { return positionOps_->LockDialogShown(); });
     SetGridStyleDialog(
@@ -373,6 +373,7 @@ void TfrmCombinEntrust::HostCommand(const void* data, std::intptr_t length, int 
             // made is named on the host's line, as at set-up.
             ShowHostMessage(0, error.what());
         }
+        entry_->FocusFirstFieldShown();
         break;
     case PluginCommand::FillQuote:
         if (data && length > 0)

@@ -350,10 +350,14 @@ private:
     HiddenShortcutDispatcher* shortcuts_ = nullptr;
     GridStyleDialog gridStyleDialog_;
     bool stylesLoaded_ = false;
+    // The detail panel's width as read or as the user's drag of the splitter left it.
+    int detailWidth_ = TRCCommnGrid::DefaultDetailWidth;
     std::unique_ptr<TRCThreadManager> threads_;
     std::atomic<bool> tradeLinkDown_{false};
     std::map<int, std::deque<std::string>> awaitedAnswers_; // UI thread
     ContractCheckOwners contractChecks_;                    // UI thread
+    // Single-account orders sent and not answered yet, in their order; UI thread.
+    std::deque<OrderInput> unansweredOrders_;
     bool shownOnce_ = false;
     bool freed_ = false;
     int entryPanelWidth_ = CombinePanelWidth - 8;

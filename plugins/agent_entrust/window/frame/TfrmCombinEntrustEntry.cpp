@@ -1,5 +1,7 @@
 // The order panel's part of the agent window: the answers it takes and the level
 // frame's double click.
+#include <optional>
+
 #include "AgentEntrustMonitor.h"
 #include "AgentOrderEntry.h"
 #include "AgentPositionOps.h"
@@ -65,11 +67,20 @@ void TfrmCombinEntrust::OnGroupOrder(TBizUnpacker& reader, int returnCode) {
 }
 
 void TfrmCombinEntrust::OnOrder(TBizUnpacker& reader, int returnCode) {
+    std::optional<OrderInput> order;
+    if (!unansweredOrders_.empty()) {
+        order = unansweredOrders_.front();
+        unansweredOrders_.pop_front();
+    }
     if (returnCode != 0) {
-        HostLog(ComposedText::Labelled(TransText(QStringLiteral("委托指令发送失败"), '0'),
-                                       AnswerText::ErrorText(reader))
+        const QString error = AnswerText::ErrorText(reader);
+        HostLog(ComposedText::Labelled(TransText(QStringLiteral("委托指令发送失败"), '0'), error)
                     .toStdString(),
                 -1);
+        // A refused close never fills: the reverse operation waiting for it ends now rather
+        // than with a time-out that reads as if the close had been lost.
+        if (order)
+            monitor_->Pending().EndRefusedClose(*order, error.toStdString());
         return;
     }
     HostLog((TransText(QStringLiteral("委托指令已发出！委托号："), '0') +

@@ -118,6 +118,9 @@ void TfrmCombinEntrust::SendSingleOrder(const OrderInput& order) {
                 MonitorT("数量") + ":" + MonitorField(order.entrust_amount) + "|" +
                 MonitorT(TBusinessToolKit::EntrustTypeName(order.entrust_kind)),
             0);
+    // The host drops what is sent while the link is down: no answer will come for it.
+    if (!TradeLinkDown())
+        unansweredOrders_.push_back(order);
     SendRequest(ServerFunction::PlaceEntrust, 1,
                 [&](TBizPacker& packer, const AgentRequestSource& source) {
                     TPreParePack::PackOrder(packer, source, order, "0");

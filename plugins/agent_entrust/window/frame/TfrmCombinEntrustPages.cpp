@@ -1,4 +1,6 @@
 // The agent window's pages, popup menu, settings and grids.
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -84,6 +87,12 @@ void TfrmCombinEntrust::BuildPages() {
     detail->addLayout(detailTotals);
     splitter->addWidget(AdvGridEntrust);
     splitter->addWidget(pnlEntrustDetail);
+    // The detail keeps its width as the window changes; the batches take the rest.
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->setChildrenCollapsible(false);
+    connect(splitter, &QSplitter::splitterMoved, this,
+            [this] { detailWidth_ = pnlEntrustDetail->width(); });
     static_cast<QBoxLayout*>(tsEntrust->layout())->addWidget(splitter, 1);
 
     const auto sheet = [this](const char* name) {
@@ -431,8 +440,19 @@ void TfrmCombinEntrust::SetUpGrids() {
         if (row > 0 && AdvGridQryEntrust->column(column).name == QLatin1String("Status"))
             style.foreground = StatusColour(AdvGridQryEntrust->cell(column, row));
     });
-    pnlEntrustDetail->setFixedWidth(
-        TRCCommnGrid::ReadGridWidth(*AdvGridEntrustDetail, StyleFolder()));
+    // The batches keep their number, group and order type in sight; the detail gives way
+    // down to that where the page is narrow.
+    int batchColumns =
+        2 * AdvGridEntrust->frameWidth() +
+        AdvGridEntrust->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, AdvGridEntrust);
+    for (const char* name : {"BatchNo", "GrioupName", "EntrustType"})
+        batchColumns +=
+            AdvGridEntrust->columnWidthOf(AdvGridEntrust->columnByName(QLatin1String(name)));
+    AdvGridEntrust->setMinimumWidth(batchColumns);
+    detailWidth_ = TRCCommnGrid::ReadGridWidth(*AdvGridEntrustDetail, StyleFolder());
+    if (auto* splitter = qobject_cast<QSplitter*>(pnlEntrustDetail->parentWidget()))
+        splitter->setSizes(
+            {std::max(batchColumns, splitter->width() - detailWidth_), detailWidth_});
     stylesLoaded_ = true;
 }
 
@@ -442,7 +462,7 @@ void TfrmCombinEntrust::SaveAllGridStyles() {
     for (StringGrid* grid : StyledGrids())
         if (grid != AdvGridQueryWater)
             TRCCommnGrid::SaveGridStyle(*grid, StyleFolder());
-    TRCCommnGrid::SaveGridWidth(*AdvGridEntrustDetail, pnlEntrustDetail->width(), StyleFolder());
+    TRCCommnGrid::SaveGridWidth(*AdvGridEntrustDetail, detailWidth_, StyleFolder());
 }
 
 void TfrmCombinEntrust::AdvGridEntrustAfterColumnMoved(StringGrid& grid, int from, int to) {
@@ -495,13 +515,16 @@ void TfrmCombinEntrust::OnMoneyFlow(TBizUnpacker& reader, int returnCode) {
 }
 
 void TfrmCombinEntrust::OnPositions(TBizUnpacker& reader, int returnCode) {
-    if (!TakeOwnAnswer(ServerFunction::QueryHolds))
+    const std::optional<std::string> account = TakeOwnAnswer(ServerFunction::QueryHolds);
+    if (!account)
         return;
     // While the lock dialog shows, the contract's holdings are its own.
     if (returnCode == 0 && positionOps_->OnHoldings(reader))
         return;
     ReportOutcome(ServerFunction::QueryHolds, reader, returnCode);
-    if (returnCode == 0)
+    // Rows of a client chosen before, or of the lock dialog's filter, would be taken for
+    // the current client's by the position operations.
+    if (returnCode == 0 && queryPage_->TakesAnswerOf(*account))
         commnGrid_.FillPositions(*AdvGridQueryHold, reader);
 }
 
@@ -544,10 +567,11 @@ void TfrmCombinEntrust::OnGroupDeals(TBizUnpacker& reader, int returnCode) {
 }
 
 void TfrmCombinEntrust::OnFunds(TBizUnpacker& reader, int returnCode) {
-    if (!TakeOwnAnswer(ServerFunction::QueryFund))
+    const std::optional<std::string> account = TakeOwnAnswer(ServerFunction::QueryFund);
+    if (!account)
         return;
     ReportOutcome(ServerFunction::QueryFund, reader, returnCode);
-    if (returnCode == 0)
+    if (returnCode == 0 && queryPage_->TakesAnswerOf(*account))
         commnGrid_.FillFunds(*AdvGridQueryFund, reader);
 }
 

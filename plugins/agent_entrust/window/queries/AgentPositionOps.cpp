@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -15,6 +14,7 @@
 #include "AgentHostRecords.h"
 #include "AgentModel.h"
 #include "AgentPendingOrders.h"
+#include "AgentQueryPage.h"
 #include "AgentWindowControls.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
@@ -95,10 +95,12 @@ void PrepareReadOnly(QLineEdit* edit) {
 
 } // namespace
 
-AgentPositionOps::AgentPositionOps(const AgentPageRoles& roles, AgentEntrustMonitor& monitor)
+AgentPositionOps::AgentPositionOps(const AgentPageRoles& roles, AgentEntrustMonitor& monitor,
+                                   const AgentQueryPage& queryPage)
     : QObject(roles.window), window_(*roles.window), controls_(*roles.controls), host_(*roles.host),
       model_(*roles.model), records_(*roles.records), requests_(*roles.requests),
-      orders_(*roles.orders), notices_(*roles.notices), texts_(*roles.texts), monitor_(monitor) {
+      orders_(*roles.orders), notices_(*roles.notices), texts_(*roles.texts), monitor_(monitor),
+      queryPage_(queryPage) {
     connect(controls_.mniLockHold, &QAction::triggered, this, [this] { mniLockHoldClick(); });
     connect(controls_.mniQuickDrop, &QAction::triggered, this, [this] { mniQuickDropClick(); });
     connect(controls_.mniDropOpen, &QAction::triggered, this, [this] { mniDropOpenClick(); });
@@ -114,19 +116,6 @@ AgentPositionOps::AgentPositionOps(const AgentPageRoles& roles, AgentEntrustMoni
         controls_.btnLockHold->hide();
 }
 
-QString AgentPositionOps::ClientAccount() const {
-    // The query page keeps its client in the hint of its group box; before that page
-    // has one, the client list's current row names it.
-    if (auto* group = window_.findChild<QGroupBox*>(QStringLiteral("grpCombineGroupForQry"))) {
-        const QString hint = ControlTag::hint(group).trimmed();
-        if (!hint.isEmpty())
-            return hint;
-    }
-    if (auto* clients = window_.findChild<StringGrid*>(QStringLiteral("AdvGridClientForQry")))
-        return clients->cell(0, clients->currentRow()).trimmed();
-    return QString();
-}
-
 void AgentPositionOps::mniLockHoldClick() {
     const StringGrid& grid = *controls_.AdvGridQueryHold;
     const int row = grid.currentRow();
@@ -139,9 +128,12 @@ void AgentPositionOps::mniLockHoldClick() {
                                           MessageIcon::Warning);
         return;
     }
+    // The rows are those of the query client; with no single client there is no owner.
+    lockAccount_ = queryPage_.SingleClient();
+    if (lockAccount_.isEmpty())
+        return;
     TfrmLockHold dialog(*this);
     lockHold_ = &dialog;
-    lockAccount_ = ClientAccount();
     dialog.edtEntrustCode->setText(AgentPositionCell(grid, "ContractCode", row));
     ControlTag::setHint(dialog.edtEntrustCode, AgentPositionCell(grid, "ExchType", row));
     dialog.edtFutuAccount->setText(AgentPositionCell(grid, "FutuAccount", row));
@@ -275,6 +267,9 @@ void AgentPositionOps::mniQuickDropClick() {
         Warn("当前合约无可用仓位！", "操作提示");
         return;
     }
+    const QString account = queryPage_.SingleClient();
+    if (account.isEmpty())
+        return;
     const QString code = AgentPositionCell(grid, "ContractCode", row);
     ContractQuoteRecord quote;
     if (!FetchQuote(code, quote)) {
@@ -315,10 +310,6 @@ void AgentPositionOps::mniQuickDropClick() {
             return;
     }
 
-    // The client list's current client, as the order goes for it.
-    QString account;
-    if (auto* clients = window_.findChild<StringGrid*>(QStringLiteral("AdvGridClientForQry")))
-        account = clients->cell(0, clients->currentRow()).trimmed();
     OrderInput order{};
     FixedText::write(order.fund_account, Std(account));
     FixedText::write(order.password, model_.ClientPassword(Std(account)));
@@ -385,7 +376,9 @@ void AgentPositionOps::RunReverseOperation() {
     const char* name = market ? "市价反手" : "反向开仓";
     const bool longSide = AgentPositionCell(grid, "EntrustBS", row) == AgentPositionWord("买入");
     const QString side = longSide ? QStringLiteral("2") : QStringLiteral("1");
-    const QString account = ClientAccount();
+    const QString account = queryPage_.SingleClient();
+    if (account.isEmpty())
+        return;
     AgentPendingOrders& pending = monitor_.Pending();
     if (pending.ReverseWaiting(kind, Std(account), Std(code), Std(side))) {
         MessageBoxService::current().show(

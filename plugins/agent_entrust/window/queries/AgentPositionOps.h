@@ -13,6 +13,7 @@
 #include "OrderInput.h"
 
 class AgentEntrustMonitor;
+class AgentQueryPage;
 class QDialog;
 class TBizUnpacker;
 class TfrmHoldDone;
@@ -23,7 +24,8 @@ struct ContractQuoteRecord;
 // market reverse and the lock dialog, and the orders they send. UI thread.
 class AgentPositionOps : public QObject, public ILockHoldHost, public IHoldDoneHost {
 public:
-    explicit AgentPositionOps(const AgentPageRoles& roles, AgentEntrustMonitor& monitor);
+    explicit AgentPositionOps(const AgentPageRoles& roles, AgentEntrustMonitor& monitor,
+                              const AgentQueryPage& queryPage);
 
     void mniLockHoldClick();
     void mniQuickDropClick();
@@ -36,9 +38,6 @@ public:
     // A successful 1002 answer while the lock dialog exists.
     bool OnContract(TBizUnpacker& reader);
     bool LockDialogExists() const;
-
-    // The client the query page shows; tests and the query page set where it is read.
-    QString ClientAccount() const;
 
     // Runs a dialog modally; tests put in a runner that works the dialog's controls.
     std::function<int(QDialog&)> ExecDialog;
@@ -70,6 +69,7 @@ private:
     IAgentNotices& notices_;
     IAgentTexts& texts_;
     AgentEntrustMonitor& monitor_;
+    const AgentQueryPage& queryPage_;
     bool reverseOpen_ = false;
     bool marketReverse_ = false;
     QPointer<TfrmLockHold> lockHold_;

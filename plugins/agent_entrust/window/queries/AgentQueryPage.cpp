@@ -282,6 +282,15 @@ std::string AgentQueryPage::ClientPassword(const QString& account) const {
     return model_.ClientPassword(account.toStdString());
 }
 
+QString AgentQueryPage::SingleClient() const {
+    const QString client = QueryClient().trimmed();
+    return client == AllClients ? QString() : client;
+}
+
+bool AgentQueryPage::TakesAnswerOf(const std::string& account) const {
+    return !account.empty() && SingleClient().toStdString() == account;
+}
+
 void AgentQueryPage::FillQueryGroups() {
     const QSignalBlocker blocker(cbbQueryGroupType);
     cbbQueryGroupType->clear();
@@ -365,9 +374,9 @@ void AgentQueryPage::cbbQueryGroupTypeChange() {
         FilterQueryClients(text);
 }
 
-void AgentQueryPage::ClearActivePage() {
+void AgentQueryPage::ClearPage(int page) {
     TRCCommnGrid& grids = grids_;
-    switch (controls_.pgcQuery->currentIndex()) {
+    switch (page) {
     case EntrustPage:
         TRCCommnGrid::ClearGrid(*controls_.AdvGridQryEntrust);
         ControlTag::setHint(controls_.AdvGridQryEntrust, QString());
@@ -401,7 +410,12 @@ void AgentQueryPage::AdvGridClientForQryClickCell(int row) {
     const QString account = row == 1 && shown == Term("全部客户") ? AllClients : shown;
     grpCombineGroupForQry->setTitle(Term("代理客户"));
     ControlTag::setHint(grpCombineGroupForQry, QString());
-    ClearActivePage();
+    const int active = controls_.pgcQuery->currentIndex();
+    ClearPage(active);
+    // The position operations act for the query client: rows of the last one must not
+    // wait on the hidden sheet to be taken for the new one's.
+    if (active != FundPage)
+        ClearPage(FundPage);
     if (account.isEmpty())
         return;
     if (AdvGridClientForQry->cell(2, row) == QLatin1String("No")) {
@@ -714,20 +728,24 @@ void AgentQueryPage::QueryGroupDeals(const std::string& position) {
 }
 
 void AgentQueryPage::QueryFunds(const std::string& account, const std::string& password) {
-    requests_.SendRequest(ServerFunction::QueryFund, 1,
-                          [&](TBizPacker& packer, const AgentRequestSource& source) {
-                              TPreParePack::PackFunds(packer, source, account, password);
-                          });
+    requests_.SendRequest(
+        ServerFunction::QueryFund, 1,
+        [&](TBizPacker& packer, const AgentRequestSource& source) {
+            TPreParePack::PackFunds(packer, source, account, password);
+        },
+        account);
 }
 
 void AgentQueryPage::QueryPositions(const std::string& account, const std::string& password,
                                     const std::string& tradingCode, bool actionFlag,
                                     const std::string& code, const std::string& position) {
-    requests_.SendRequest(ServerFunction::QueryHolds, 1,
-                          [&](TBizPacker& packer, const AgentRequestSource& source) {
-                              TPreParePack::PackPositions(packer, source, account, password,
-                                                          position, code, actionFlag, tradingCode);
-                          });
+    requests_.SendRequest(
+        ServerFunction::QueryHolds, 1,
+        [&](TBizPacker& packer, const AgentRequestSource& source) {
+            TPreParePack::PackPositions(packer, source, account, password, position, code,
+                                        actionFlag, tradingCode);
+        },
+        account);
 }
 
 void AgentQueryPage::QueryMoneyFlow(const std::string& account, const std::string& password,

@@ -58,6 +58,12 @@ public:
     QString QueryClient() const;
     bool AllClientsChosen() const { return QueryClient() == AllClients; }
     std::string ClientPassword(const QString& account) const;
+    // The client the funds and position rows are for: the query client when it is one
+    // account, else "".
+    QString SingleClient() const;
+    // A funds or positions answer asked for the account belongs on the page only while
+    // that account is still the query client.
+    bool TakesAnswerOf(const std::string& account) const;
 
     // The client box as wide as the list's columns need, at least its designed width.
     void FitClientBox();
@@ -121,7 +127,7 @@ private:
     void BuildControls();
     void ConnectEvents();
     void UpdatePopupEntries(QWidget* focused, QWidget* previous);
-    void ClearActivePage();
+    void ClearPage(int page);
     void QueryFirstPage(int page);
     QString EntrustNoOf(int row) const;
     // "account;name;Yes;" of a client entry ("No" when not verified).
