@@ -90,6 +90,18 @@ protected:
         QApplication::setActiveWindow(&back);
     }
 
+    // The verified agent window, the login's messages seen, and the mini window opened from
+    // it by its button.
+    void OpenMiniOverVerifiedAgentWindow(TfrmMain& window) {
+        OpenVerifiedAgentWindow(window);
+        if (HasFatalFailure())
+            return;
+        AwaitSystemMessages(window);
+        if (HasFatalFailure())
+            return;
+        OpenMiniWindowByItsButton(window);
+    }
+
     // The sugar group (by base, 80001 and 80002) ordered at 5900: 80001's order goes, 80002
     // has no Zhengzhou trading code and is refused, as the return line tells.
     void PlaceSugarOrderRefusedFor80002(const TfrmMain& window) {
@@ -860,11 +872,7 @@ TEST_F(AgentOperationsWithPeer, AKeyboardGroupOrderOnTheOrderPageGoesAtTheTypedP
 // The same in the mini window that holds the agent's order panel.
 TEST_F(AgentOperationsWithPeer, AKeyboardGroupOrderInTheMiniWindowGoesAtTheTypedPrice) {
     TfrmMain window;
-    OpenVerifiedAgentWindow(window);
-    if (HasFatalFailure())
-        return;
-    AwaitSystemMessages(window);
-    OpenMiniWindowByItsButton(window);
+    OpenMiniOverVerifiedAgentWindow(window);
     if (HasFatalFailure())
         return;
     EXPECT_EQ(QApplication::activeWindow(), mini.data());
@@ -1054,11 +1062,7 @@ TEST_P(AgentWindowInLanguages, TheMessageLineKeepsToItsLineAndTheMiniWindowsRefu
 // first field, in sight, where the agent's first keys go.
 TEST_P(AgentWindowInLanguages, TheMiniWindowOpensWithTheCursorInTheFirstField) {
     TfrmMain window;
-    OpenVerifiedAgentWindow(window);
-    if (HasFatalFailure())
-        return;
-    AwaitSystemMessages(window);
-    OpenMiniWindowByItsButton(window);
+    OpenMiniOverVerifiedAgentWindow(window);
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(pumpEventsUntil([&] { return QApplication::activeWindow() == mini.data(); }));
