@@ -423,8 +423,9 @@ void TfrmCombinEntrust::DockEntryPanel(QWidget* const* miniWindow, std::intptr_t
         pnlEntrust->show();
         // The small window starts with an empty message line: what the agent window's
         // last order left there, a refusal in red, is no news of the small window's own.
-        MessageLineTaken();
-        SendText(PluginService::MessageLineError, std::string(), 1);
+        EmptyMessageLine();
+        // Its keys go to the entry at once, where the user sees the cursor.
+        entry_->FocusFirstField();
         return;
     }
     if (EntryPanelInOwnPlace())
@@ -432,6 +433,13 @@ void TfrmCombinEntrust::DockEntryPanel(QWidget* const* miniWindow, std::intptr_t
     pnlEntrust->setParent(pnlCombine);
     static_cast<QHBoxLayout*>(pnlCombine->layout())->addWidget(pnlEntrust, 0, Qt::AlignRight);
     pnlEntrust->show();
+    // Back in the agent window, the small window's last refusal is no news of it either.
+    EmptyMessageLine();
+}
+
+void TfrmCombinEntrust::EmptyMessageLine() {
+    MessageLineTaken();
+    SendText(PluginService::MessageLineError, std::string(), 1);
 }
 
 void TfrmCombinEntrust::LoadLevelPriceRow(const void* gridVariable, std::intptr_t row) {
