@@ -127,15 +127,32 @@ constexpr const char* kWindowItems[] = {
     "mniAlarmQuery",       "mniNAbout",
 };
 
+// The login's messages window, once it shows, closed by its user. Its closing lets the
+// start-up go on, which may show it once more: on a busy machine that came after the first
+// menu item and was taken for its window.
+void CloseLoginMessages(const TfrmMain& window) {
+    QWidget* messages = nullptr;
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("frmSysMsg") && top->isVisible())
+                messages = top;
+        return messages != nullptr;
+    }));
+    messages->close();
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.StartupSteps().isEmpty(); }));
+    QCoreApplication::processEvents();
+    messages->close();
+}
+
 TEST_P(DialogsWholeWithPeer, EveryWindowOfTheMenusShowsWholeOnTheScreen) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_TRUE(CloseLoginBill(*boxes));
     // The login's messages window closed, its item opens it anew.
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->objectName() == QLatin1String("frmSysMsg"))
-            top->close();
+    CloseLoginMessages(window);
+    if (HasFatalFailure())
+        return;
     for (const char* item : kWindowItems)
         ExpectWhole([&] { EXPECT_TRUE(ChooseMenuItem(window, item)) << item; }, item);
 }
@@ -146,18 +163,9 @@ TEST_P(DialogsWholeWithPeer, TheAgentsClientListShowsWhole) {
     ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
         << Diagnosis();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    // The login's messages window, once it shows, closed by its user.
-    QWidget* messages = nullptr;
-    ASSERT_TRUE(pumpEventsUntil([&] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == QLatin1String("frmSysMsg") && top->isVisible())
-                messages = top;
-        return messages != nullptr;
-    }));
-    messages->close();
-    // Its closing lets the start-up go on, which may show it once more.
-    pumpEventsUntil([&] { return messages->isVisible(); }, 1000);
-    messages->close();
+    CloseLoginMessages(window);
+    if (HasFatalFailure())
+        return;
     ExpectWhole([&] { EXPECT_TRUE(ChooseMenuItem(window, "mniSetProxy")); }, "mniSetProxy");
 }
 
