@@ -241,6 +241,8 @@ void BankTransferPage::SendBankRequest(bool askFirst) {
     if (askFirst && request.functionNo == ServerFunction::Transfer && !TransferAgreed())
         return;
     ClearRequestFields();
+    // The emptied page waits for the next request from its top.
+    FocusFirstField();
     if (request.functionNo == ServerFunction::Transfer)
         host_.RequestTransfer(request);
     else

@@ -138,6 +138,49 @@ TEST_F(BankTransferKeysWithPeer, ATransferIsTypedWalkingTheFieldsWithTabAndSentW
     EXPECT_EQ(TradeRequestsOf({1011}).size(), 1u);
 }
 
+// After "确定" Tab leaves the page for the next control that shows the cursor, never a stop
+// where nothing is seen; once a transfer goes out, the emptied page takes the next one from
+// its first field.
+TEST_P(BankTransferLanguagesWithPeer, TabStopsOnlyWhereSeenAndASentTransferStartsAgainAtTheTop) {
+    TfrmMain window;
+    ASSERT_NO_FATAL_FAILURE(OpenWithF9(window, false));
+    for (const char* field : {"cbbBankBusiFlag", "edtFundPass", "btnKBFund", "edtBankPass"}) {
+        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+        ASSERT_EQ(FocusName(), field);
+    }
+    ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("888888")));
+    for (const char* field : {"btnKBBank", "edtZzBalance", "edtZzConfirmBalance", "btnBankReq"}) {
+        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+        ASSERT_EQ(FocusName(), field);
+    }
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+    EXPECT_EQ(FocusName(), "btnRefresh");
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab, Qt::ShiftModifier));
+    ASSERT_EQ(FocusName(), "btnBankReq");
+
+    // Typed and sent with Enter in the confirmation, agreed to.
+    const double bankBefore = BankBalance("0102");
+    for (const char* field : {"edtZzConfirmBalance", "edtZzBalance"}) {
+        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab, Qt::ShiftModifier));
+        ASSERT_EQ(FocusName(), field);
+    }
+    ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("300")));
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+    ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("300")));
+    boxes->queueAnswer(MessageResult::Yes);
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
+    ASSERT_TRUE(pumpEventsUntil([&] { return BankBalance("0102") == bankBefore - 300; }))
+        << Diagnosis() << " bank balance " << BankBalance("0102");
+    EXPECT_EQ(FocusName(), "cbbBankID");
+    EXPECT_TRUE(Text(window, "edtZzConfirmBalance").isEmpty());
+
+    // The next transfer is typed from there, the other way.
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+    ASSERT_EQ(FocusName(), "cbbBankBusiFlag");
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Down));
+    EXPECT_EQ(Child<QComboBox>(window, "cbbBankBusiFlag")->currentIndex(), 1);
+}
+
 // The withdrawable money F9 shows reads as the funds page writes the same sum, with its
 // thousands separators and two decimals.
 TEST_F(BankTransferKeysWithPeer, TheWithdrawableMoneyReadsAsTheFundsPageWritesIt) {
