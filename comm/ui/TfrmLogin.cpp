@@ -20,6 +20,7 @@
 #include "CodecSettings.h"
 #include "ControlTag.h"
 #include "FixedText.h"
+#include "FocusMarkStyle.h"
 #include "FormKeys.h"
 #include "GbkText.h"
 #include "ILoginLink.h"
@@ -27,6 +28,7 @@
 #include "ILoginSites.h"
 #include "ILoginWindow.h"
 #include "IniFile.h"
+#include "LinkLabel.h"
 #include "LoginInputCheck.h"
 #include "LoginSiteAnswer.h"
 #include "LoginSiteConnection.h"
@@ -131,9 +133,10 @@ void TfrmLogin::buildForm() {
     imgPicPass_ = new QLabel(this);
     imgPicPass_->setObjectName(QStringLiteral("imgPicPass"));
     imgPicPass_->setFixedSize(121, 34);
-    lblRefresh_ = new QLabel(QStringLiteral("重新获得验证码"), this);
+    lblRefresh_ = new LinkLabel(QStringLiteral("重新获得验证码"), this);
     lblRefresh_->setObjectName(QStringLiteral("lblRefresh"));
-    lblRefresh_->installEventFilter(this);
+    lblRefresh_->setColors(Qt::black, Qt::red);
+    connect(lblRefresh_, &LinkLabel::clicked, this, &TfrmLogin::DrawVerificationCode);
     layout->addWidget(lblPicPass_, 4, 0);
     layout->addWidget(edtPicPass_, 4, 1);
     layout->addWidget(imgPicPass_, 4, 2);
@@ -175,11 +178,16 @@ void TfrmLogin::buildForm() {
 
     for (QLineEdit* edit : {edtFundAccount_, static_cast<QLineEdit*>(edtClientKey_), edtPicPass_})
         edit->installEventFilter(this);
-    // Account, password, code, then the login button. "退出" ends the program: it takes a
-    // click or Esc, and Tab never lands on it.
+    // Tab goes as the eye reads the form, row by row, each row from the left; Enter leads
+    // from field to field. "退出" ends the program: it takes a click or Esc, and Tab never
+    // lands on it.
     btn2_->setFocusPolicy(Qt::ClickFocus);
-    FormKeys::setTabOrder({edtFundAccount_, edtClientKey_, edtPicPass_, btnLogin_, chkSaveName_,
-                           btnTestSpeed_, btnCommConfig_, btnKeyboard_, lstLoginServer_});
+    // The dialog's default button looks as a focused one: a focused button shows more.
+    for (QPushButton* button : {btnKeyboard_, btnLogin_, btnTestSpeed_, btnCommConfig_})
+        FocusMarkStyle::Mark(*button);
+    FormKeys::setTabOrder({edtFundAccount_, edtClientKey_, btnKeyboard_, edtPicPass_, lblRefresh_,
+                           chkSaveName_, btnLogin_, btnTestSpeed_, btnCommConfig_,
+                           lstLoginServer_});
 }
 
 void TfrmLogin::attachConnection() {
@@ -731,15 +739,6 @@ bool TfrmLogin::eventFilter(QObject* watched, QEvent* e) {
         mousePressEvent(static_cast<QMouseEvent*>(e));
         return true;
     }
-    if (watched == lblRefresh_) {
-        if (e->type() == QEvent::MouseButtonRelease)
-            DrawVerificationCode();
-        else if (e->type() == QEvent::Enter)
-            lblRefresh_->setStyleSheet(QStringLiteral("color: red"));
-        else if (e->type() == QEvent::Leave)
-            lblRefresh_->setStyleSheet(QStringLiteral("color: black"));
-        return false;
-    }
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         const bool next = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down ||
@@ -755,7 +754,17 @@ bool TfrmLogin::eventFilter(QObject* watched, QEvent* e) {
             return true;
         }
         if (next || previous) {
-            focusNextPrevChild(next);
+            // Enter and the arrows lead from field to field, past the buttons between them.
+            QWidget* const fields[] = {edtFundAccount_, edtClientKey_, edtPicPass_};
+            const int count = useCode_ ? 3 : 2;
+            int at = 0;
+            while (at < count && fields[at] != watched)
+                ++at;
+            const int to = at + (next ? 1 : -1);
+            if (at < count && to >= 0 && to < count)
+                fields[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            else
+                focusNextPrevChild(next);
             return true;
         }
     }

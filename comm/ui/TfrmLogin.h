@@ -18,6 +18,7 @@ class ILoginRecords;
 class ILoginSites;
 class ILoginWindow;
 class IniFile;
+class LinkLabel;
 class LoginSiteConnection;
 class QCheckBox;
 class QLabel;
@@ -128,7 +129,7 @@ private:
     QLabel* lblPicPass_ = nullptr;
     QLineEdit* edtPicPass_ = nullptr;
     QLabel* imgPicPass_ = nullptr;
-    QLabel* lblRefresh_ = nullptr;
+    LinkLabel* lblRefresh_ = nullptr;
     QCheckBox* chkSaveName_ = nullptr;
     QPushButton* btnLogin_ = nullptr;
     QPushButton* btn2_ = nullptr;

@@ -7,11 +7,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "CodecSettings.h"
 #include "FieldFit.h"
+#include "FormKeys.h"
 #include "TToolKit.h"
 #include "WindowMessageIds.h"
 #include "WindowPlace.h"
@@ -166,6 +168,9 @@ void TfrmSysMsg::fillPersonalPage() {
 
 void TfrmSysMsg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // The keys start on the tabs, which show them; Enter is OK all the same.
+    FormKeys::focusShown(*this, pgcMsg_->tabBar());
+    FormKeys::showFocus(*this);
     TransForm(this, QStringLiteral("Velontra"));
     // Placed over the main window at the size it had when last shown: its texts, translated
     // or new since, may widen it beyond the screen's edge.

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "AlarmItem.h"
@@ -12,6 +13,7 @@
 #include "GbkLineFile.h"
 #include "GridColumn.h"
 #include "StringGrid.h"
+#include "WindowPlace.h"
 #include "uTranslation.h"
 
 namespace {
@@ -129,6 +131,22 @@ bool TfrmAlarmQuery::SaveRecords(const QDate& day) const {
 void TfrmAlarmQuery::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     TransForm(this, QStringLiteral("Velontra"));
+    // Placed over the main window once, before the window system would put it wherever
+    // there is room, a part of it below the screen's edge; the user's moves stay.
+    if (placed_)
+        return;
+    placed_ = true;
+    if (const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr)
+        move(over->frameGeometry().center() - rect().center());
+    WindowPlace::keepOnScreen(*this);
+}
+
+void TfrmAlarmQuery::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TfrmAlarmQuery::closeEvent(QCloseEvent* event) {

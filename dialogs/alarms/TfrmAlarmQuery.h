@@ -25,10 +25,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void LoadRecords(const QDate& day);
 
     QString folder_;
+    bool placed_ = false;
 };

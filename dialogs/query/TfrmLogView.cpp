@@ -1,6 +1,7 @@
 #include "TfrmLogView.h"
 
 #include <string_view>
+#include <vector>
 
 #include <QDateEdit>
 #include <QDir>
@@ -16,6 +17,7 @@
 
 #include "ClockService.h"
 #include "DialogLook.h"
+#include "FormKeys.h"
 #include "LinkLabel.h"
 #include "MessageBoxService.h"
 #include "TToolKit.h"
@@ -77,6 +79,10 @@ TfrmLogView::TfrmLogView(QWidget* parent) : QDialog(parent) {
     mmoLog_->setObjectName(QStringLiteral("mmoLog"));
     mmoLog_->setReadOnly(true);
     mmoLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The keys read the page as the mouse does: a cursor the arrows, Home and End move
+    // (bringing a long line's end into view), and Tab on to the page links.
+    mmoLog_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    mmoLog_->setTabChangesFocus(true);
     // The page is laid out after it is shown, and a long line adds the horizontal bar
     // later still: a page shown at its end stays there until the user scrolls.
     QScrollBar* down = mmoLog_->verticalScrollBar();
@@ -109,11 +115,16 @@ TfrmLogView::TfrmLogView(QWidget* parent) : QDialog(parent) {
         {"lblPageDn", "下一页", &TfrmLogView::lblPageDnClick},
         {"lblLastPage", "尾页", &TfrmLogView::lblLastPageClick},
     };
+    std::vector<QWidget*> tabOrder{dtpQueryDate_};
+    for (auto* button : findChildren<QPushButton*>())
+        tabOrder.push_back(button);
+    tabOrder.push_back(mmoLog_);
     for (const auto& design : links) {
         auto* link = new LinkLabel(QString::fromUtf8(design.caption), this);
         link->setObjectName(QString::fromLatin1(design.name));
         connect(link, &LinkLabel::clicked, this, design.click);
         paging->addWidget(link);
+        tabOrder.push_back(link);
     }
     auto* btnOk = new QPushButton(QStringLiteral("确定"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
@@ -121,6 +132,8 @@ TfrmLogView::TfrmLogView(QWidget* parent) : QDialog(parent) {
     connect(btnOk, &QPushButton::clicked, this, &QDialog::close);
     paging->addWidget(btnOk);
     layout->addLayout(paging);
+    tabOrder.push_back(btnOk);
+    FormKeys::setTabOrder(tabOrder);
     showCounts();
 }
 

@@ -12,6 +12,7 @@
 #include "ClockService.h"
 #include "ControlTag.h"
 #include "DialogLook.h"
+#include "FormKeys.h"
 #include "GridCellStyle.h"
 #include "GridHeaderFit.h"
 #include "IAccountQueryHost.h"
@@ -192,6 +193,9 @@ void TfrmQueryBail::showEvent(QShowEvent* event) {
     TfrmBaseForm::showEvent(event);
     if (event->spontaneous())
         return;
+    // The keys start in the first filter, and show it.
+    FormKeys::focusShown(*this, cbbExchType_);
+    FormKeys::showFocus(*this);
     TransForm(this, QStringLiteral("Velontra"));
     GridHeaderFit::widenToTitlesIn(*this);
     // Few columns: the window shows them all rather than cut the last one.

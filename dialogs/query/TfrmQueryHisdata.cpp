@@ -197,7 +197,19 @@ void TfrmQueryHisdata::showEvent(QShowEvent* event) {
 
 bool TfrmQueryHisdata::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
+        // A date takes Tab for its parts, Ctrl+Tab too: Ctrl+Tab turns the page here as in
+        // the other windows' tabs, into the new page's first date.
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+            (press->modifiers() & Qt::ControlModifier)) {
+            const bool back = key == Qt::Key_Backtab || (press->modifiers() & Qt::ShiftModifier);
+            const int count = pgcHisData_->count();
+            const int tab = (pgcHisData_->currentIndex() + (back ? count - 1 : 1)) % count;
+            pgcHisData_->setCurrentIndex(tab);
+            startPicker(tab)->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            return true;
+        }
         for (int tab = TabEntrust; tab <= TabBank; ++tab) {
             if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
                 (watched == startPicker(tab) || watched == endPicker(tab))) {

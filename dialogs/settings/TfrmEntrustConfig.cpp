@@ -20,9 +20,11 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "FormKeys.h"
 #include "IConditionSettingsHost.h"
 #include "IniFile.h"
 #include "ShownTabs.h"
@@ -513,6 +515,9 @@ void TfrmEntrustConfig::showEvent(QShowEvent* event) {
         FormShow();
         FitPages();
     }
+    // The keys start on the tabs, where Ctrl+Tab and the arrows turn the pages.
+    FormKeys::focusShown(*this, pgcConfig->tabBar());
+    FormKeys::showFocus(*this);
     TfrmBaseForm::showEvent(event);
 }
 

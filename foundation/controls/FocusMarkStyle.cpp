@@ -1,29 +1,22 @@
 #include "FocusMarkStyle.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPainter>
+#include <QPen>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionTab>
+#include <QWidget>
 
-namespace {
-
-void MarkWith(QWidget& control) {
+void FocusMarkStyle::Mark(QWidget& control) {
     if (qobject_cast<FocusMarkStyle*>(control.style()) != nullptr)
         return;
     auto* style = new FocusMarkStyle;
     style->setParent(&control);
     control.setStyle(style);
-}
-
-} // namespace
-
-void FocusMarkStyle::Mark(QComboBox& box) {
-    MarkWith(box);
-}
-
-void FocusMarkStyle::Mark(QPushButton& button) {
-    MarkWith(button);
 }
 
 void FocusMarkStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
@@ -44,8 +37,20 @@ void FocusMarkStyle::drawComplexControl(ComplexControl control, const QStyleOpti
 
 void FocusMarkStyle::drawControl(ControlElement element, const QStyleOption* option,
                                  QPainter* painter, const QWidget* widget) const {
+    const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+    if (element == CE_TabBarTabLabel && tab != nullptr && (tab->state & State_HasFocus)) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        // The style draws no frame around the current tab's title.
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(*tab);
+        focus.state |= State_KeyboardFocusChange;
+        focus.rect = subElementRect(SE_TabBarTabText, tab, widget).adjusted(-2, 1, 2, -1);
+        drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+        return;
+    }
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-    if (element != CE_PushButton || button == nullptr || !(button->state & State_HasFocus)) {
+    if ((element != CE_PushButton && element != CE_CheckBox) || button == nullptr ||
+        !(button->state & State_HasFocus)) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
@@ -53,4 +58,26 @@ void FocusMarkStyle::drawControl(ControlElement element, const QStyleOption* opt
     QStyleOptionButton focused = *button;
     focused.state |= State_KeyboardFocusChange;
     QProxyStyle::drawControl(element, &focused, painter, widget);
+    // The style gives the default button the outline of a focused one, and its own focus
+    // frame is faint: a dotted line inside the outline tells the focused button apart.
+    painter->save();
+    QPen dotted(button->palette.color(QPalette::ButtonText), 1, Qt::DotLine);
+    painter->setPen(dotted);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(button->rect.adjusted(3, 3, -4, -4));
+    painter->restore();
+}
+
+void FocusMarkStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                   QPainter* painter, const QWidget* widget) const {
+    const auto* frame = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
+    if (element != PE_FrameFocusRect || frame == nullptr || widget == nullptr ||
+        !widget->hasFocus()) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    // The frame of a check box's or a tab's text, drawn as after Tab.
+    QStyleOptionFocusRect focused = *frame;
+    focused.state |= State_KeyboardFocusChange;
+    QProxyStyle::drawPrimitive(element, &focused, painter, widget);
 }

@@ -34,8 +34,6 @@ Label* addLabel(QWidget* parent, const char* name, int stretch = 0) {
 QWidget* addBar(QWidget* window, const char* name) {
     auto* bar = new QWidget(window);
     bar->setObjectName(QString::fromUtf8(name));
-    // One line high, and as many as a long line wrapped at the bar's width takes: the
-    // pages above give the room.
     bar->setMinimumHeight(StatusLine::BarHeight);
     bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     auto* layout = new QHBoxLayout(bar);
@@ -91,7 +89,7 @@ constexpr ClockStep clockSteps[] = {
 StatusLine::StatusLine(QWidget* window, IStatusLineHost& host) : QObject(window), host_(host) {
     setObjectName(QStringLiteral("StatusLine"));
     pnlBottom_ = addBar(window, "pnlBottom");
-    pnlReturnMsg_ = addLabel(pnlBottom_, "pnlReturnMsg", 1);
+    pnlReturnMsg_ = addLabel<ElidedLabel>(pnlBottom_, "pnlReturnMsg", 1);
     pnlChangeSite_ = addLabel(pnlBottom_, "pnlChangeSite");
     ControlTag::setHint(pnlChangeSite_, TransText(QStringLiteral("双击切换站点"), '0'));
     pnlChangeSite_->setToolTip(ControlTag::hint(pnlChangeSite_));
@@ -109,12 +107,11 @@ StatusLine::StatusLine(QWidget* window, IStatusLineHost& host) : QObject(window)
 
     pnlEntrustBackInfo_ = addBar(window, "pnlEntrustBackInfo");
     pnlEntrustHint_ = addLabel<ElidedLabel>(pnlEntrustBackInfo_, "pnlEntrustHint", 1);
-    // A long message (an order's fill return) ends in an ellipsis at the window's edge,
-    // whole in its tip, rather than widening the window by itself.
-    for (QLabel* line : {pnlReturnMsg_, static_cast<QLabel*>(pnlEntrustHint_)})
+    // A long message (an order's fill return, a group order's refusals) ends in an ellipsis
+    // before the clock or the window's edge, whole in its tip, rather than widening the
+    // window or running on over the bar's lower edge.
+    for (QLabel* line : {pnlReturnMsg_, pnlEntrustHint_})
         line->setMinimumWidth(1);
-    // A refusal runs on to a second line rather than under the clock beside it.
-    pnlReturnMsg_->setWordWrap(true);
 
     // The one popup of the window's system and personal messages.
     messagePopup_ = new TQnFuMsgHint(this);

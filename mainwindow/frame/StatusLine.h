@@ -38,7 +38,7 @@ public:
 
     QWidget* pnlBottom() const { return pnlBottom_; }
     QWidget* pnlEntrustBackInfo() const { return pnlEntrustBackInfo_; }
-    QLabel* pnlReturnMsg() const { return pnlReturnMsg_; }
+    ElidedLabel* pnlReturnMsg() const { return pnlReturnMsg_; }
     ElidedLabel* pnlEntrustHint() const { return pnlEntrustHint_; }
     QLabel* pnlExchTime() const { return pnlExchTime_; }
     QLabel* pnlChangeSite() const { return pnlChangeSite_; }
@@ -92,7 +92,7 @@ private:
     int clockTicks_ = 0;
     QWidget* pnlBottom_ = nullptr;
     QWidget* pnlEntrustBackInfo_ = nullptr;
-    QLabel* pnlReturnMsg_ = nullptr;
+    ElidedLabel* pnlReturnMsg_ = nullptr;
     ElidedLabel* pnlEntrustHint_ = nullptr;
     QLabel* pnlExchTime_ = nullptr;
     QLabel* pnlChangeSite_ = nullptr;

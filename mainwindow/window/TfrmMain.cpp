@@ -28,6 +28,7 @@
 #include "EntrustWaySetting.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
+#include "FormKeys.h"
 #include "FundAlarms.h"
 #include "GridStyles.h"
 #include "HistoryQueries.h"
@@ -482,6 +483,10 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     // lock, in the tray), which is no last visible window whose close ends the loop.
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
                               Qt::QueuedConnection);
+}
+
+bool TfrmMain::focusNextPrevChild(bool next) {
+    return FormKeys::focusNextShown(*this, next) || QMainWindow::focusNextPrevChild(next);
 }
 
 bool TfrmMain::event(QEvent* event) {

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QRadioButton>
+#include <QRect>
 #include <QWidget>
 
 #include "SanitizerHandover.h"
@@ -55,7 +56,41 @@ bool takesKeysShown(const QWidget* widget, const QWidget& window) {
            widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
 }
 
+// Whether a control shown later in one of the panels the widget lies in hides it whole.
+bool coveredWhole(const QWidget& widget) {
+    const QWidget* top = widget.window();
+    const QRect area(widget.mapTo(top, QPoint(0, 0)), widget.size());
+    for (const QWidget* inner = &widget; inner != top && inner->parentWidget() != nullptr;
+         inner = inner->parentWidget()) {
+        const QObjectList& siblings = inner->parentWidget()->children();
+        const auto self = std::find(siblings.begin(), siblings.end(), inner);
+        for (auto at = self; at != siblings.end(); ++at) {
+            const auto* above = qobject_cast<const QWidget*>(*at);
+            if (above == nullptr || above == inner || above->isWindow() || !above->isVisible())
+                continue;
+            if (QRect(above->mapTo(top, QPoint(0, 0)), above->size()).contains(area))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+bool FormKeys::focusNextShown(QWidget& window, bool next) {
+    QWidget* from = window.focusWidget();
+    if (from == nullptr)
+        return false;
+    for (QWidget* widget = next ? from->nextInFocusChain() : from->previousInFocusChain();
+         widget != nullptr && widget != from;
+         widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain())
+        if (takesKeysShown(widget, window) && widget->focusProxy() == nullptr &&
+            !coveredWhole(*widget)) {
+            widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    return false;
+}
 
 void FormKeys::focusShown(QWidget& window, QWidget* preferred) {
     if (takesKeysShown(preferred, window)) {
@@ -72,10 +107,46 @@ void FormKeys::focusShown(QWidget& window, QWidget* preferred) {
         }
 }
 
+void FormKeys::showFocus(QWidget& window) {
+    window.setAttribute(Qt::WA_KeyboardFocusChange);
+    if (QWidget* focused = window.focusWidget())
+        focused->update();
+}
+
+namespace {
+
+// The style draws a focus frame only in a window whose keys moved by Tab: a field that the
+// program's own move reached (Enter on to the next field, the first field of a window opened
+// by keys) showed none, and the user could not see where the next key would go. Once the
+// keyboard is at work, every window it reaches shows its frames; a click hands the windows
+// opened after it back to the mouse's looks.
+bool keyboardAtWork = false;
+
+void markKeyboardFocus(QObject* watched) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && !widget->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        FormKeys::showFocus(*widget->window());
+}
+
+} // namespace
+
 bool FormKeys::eventFilter(QObject* watched, QEvent* event) {
     sanitizerAcquire(event); // every event passes here, also those queued by other threads
-    if (event->type() != QEvent::KeyPress)
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        keyboardAtWork = false;
         return false;
+    case QEvent::WindowActivate:
+        if (keyboardAtWork)
+            markKeyboardFocus(watched);
+        return false;
+    case QEvent::KeyPress:
+        keyboardAtWork = true;
+        markKeyboardFocus(watched);
+        break;
+    default:
+        return false;
+    }
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;

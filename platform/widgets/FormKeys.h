@@ -8,7 +8,8 @@ class QWidget;
 
 // The keyboard of the forms as their users know it: a focused push or tool button is
 // pressed by Enter as well as by Space (Qt presses only a dialog's buttons by Enter),
-// and a form's fields follow one another in the order the form gives them.
+// a form's fields follow one another in the order the form gives them, and once the keyboard
+// is at work every window shows where its keys are.
 class FormKeys : public QObject {
 public:
     // Watches every key press of the application; installed once, when the application
@@ -23,6 +24,16 @@ public:
     // them, else the window's own focused control while shown, else the first that Tab
     // reaches.
     static void focusShown(QWidget& window, QWidget* preferred = nullptr);
+
+    // The control with the window's keys shows them from the window's opening on, as it
+    // does once Tab has moved them: the style frames only a focus the keyboard moved, so
+    // a window opened by keys showed none.
+    static void showFocus(QWidget& window);
+
+    // Tab in the window: the keys go to the next (or previous) control that takes them and
+    // that the user sees, passing over those that a later control of their panel covers whole
+    // (the host's controls behind a plug-in's window laid over them). False when none is.
+    static bool focusNextShown(QWidget& window, bool next);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

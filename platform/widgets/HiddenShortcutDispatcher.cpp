@@ -1,6 +1,7 @@
 #include "HiddenShortcutDispatcher.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -27,14 +28,24 @@ bool enabledWhenShown(QAction* action) {
     return enabled;
 }
 
+// Every dispatcher alive, for a window's to find those of the windows embedded in it. UI
+// thread only.
+std::vector<HiddenShortcutDispatcher*>& liveDispatchers() {
+    static std::vector<HiddenShortcutDispatcher*> dispatchers;
+    return dispatchers;
+}
+
 } // namespace
 
 HiddenShortcutDispatcher::HiddenShortcutDispatcher(QWidget* window)
     : QObject(window), window_(window) {
     qApp->installEventFilter(this);
+    liveDispatchers().push_back(this);
 }
 
 HiddenShortcutDispatcher::~HiddenShortcutDispatcher() {
+    auto& live = liveDispatchers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     if (qApp != nullptr)
         qApp->removeEventFilter(this);
 }
@@ -81,9 +92,9 @@ bool HiddenShortcutDispatcher::qtDispatches(const QAction* action) {
     return false;
 }
 
-bool HiddenShortcutDispatcher::dispatch(const QKeyEvent& key) {
+QAction* HiddenShortcutDispatcher::match(const QKeyEvent& key) const {
     if (key.key() == 0 || key.key() == Qt::Key_unknown)
-        return false;
+        return nullptr;
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
     const QKeySequence pressed(QKeyCombination(modifiers, static_cast<Qt::Key>(key.key())));
     for (const QPointer<QAction>& action : actions_) {
@@ -96,11 +107,25 @@ bool HiddenShortcutDispatcher::dispatch(const QKeyEvent& key) {
             std::any_of(shortcuts.begin(), shortcuts.end(), [&](const QKeySequence& s) {
                 return s.matches(pressed) == QKeySequence::ExactMatch;
             });
-        if (matches && enabledWhenShown(action)) {
-            action->trigger();
-            return true;
-        }
+        if (matches && enabledWhenShown(action))
+            return action;
     }
+    return nullptr;
+}
+
+bool HiddenShortcutDispatcher::dispatch(const QKeyEvent& key) {
+    QAction* action = match(key);
+    if (action == nullptr)
+        return false;
+    action->trigger();
+    return true;
+}
+
+bool HiddenShortcutDispatcher::innerTakes(const QObject* receiver, const QKeyEvent& key) const {
+    for (const HiddenShortcutDispatcher* inner : liveDispatchers())
+        if (inner != this && !inner->window_.isNull() && window_->isAncestorOf(inner->window_) &&
+            KeyReceiver::inside(*inner->window_, receiver) && inner->match(key) != nullptr)
+            return true;
     return false;
 }
 
@@ -118,7 +143,7 @@ bool HiddenShortcutDispatcher::eventFilter(QObject* watched, QEvent* event) {
                     key->isAutoRepeat(), static_cast<ushort>(key->count()));
     probe.ignore();
     QCoreApplication::sendEvent(receiver, &probe);
-    if (probe.isAccepted())
+    if (probe.isAccepted() || innerTakes(receiver, *key))
         return false;
     return dispatch(*key);
 }

@@ -17,7 +17,9 @@ class QWidget;
 // watched action with that shortcut. A key that the focused control claims for itself
 // stays with the control; an action that Qt dispatches itself is never triggered twice.
 // An action whose shortcut is a widget's own (Qt::WidgetShortcut) only names a key that
-// its control handles: it is never dispatched.
+// its control handles: it is never dispatched. A window embedded in another (a plug-in's
+// window in the host's panel) with a dispatcher of its own keeps the keys it knows while
+// the focus is inside it, whichever dispatcher was made first.
 class HiddenShortcutDispatcher : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +41,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The watched action the key triggers now; null when none.
+    QAction* match(const QKeyEvent& key) const;
+    // Whether a dispatcher of a window embedded in this one takes the key pressed there.
+    bool innerTakes(const QObject* receiver, const QKeyEvent& key) const;
+
     QPointer<QWidget> window_;
     std::vector<QPointer<QAction>> actions_;
 };

@@ -4,8 +4,29 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPalette>
+#include <QProxyStyle>
+
+namespace {
+
+// Qt draws the text cursor of a field whose text is selected, focused or not, where the style
+// lets a cursor blink beside a selection: a selection made in code left a still cursor in a
+// field the keys were not in. The cursor of a field without the keys is hidden.
+class CursorWhileFocusedStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_BlinkCursorWhenTextSelected && widget != nullptr && !widget->hasFocus())
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
 
 void SelectionWhileFocused::install(QLineEdit* field) {
+    auto* style = new CursorWhileFocusedStyle;
+    style->setParent(field);
+    field->setStyle(style);
     field->installEventFilter(new SelectionWhileFocused(field));
 }
 

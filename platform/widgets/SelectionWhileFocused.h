@@ -4,9 +4,9 @@
 
 class QLineEdit;
 
-// A field shows its selected text only while it has the keyboard: a price that a contract
-// answer selected must not look like the place the next keys go while the cursor stands
-// in another field.
+// A field shows its selected text, and its text cursor, only while it has the keyboard: a
+// price that a contract answer selected must not look like the place the next keys go while
+// the cursor stands in another field.
 class SelectionWhileFocused : public QObject {
 public:
     // Watches the field for its lifetime.

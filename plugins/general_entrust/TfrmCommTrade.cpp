@@ -213,18 +213,28 @@ void TfrmCommTrade::BuildControls() {
     mniNClearData->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(mniNClearData);
 
-    // Tab order inside the input panel; the hedge box and the up-downs are skipped.
-    const QList<QWidget*> order = {
-        cbbEntrustCode,  cbbEntrustCode2, cbbFutuAccount,   cbbEntrustBS,        cbbEntrustKP,
-        edtEntrustPrice, edtSpringPrice,  edtEntrustAmount, cbbEntrustCondition, dtpValidDate,
-        cbbBusinType,    edtMinVolume,    btnEntrust,       cbbOrderType,        btnPreEntrust};
-    for (int i = 0; i + 1 < order.size(); ++i)
+    // Tab walks the window as it is seen, top down: the order type above the fields first.
+    // The hedge box and the up-downs are skipped; so is the fields' scrolled area, which
+    // shows nothing of its own to have the keys.
+    scrInput->setFocusPolicy(Qt::NoFocus);
+    std::vector<QWidget*> order = {chkShowLevelPrice, cbbOrderType};
+    for (QAbstractButton* button : rgOrderTypeButtons->buttons())
+        order.push_back(button);
+    order.insert(order.end(),
+                 {cbbEntrustCode, cbbEntrustCode2, cbbFutuAccount, cbbEntrustBS, cbbEntrustKP,
+                  edtEntrustPrice, edtSpringPrice, edtEntrustAmount, cbbEntrustCondition,
+                  dtpValidDate, cbbBusinType, edtMinVolume, btnEntrust, btnPreEntrust});
+    for (std::size_t i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
     // A list the cursor stands in changes with the next digit typed: it must show it.
     for (QComboBox* box :
          std::initializer_list<QComboBox*>{cbbOrderType, cbbFutuAccount, cbbEntrustBS, cbbEntrustKP,
                                            cbbEntrustCondition, cbbBusinType})
         FocusMarkStyle::Mark(*box);
+    // So must the buttons Enter walks on to, and the level-quote box Tab stops on.
+    FocusMarkStyle::Mark(*btnEntrust);
+    FocusMarkStyle::Mark(*btnPreEntrust);
+    FocusMarkStyle::Mark(*chkShowLevelPrice);
     ApplySideColours();
 }
 
@@ -476,7 +486,6 @@ void TfrmCommTrade::FormShow() {
         scrInput->move(scrInput->x(), rgOrderType->y() + rgOrderType->height() + 2);
         lbl3->hide();
         cbbOrderType->hide();
-        setTabOrder(cbbEntrustCode, cbbEntrustCode2);
     }
     TRCResetEntrustStyle::ApplyOrderType(*this, 1);
     cbbEntrustCode->setFocus();
@@ -928,8 +937,8 @@ void TfrmCommTrade::InputKeyDown(QWidget* control, int& key, Qt::KeyboardModifie
     };
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     const bool codeEnter = enter && control == cbbEntrustCode;
-    // The order-type list stands above the fields, outside their tab order: the keys that
-    // walk the fields lead from it to the code and back.
+    // The order-type list stands right above the code: the keys that walk the fields lead
+    // from it to the code and back, and Enter leads on as it does from every field.
     if (control == cbbOrderType && (enter || (options.UPDOWNTAB && key == Qt::Key_Down)) &&
         !(modifiers & (Qt::ShiftModifier | Qt::AltModifier))) {
         cbbEntrustCode->setFocus(Qt::TabFocusReason);

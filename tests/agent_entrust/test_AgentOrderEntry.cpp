@@ -652,10 +652,12 @@ TEST_F(AgentEntry, TheFieldsStandAndTakeTheFocusInTheUsersOrder) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         }
         EXPECT_EQ(QApplication::focusWidget(), E().btnEntrust) << c.stored;
-        // Tab follows the same order.
+        // Tab follows the same order, the hedge box beside the side right after it.
         E().FocusFirstField();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), fields.at(c.order[1])) << c.stored;
+        QWidget* second =
+            c.order[0] == 'b' ? static_cast<QWidget*>(E().chkHedge) : fields.at(c.order[1]);
+        EXPECT_EQ(QApplication::focusWidget(), second) << c.stored;
     }
 }
 

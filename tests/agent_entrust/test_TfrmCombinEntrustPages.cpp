@@ -184,7 +184,9 @@ TEST_F(TfrmCombinEntrustPagesTest, PageKeysWorkOnlyOnceVerifiedAndWithThePanelAt
     EXPECT_EQ(window->pgczx->currentWidget(), window->tsEntrust) << "a hidden menu item's key";
     EXPECT_TRUE(window->pnlCombine->isVisible());
     EXPECT_NE(std::find(sent.begin(), sent.end(), 1511), sent.end()) << "the batches are asked for";
-    EXPECT_FALSE(window->mniNCancelModi->isVisible());
+    // The keys are in the batch grid, whose menu items act on its batches.
+    EXPECT_EQ(QApplication::focusWidget(), window->AdvGridEntrust);
+    EXPECT_TRUE(window->mniNCancelModi->isVisible());
 
     Press(window.get(), Qt::Key_F4);
     EXPECT_EQ(window->pgczx->currentWidget(), window->tsQuery);

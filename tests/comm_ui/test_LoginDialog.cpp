@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 #include "EventPump.h"
 #include "FakeLoginHost.h"
 #include "FixedText.h"
+#include "FocusLook.h"
 #include "IniFile.h"
 #include "LanguageFolder.h"
 #include "LoginSite.h"
@@ -499,20 +501,82 @@ TEST_F(LoginDialog, ARememberedAccountOpensOnThePassword) {
     EXPECT_EQ(fixedText(host_.userInfo.fundAccount), "000123");
 }
 
-TEST_F(LoginDialog, TabGoesRoundTheFieldsAndButtonsAndNeverOntoExit) {
-    openShown();
-    QStringList visited;
-    for (int press = 0; press < 12; ++press) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        visited << QApplication::focusWidget()->objectName();
+TEST_F(LoginDialog, TabGoesRoundAsTheFormReadsAndNeverOntoExit) {
+    const struct {
+        bool withCode;
+        QStringList order; // from the account on
+    } cases[] = {
+        {false,
+         {"edtClientKey", "btnKeyboard", "chkSaveName", "btnLogin", "btnTestSpeed", "btnCommConfig",
+          "lstLoginServer", "edtFundAccount", "edtClientKey"}},
+        {true,
+         {"edtClientKey", "btnKeyboard", "edtPicPass", "lblRefresh", "chkSaveName", "btnLogin",
+          "btnTestSpeed", "btnCommConfig", "lstLoginServer", "edtFundAccount"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.withCode);
+        IniFile(iniPath()).writeBool("Param", "UseConfirmCode", c.withCode);
+        openShown();
+        ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("edtFundAccount"));
+        QStringList visited;
+        for (qsizetype press = 0; press < c.order.size(); ++press) {
+            // A button shows the keys on top of any look it had: the dialog's default one
+            // has the outline of a focused one already.
+            auto* button = field<QPushButton>(c.order[press].toLatin1().constData());
+            const QImage before = button ? FocusLook::look(*button) : QImage();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+            if (button && QApplication::focusWidget() == button) {
+                EXPECT_TRUE(
+                    FocusLook::apart(FocusLook::look(*button), before, FocusLook::kStarkStep))
+                    << visited.last().toStdString() << " shows no focus";
+            }
+        }
+        EXPECT_EQ(visited.join(u' ').toStdString(), c.order.join(u' ').toStdString());
+        // Shift+Tab goes the same way back.
+        QStringList back;
+        for (qsizetype press = 1; press < c.order.size(); ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            back.prepend(QApplication::focusWidget()->objectName());
+        }
+        EXPECT_EQ(back.join(u' ').toStdString(),
+                  c.order.mid(0, c.order.size() - 1).join(u' ').toStdString());
+        EXPECT_FALSE(visited.contains(QStringLiteral("btn2")));
     }
-    EXPECT_EQ(visited.mid(0, 9), (QStringList{"edtClientKey", "btnLogin", "chkSaveName",
-                                              "btnTestSpeed", "btnCommConfig", "btnKeyboard",
-                                              "lstLoginServer", "edtFundAccount", "edtClientKey"}));
-    EXPECT_FALSE(visited.contains(QStringLiteral("btn2")));
     // A click still leaves.
     QTest::mouseClick(field<QPushButton>("btn2"), Qt::LeftButton);
     EXPECT_EQ(dialog_->result(), QDialog::Rejected);
+}
+
+// "重新获得验证码" is a link the keys reach: it shows that it has them, and Space or Enter
+// draws a new code there, without a login.
+TEST_F(LoginDialog, TheNewCodeLinkTakesTheKeysAndDrawsANewCode) {
+    IniFile(iniPath()).writeBool("Param", "UseConfirmCode", true);
+    TfrmLogin& dialog = openShown();
+    auto* link = field<QLabel>("lblRefresh");
+    ASSERT_NE(link, nullptr);
+    QCoreApplication::processEvents();
+    const QImage plain = link->grab().toImage();
+    while (QApplication::focusWidget() != link &&
+           QApplication::focusWidget()->objectName() != QLatin1String("lstLoginServer"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("lblRefresh"));
+    QCoreApplication::processEvents();
+    EXPECT_NE(link->grab().toImage(), plain) << "the link shows no focus";
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        // Codes are drawn at random: a few presses tell a new code from a repeated one.
+        bool changed = false;
+        for (int press = 0; press < 5 && !changed; ++press) {
+            const QString before = dialog.verificationCode();
+            QTest::keyClick(QApplication::focusWidget(), key);
+            changed = dialog.verificationCode() != before;
+        }
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(QApplication::focusWidget(), link);
+    }
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(site_.requests().empty()) << "a login went out";
 }
 
 namespace {

@@ -176,6 +176,18 @@ protected:
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     }
 
+    // The system message window that the log-in's answers show takes the keyboard when it
+    // first opens; the user comes back to the window from there.
+    static void AwaitSystemMessages(QWidget& back) {
+        ASSERT_TRUE(pumpEventsUntil([] {
+            const auto windows = QApplication::topLevelWidgets();
+            return std::any_of(windows.begin(), windows.end(), [](QWidget* w) {
+                return w->objectName() == QStringLiteral("frmSysMsg") && w->isVisible();
+            });
+        }));
+        QApplication::setActiveWindow(&back);
+    }
+
     // The mini window the tool bar's button opens with the agent's order panel in it.
     void OpenMiniWindowByItsButton(TfrmMain& window) {
         QWidget* button = ToolBarButton(window, "btnMiniEntrust");
@@ -189,6 +201,21 @@ protected:
     QWidget* form = nullptr;
     QPointer<QWidget> mini;
     std::map<std::string, std::size_t> recorded;
+};
+
+// A test of the agent's windows in each interface language, its parameter.
+template <class Base> class InLanguages : public Base, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        Base::SetUp();
+        if (!this->HasFatalFailure()) {
+            ASSERT_TRUE(this->StartInLanguage(this->GetParam()));
+        }
+    }
+    void TearDown() override {
+        Base::TearDown();
+        AppPaths::setProgramFolder(QString());
+    }
 };
 
 } // namespace

@@ -19,9 +19,11 @@
 #include "EventPump.h"
 #include "GridsWhole.h"
 #include "MainMenus.h"
+#include "PartsWhole.h"
 #include "PeerLoginFixture.h"
 #include "StatusLine.h"
 #include "StringGrid.h"
+#include "WholeInSight.h"
 
 namespace {
 
@@ -76,16 +78,29 @@ protected:
         ASSERT_EQ(replace.Answered(), 1);
     }
 
-    // The system message window that the log-in's answers show takes the keyboard when it
-    // first opens; the user comes back to the window from there.
-    static void AwaitSystemMessages(QWidget& back) {
-        ASSERT_TRUE(pumpEventsUntil([] {
-            const auto windows = QApplication::topLevelWidgets();
-            return std::any_of(windows.begin(), windows.end(), [](QWidget* w) {
-                return w->objectName() == QStringLiteral("frmSysMsg") && w->isVisible();
-            });
-        }));
-        QApplication::setActiveWindow(&back);
+    // The verified agent window, the login's messages seen, and the mini window opened from
+    // it by its button.
+    void OpenMiniOverVerifiedAgentWindow(TfrmMain& window) {
+        OpenVerifiedAgentWindow(window);
+        if (HasFatalFailure())
+            return;
+        AwaitSystemMessages(window);
+        if (HasFatalFailure())
+            return;
+        OpenMiniWindowByItsButton(window);
+    }
+
+    // The sugar group (by base, 80001 and 80002) ordered at 5900: 80001's order goes, 80002
+    // has no Zhengzhou trading code and is refused, as the return line tells.
+    void PlaceSugarOrderRefusedFor80002(const TfrmMain& window) {
+        PlaceGroupOrder("1 ", QStringLiteral("SR2501"), QStringLiteral("5900"),
+                        QStringLiteral("1"));
+        if (HasFatalFailure())
+            return;
+        const QLabel* returns = window.Status()->pnlReturnMsg();
+        ASSERT_TRUE(pumpEventsUntil([&] {
+            return returns->text().contains(QStringLiteral("80002"));
+        })) << returns->text().toStdString();
     }
 
     // The copper group ordered by the keyboard alone, each key sent where the cursor
@@ -503,15 +518,10 @@ TEST_F(AgentOperationsWithPeer, AGroupMemberWithoutTheExchangesTradingCodeIsRefu
                     QStringLiteral("代理委托下单失败：80002：客户在该交易所没有交易编码")))
         << line->text().toStdString();
     EXPECT_EQ(line->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    // Read whole: the line runs on to a second one rather than under the site and clock.
+    // Kept to its one line rather than under the site and clock, read whole in its tip.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    if (line->wordWrap()) {
-        EXPECT_LE(line->heightForWidth(line->width()), line->height())
-            << line->width() << "x" << line->height();
-    } else {
-        EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()),
-                  line->contentsRect().width());
-    }
+    EXPECT_LE(line->height(), StatusLine::BarHeight);
+    EXPECT_EQ(line->toolTip(), line->text());
     EXPECT_LE(line->geometry().right(), window.Status()->pnlChangeSite()->geometry().left());
     EXPECT_TRUE(QRect(QPoint(0, 0), window.size())
                     .contains(QRect(line->mapTo(&window, QPoint(0, 0)), line->size())));
@@ -591,12 +601,9 @@ TEST_F(AgentOperationsWithPeer, TheMiniAgentWindowsMessageLinesShowTheirTextsWho
             return line->heightForWidth(line->width()) <= line->height();
         return line->fontMetrics().horizontalAdvance(line->text()) <= line->contentsRect().width();
     };
-    // The sugar group: 80002 is refused; the return line names the batch and the refusal.
-    PlaceGroupOrder("1 ", QStringLiteral("SR2501"), QStringLiteral("5900"), QStringLiteral("1"));
+    PlaceSugarOrderRefusedFor80002(window);
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(pumpEventsUntil([&] { return returns->text().contains(QStringLiteral("80002")); }))
-        << returns->text().toStdString();
     ASSERT_TRUE(peer->SetMarketPrice("SR2501", 5890));
     ASSERT_TRUE(pumpEventsUntil([&] { return hint->text().contains(QStringLiteral("成交编号")); }))
         << hint->text().toStdString();
@@ -853,11 +860,7 @@ TEST_F(AgentOperationsWithPeer, AKeyboardGroupOrderOnTheOrderPageGoesAtTheTypedP
 // The same in the mini window that holds the agent's order panel.
 TEST_F(AgentOperationsWithPeer, AKeyboardGroupOrderInTheMiniWindowGoesAtTheTypedPrice) {
     TfrmMain window;
-    OpenVerifiedAgentWindow(window);
-    if (HasFatalFailure())
-        return;
-    AwaitSystemMessages(window);
-    OpenMiniWindowByItsButton(window);
+    OpenMiniOverVerifiedAgentWindow(window);
     if (HasFatalFailure())
         return;
     EXPECT_EQ(QApplication::activeWindow(), mini.data());
@@ -866,20 +869,7 @@ TEST_F(AgentOperationsWithPeer, AKeyboardGroupOrderInTheMiniWindowGoesAtTheTyped
 }
 
 // The agent's windows in each interface language.
-class AgentWindowInLanguages : public AgentOperationsWithPeer,
-                               public ::testing::WithParamInterface<int> {
-protected:
-    void SetUp() override {
-        AgentOperationsWithPeer::SetUp();
-        if (!HasFatalFailure()) {
-            ASSERT_TRUE(StartInLanguage(GetParam()));
-        }
-    }
-    void TearDown() override {
-        AgentOperationsWithPeer::TearDown();
-        AppPaths::setProgramFolder(QString());
-    }
-};
+using AgentWindowInLanguages = InLanguages<AgentOperationsWithPeer>;
 
 // The order panel docked into the mini window starts with an empty message line: the red
 // refusal of an order placed in the agent window stays behind. An order placed from the mini
@@ -889,13 +879,10 @@ TEST_P(AgentWindowInLanguages, DockingEmptiesTheMessageLineAndTheHintShowsAnOrde
     OpenVerifiedAgentWindow(window);
     if (HasFatalFailure())
         return;
-    // The sugar group: 80001's order goes, 80002 is refused.
-    PlaceGroupOrder("1 ", QStringLiteral("SR2501"), QStringLiteral("5900"), QStringLiteral("1"));
+    PlaceSugarOrderRefusedFor80002(window);
     if (HasFatalFailure())
         return;
     QLabel* returns = window.Status()->pnlReturnMsg();
-    ASSERT_TRUE(pumpEventsUntil([&] { return returns->text().contains(QStringLiteral("80002")); }))
-        << returns->text().toStdString();
     // The refresh that follows the answer fills the batch's details; its notice comes after
     // the refusal, which stands.
     ASSERT_EQ(EntrustsOf("80001").size(), 1u);
@@ -932,8 +919,9 @@ TEST_P(AgentWindowInLanguages, DockingEmptiesTheMessageLineAndTheHintShowsAnOrde
 }
 
 // The batch's cancel-and-replace dialog shows its members' rows whole, every column in
-// sight: the prices with their three decimals, the names and the status words.
-TEST_P(AgentWindowInLanguages, TheReplaceDialogShowsItsMembersRowsWhole) {
+// sight: the prices with their three decimals, the names and the status words. Its captions,
+// column titles and the order's words are those of the interface language, each whole.
+TEST_P(AgentWindowInLanguages, TheReplaceDialogShowsItsTextsAndMembersRowsWhole) {
     TfrmMain window;
     OpenVerifiedAgentWindow(window);
     if (HasFatalFailure())
@@ -946,21 +934,34 @@ TEST_P(AgentWindowInLanguages, TheReplaceDialogShowsItsMembersRowsWhole) {
         return Cell(*batches, "BatchNo", 1) == QLatin1String("501");
     })) << Diagnosis();
     ClickRow(*batches, 1);
+    const bool english = GetParam() == LanguageId::English;
     int rows = 0;
     QString price;
     std::vector<std::string> cut;
+    std::vector<std::string> cutOfWindow;
     int beyond = -1;
-    bool onScreen = false;
+    QStringList titles;
+    QStringList words;
+    QString status;
+    QColor statusColour;
     DialogAnswerer replace(QStringLiteral("frmModiPrice"), [&](QWidget& dialog) {
         auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnModiPriceOk"));
         auto* grid = dialog.findChild<StringGrid*>(QStringLiteral("advGridDetials"));
         if (pumpEventsUntil([&] { return ok->isEnabled(); })) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QCoreApplication::processEvents();
             rows = grid->rowCount();
             price = grid->cell(grid->columnByName(QStringLiteral("Price")), 1);
             cut = GridsWhole::cutCells(*grid);
             beyond = GridsWhole::columnsBeyondView(*grid);
-            onScreen = dialog.screen()->availableGeometry().contains(dialog.frameGeometry());
+            cutOfWindow = PartsWhole::cutParts(dialog);
+            for (int column = 0; column < grid->columnCount(); ++column)
+                titles << grid->headerText(column);
+            for (const char* field : {"lbledtBS", "lbledtKP", "lbledtHedge"})
+                words << dialog.findChild<QLineEdit*>(QLatin1String(field))->text();
+            const int statusColumn = grid->columnByName(QStringLiteral("Status"));
+            status = grid->cell(statusColumn, 1);
+            statusColour = grid->cellStyle(statusColumn, 1).foreground;
         }
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnModiPriceCancel")),
                           Qt::LeftButton);
@@ -973,7 +974,83 @@ TEST_P(AgentWindowInLanguages, TheReplaceDialogShowsItsMembersRowsWhole) {
     EXPECT_EQ(price, QStringLiteral("75000.000"));
     EXPECT_EQ(cut, std::vector<std::string>{});
     EXPECT_EQ(beyond, 0);
-    EXPECT_TRUE(onScreen);
+    EXPECT_EQ(cutOfWindow, std::vector<std::string>{});
+    const QStringList englishTitles = {QStringLiteral("Client"),  QStringLiteral("Account"),
+                                       QStringLiteral("Price"),   QStringLiteral("Lots"),
+                                       QStringLiteral("Filled"),  QStringLiteral("Status"),
+                                       QStringLiteral("New lots")};
+    const QStringList chineseTitles = {QStringLiteral("代理客户"), QStringLiteral("资产账号"),
+                                       QStringLiteral("价格"),     QStringLiteral("委手"),
+                                       QStringLiteral("成手"),     QStringLiteral("状态"),
+                                       QStringLiteral("新委手")};
+    EXPECT_EQ(titles, english ? englishTitles : chineseTitles);
+    const QStringList englishWords = {QStringLiteral("Buy"), QStringLiteral("Open"),
+                                      QStringLiteral("Speculation")};
+    const QStringList chineseWords = {QStringLiteral("买入"), QStringLiteral("开仓"),
+                                      QStringLiteral("投机")};
+    EXPECT_EQ(words, english ? englishWords : chineseWords);
+    // A standing order, in the green of an order still to be replaced.
+    EXPECT_EQ(status, english ? QStringLiteral("Sent") : QStringLiteral("已报"));
+    EXPECT_EQ(statusColour, QColor(0, 128, 0)) << statusColour.name().toStdString();
+}
+
+// The main window's message line keeps to its one line over the status bar at the laptop
+// window's width, a group order's long refusal too, whole in its tip. A refusal the mini
+// window showed is gone from it when the agent comes back to the main window.
+TEST_P(AgentWindowInLanguages, TheMessageLineKeepsToItsLineAndTheMiniWindowsRefusalStaysBehind) {
+    TfrmMain window;
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    // As large as the hand walk had it on the laptop's screen.
+    window.resize(800, 670);
+    PlaceSugarOrderRefusedFor80002(window);
+    if (HasFatalFailure())
+        return;
+    ElidedLabel* returns = window.Status()->pnlReturnMsg();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    ASSERT_GT(returns->fontMetrics().horizontalAdvance(returns->text()), returns->width())
+        << "the refusal fits one line";
+    EXPECT_TRUE(WholeInSight(*returns));
+    EXPECT_EQ(window.Status()->pnlBottom()->height(), StatusLine::BarHeight);
+    EXPECT_TRUE(returns->shownText().endsWith(QChar(0x2026))) << returns->shownText().toStdString();
+    EXPECT_EQ(returns->toolTip(), returns->text());
+
+    OpenMiniWindowByItsButton(window);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(returns->window(), mini.data());
+    PlaceSugarOrderRefusedFor80002(window);
+    if (HasFatalFailure())
+        return;
+    mini->close();
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(returns->window(), &window);
+    // The refresh that follows may tell its success there; the refusal is gone.
+    EXPECT_FALSE(returns->text().contains(QStringLiteral("80002")))
+        << returns->text().toStdString();
+}
+
+// The mini window that takes the agent's order panel opens with the cursor in the entry's
+// first field, in sight, where the agent's first keys go.
+TEST_P(AgentWindowInLanguages, TheMiniWindowOpensWithTheCursorInTheFirstField) {
+    TfrmMain window;
+    OpenMiniOverVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(pumpEventsUntil([&] { return QApplication::activeWindow() == mini.data(); }));
+    auto* code = Child<QComboBox>("cbbEntrustCode");
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_EQ(focus, code) << (focus ? focus->objectName().toStdString() : "none");
+    EXPECT_TRUE(WholeInSight(*code));
+    // The keys typed go into the box.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("cu2501"));
+    EXPECT_EQ(code->currentText(), QStringLiteral("cu2501"));
+    mini->close();
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
 }
 
 // The batch grid shows its rows whole, a batch by base and one by total.

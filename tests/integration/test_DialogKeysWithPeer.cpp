@@ -9,6 +9,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QImage>
@@ -17,16 +20,22 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "FocusLook.h"
 #include "KeyStrokes.h"
+#include "LinkLabel.h"
 #include "MnemonicText.h"
 #include "PeerLoginFixture.h"
 #include "StringGrid.h"
+#include "TToolKit.h"
 #include "TextsWhole.h"
+#include "TfrmLogView.h"
 #include "TradeQueryPages.h"
 #include "WholeInSight.h"
 
@@ -58,6 +67,13 @@ protected:
         }
         return ::testing::AssertionFailure() << "the arrows did not reach " << name;
     }
+    // The keys that open the item's window: F10, the arrows to it, Enter.
+    static std::function<void()> ByMenu(TfrmMain& window, int menu, const char* item) {
+        return [&window, menu, item] {
+            ASSERT_TRUE(WalkMenusTo(window, menu, item));
+            pressKey(window, Qt::Key_Return);
+        };
+    }
     // The window shown takes the keys, as the user's click on it or the window manager gives.
     static ::testing::AssertionResult Activate(QWidget& shown) {
         QApplication::setActiveWindow(&shown);
@@ -80,6 +96,13 @@ protected:
                 return false;
         return true;
     }
+    // The window's own messages of the login, closed as its user closes them, so that the
+    // one the keys open next is known.
+    static void CloseShownMessages() {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("frmSysMsg") && top->isVisible())
+                top->close();
+    }
     QString OpenOrder(const char* contract) const {
         for (const auto& entrust : peer->Orders().Entrusts("80001"))
             if (entrust.status == '2' && entrust.code == contract)
@@ -88,9 +111,11 @@ protected:
     }
 };
 
-// Which menu of the bar holds the items: the queries second, the settings third.
+// Which menu of the bar holds the items: the queries second, the settings third, the
+// services fifth.
 constexpr int kQueryMenu = 1;
 constexpr int kConfigMenu = 2;
+constexpr int kServiceMenu = 4;
 
 TEST_P(DialogKeysWithPeer, TheShortcutEditorTakesACommandAndItsKeyByTheKeyboard) {
     TfrmMain window;
@@ -106,11 +131,7 @@ TEST_P(DialogKeysWithPeer, TheShortcutEditorTakesACommandAndItsKeyByTheKeyboard)
 
     const QKeySequence assigned(QStringLiteral("Shift+Ctrl+H"));
     ASSERT_TRUE(WithWindowShown(
-        "frmSetMenuHotKey",
-        [&] {
-            ASSERT_TRUE(WalkMenusTo(window, kConfigMenu, "mniNMenuHotKey"));
-            pressKey(window, Qt::Key_Return);
-        },
+        "frmSetMenuHotKey", ByMenu(window, kConfigMenu, "mniNMenuHotKey"),
         [&](QWidget& editor) {
             auto* menus = editor.findChild<QListWidget*>(QStringLiteral("lstMenuList"));
             auto* commands = editor.findChild<StringGrid*>(QStringLiteral("AdvGridShortCut"));
@@ -181,6 +202,18 @@ TEST_P(DialogKeysWithPeer, TheShortcutEditorTakesACommandAndItsKeyByTheKeyboard)
                 EXPECT_TRUE(TextsWhole::fieldWhole(*keys)) << step.what;
                 EXPECT_TRUE(WholeInSight(*keys)) << step.what;
             }
+            // "更新" is the default button while the keys are in the field; Tab onto it shows
+            // the focus on top of that look.
+            auto* modify = editor.findChild<QPushButton*>(QStringLiteral("btnModify"));
+            ASSERT_NE(modify, nullptr);
+            const QImage asDefault = FocusLook::look(*modify);
+            pressKey(editor, Qt::Key_Tab);
+            ASSERT_EQ(FocusName(), "btnModify");
+            EXPECT_TRUE(
+                FocusLook::apart(FocusLook::look(*modify), asDefault, FocusLook::kStarkStep))
+                << "the focused 更新 looks as the default one";
+            pressKey(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+            ASSERT_EQ(FocusName(), "edtShortCut");
             // Enter in the field runs "更新": the command has its key at once.
             pressKey(editor, Qt::Key_Return);
             EXPECT_EQ(command->shortcut(), assigned);
@@ -371,6 +404,188 @@ TEST_P(DialogKeysWithPeer, TheAppearanceDialogTabsByRowsOpensTheGridsFontsAndTak
         ++column;
     ASSERT_LT(column, grid->columnCount()) << unticked.toStdString();
     EXPECT_EQ(grid->columnWidthOf(column), 0) << "the field unticked still shows";
+}
+
+// The windows the keys open from the menus start with the keys on their first control,
+// which shows them as it does once Tab has moved them.
+TEST_P(DialogKeysWithPeer, TheQueryAndSettingsWindowsShowTheirFirstControlsFocusAtOnce) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(ShowForTyping(window));
+    CloseShownMessages();
+    const struct {
+        const char* form;
+        int menu;
+        const char* item;
+        const char* first;
+    } windows[] = {
+        {"frmQueryBail", kQueryMenu, "NShowCodeBailInfo", "cbbExchType"},
+        {"frmSysMsg", kQueryMenu, "NShowSysMsg", "qt_tabwidget_tabbar"},
+        {"frmEntrustConfig", kConfigMenu, "NEntrustConfig", "qt_tabwidget_tabbar"},
+    };
+    for (const auto& each : windows) {
+        SCOPED_TRACE(each.form);
+        QApplication::setActiveWindow(&window);
+        const bool shown =
+            WithWindowShown(each.form, ByMenu(window, each.menu, each.item), [&](QWidget& opened) {
+                ASSERT_TRUE(Activate(opened));
+                ASSERT_EQ(FocusName(), each.first);
+                QWidget* first = QApplication::focusWidget();
+                EXPECT_TRUE(WholeInSight(*first));
+                const QImage focused = FocusLook::look(*first);
+                pressKey(opened, Qt::Key_Tab);
+                ASSERT_NE(FocusName(), each.first);
+                EXPECT_TRUE(FocusLook::apart(focused, FocusLook::look(*first)))
+                    << each.first << " showed no focus when the window opened";
+            });
+        EXPECT_TRUE(shown) << "it did not open";
+    }
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab turn the history's pages from its dates, which take Tab
+// for their parts, and leave the keys in the new page's first date.
+TEST_P(DialogKeysWithPeer, CtrlTabTurnsTheHistorysPagesFromItsDates) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(ShowForTyping(window));
+    const bool shown = WithWindowShown(
+        "frmQueryHisdata", ByMenu(window, kQueryMenu, "mniNQueryHisData"), [&](QWidget& history) {
+            auto* pages = history.findChild<QTabWidget*>(QStringLiteral("pgcHisData"));
+            ASSERT_NE(pages, nullptr);
+            ASSERT_TRUE(Activate(history));
+            ASSERT_EQ(pages->currentIndex(), 0);
+            const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+            const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+            const struct {
+                Qt::Key key;
+                Qt::KeyboardModifiers modifiers;
+                int page;
+            } steps[] = {{Qt::Key_Tab, ctrl, 1},
+                         {Qt::Key_Tab, ctrl, 2},
+                         {Qt::Key_Tab, ctrl, 0},
+                         {Qt::Key_Backtab, ctrlShift, 2},
+                         {Qt::Key_Backtab, ctrlShift, 1}};
+            for (const auto& step : steps) {
+                ASSERT_TRUE(FocusName().rfind("dtpBegin", 0) == 0) << FocusName();
+                pressKey(history, step.key, step.modifiers);
+                EXPECT_EQ(pages->currentIndex(), step.page);
+                QWidget* focused = QApplication::focusWidget();
+                ASSERT_NE(focused, nullptr);
+                EXPECT_TRUE(pages->currentWidget()->isAncestorOf(focused)) << FocusName();
+                EXPECT_TRUE(WholeInSight(*focused));
+            }
+        });
+    ASSERT_TRUE(shown) << "the history did not open";
+}
+
+// The order log by keys alone: Tab reaches the log text, whose long lines the keys scroll,
+// each page link, which Space or Enter follows, and OK, and comes round to the date.
+TEST_P(DialogKeysWithPeer, TheOrderLogsPagesTextAndOkAreReachedAndWorkedByTheKeys) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(ShowForTyping(window));
+    const bool shown = WithWindowShown(
+        "frmLogView", ByMenu(window, kQueryMenu, "mniNEntrustLog"), [&](QWidget& dialog) {
+            auto* log = qobject_cast<TfrmLogView*>(&dialog);
+            ASSERT_NE(log, nullptr);
+            // Three pages of the day's orders, the last line longer than the window.
+            QDir().mkpath(QFileInfo(log->logPath()).absolutePath());
+            QFile file(log->logPath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append));
+            const int lines = 2 * TfrmLogView::LinesPerPage + 10;
+            for (int line = 1; line <= lines; ++line) {
+                std::string text = "09:30:00 order " + std::to_string(line);
+                if (line == lines)
+                    text += std::string(400, '.') + " end";
+                file.write(TToolKit::EncodeText(text).c_str());
+                file.write("\r\n");
+            }
+            file.close();
+            ASSERT_TRUE(Activate(dialog));
+            ASSERT_EQ(FocusName(), "dtpQueryDate");
+            // Tab walks the date's parts first.
+            for (int press = 0; press < 4 && FocusName() == "dtpQueryDate"; ++press)
+                pressKey(dialog, Qt::Key_Tab);
+            QScrollBar* across = log->memo()->horizontalScrollBar();
+            QImage lookBefore;
+            const struct {
+                const char* focus;
+                Qt::Key key; // pressed there, after Tab came
+                int page;    // shown after it
+            } steps[] = {
+                {"btnQuery", Qt::Key_unknown, 0},  {"btnRefresh", Qt::Key_Space, 3},
+                {"mmoLog", Qt::Key_unknown, 3},    {"lblFirstPage", Qt::Key_Return, 1},
+                {"lblPageUp", Qt::Key_unknown, 1}, {"lblPageDn", Qt::Key_Space, 2},
+                {"lblLastPage", Qt::Key_Enter, 3}, {"btnOk", Qt::Key_unknown, 3},
+            };
+            for (const auto& step : steps) {
+                SCOPED_TRACE(step.focus);
+                ASSERT_EQ(FocusName(), step.focus);
+                QWidget* focused = QApplication::focusWidget();
+                EXPECT_TRUE(WholeInSight(*focused));
+                if (step.key != Qt::Key_unknown)
+                    pressKey(dialog, step.key);
+                if (step.page != 0) {
+                    EXPECT_EQ(log->currentPage(), step.page);
+                }
+                if (focused == log->memo()) {
+                    // The page opens at the last line's start; End shows its end.
+                    ASSERT_EQ(log->pageCount(), 3);
+                    EXPECT_EQ(across->value(), across->minimum());
+                    pressKey(dialog, Qt::Key_End);
+                    EXPECT_EQ(across->value(), across->maximum());
+                    EXPECT_GT(across->maximum(), across->minimum());
+                    pressKey(dialog, Qt::Key_Home);
+                    EXPECT_EQ(across->value(), across->minimum());
+                }
+                // A link shows that it has the keys: it looks other than before Tab came.
+                if (qobject_cast<LinkLabel*>(focused)) {
+                    EXPECT_TRUE(FocusLook::apart(FocusLook::look(*focused), lookBefore))
+                        << "no focus shown";
+                }
+                const std::size_t next = static_cast<std::size_t>(&step - steps) + 1;
+                if (next < std::size(steps))
+                    if (auto* coming = dialog.findChild<QWidget*>(QLatin1String(steps[next].focus)))
+                        lookBefore = FocusLook::look(*coming);
+                pressKey(dialog, Qt::Key_Tab);
+            }
+            EXPECT_EQ(FocusName(), "dtpQueryDate") << "Tab did not come round";
+            // Shift+Tab back to OK, where Enter closes the log.
+            pressKey(dialog, Qt::Key_Backtab, Qt::ShiftModifier);
+            ASSERT_EQ(FocusName(), "btnOk");
+            pressKey(dialog, Qt::Key_Return);
+            EXPECT_TRUE(pumpEventsUntil([&] { return !dialog.isVisible(); }, 2000));
+        });
+    ASSERT_TRUE(shown) << "the order log did not open";
+}
+
+// The alarm records open over the main window wherever the user left it, whole on the
+// screen, and Esc closes them.
+TEST_P(DialogKeysWithPeer, TheAlarmRecordsOpenOverTheWindowOnTheScreenAndEscClosesThem) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(ShowForTyping(window));
+    CloseShownMessages();
+    const QRect screen = window.screen()->availableGeometry();
+    window.move(screen.right() - window.frameGeometry().width(),
+                screen.bottom() - window.frameGeometry().height());
+    QApplication::setActiveWindow(&window);
+    bool closed = false;
+    const bool shown = WithWindowShown(
+        "frmAlarmQuery", ByMenu(window, kServiceMenu, "mniAlarmQuery"), [&](QWidget& records) {
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(window.frameGeometry().contains(records.frameGeometry().center()))
+                << records.frameGeometry().x() << "," << records.frameGeometry().y();
+            EXPECT_TRUE(screen.contains(records.frameGeometry()));
+            auto* grid = records.findChild<StringGrid*>(QStringLiteral("AdvGridAlarm"));
+            ASSERT_NE(grid, nullptr);
+            EXPECT_TRUE(WholeInSight(*grid));
+            ASSERT_TRUE(Activate(records));
+            pressKey(records, Qt::Key_Escape);
+            closed = pumpEventsUntil([&] { return !records.isVisible(); }, 2000);
+        });
+    ASSERT_TRUE(shown) << "the alarm records did not open";
+    EXPECT_TRUE(closed) << "Esc left the alarm records open, the keys in " << FocusName();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DialogKeysWithPeer,

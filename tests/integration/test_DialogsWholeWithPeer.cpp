@@ -8,165 +8,26 @@
 #include <vector>
 
 #include <QAbstractButton>
-#include <QAbstractScrollArea>
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QFile>
-#include <QFocusFrame>
-#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QRegularExpression>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
-#include "ElidedLabel.h"
 #include "EventPump.h"
 #include "GridsWhole.h"
+#include "PartsWhole.h"
 #include "PeerLoginFixture.h"
-#include "TextsWhole.h"
 #include "TradeQueryPages.h"
 
 namespace {
-
-std::string NameOf(const QWidget& part) {
-    const QString name = part.objectName().isEmpty()
-                             ? QString::fromLatin1(part.metaObject()->className())
-                             : part.objectName();
-    return name.toStdString();
-}
-
-std::string Place(const QRect& rect) {
-    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " +
-           std::to_string(rect.width()) + "x" + std::to_string(rect.height());
-}
-
-// A scrolled panel's content is whole where its scrolling brings it.
-bool InScrolledView(const QWidget& part) {
-    const QWidget* parent = part.parentWidget();
-    const auto* area =
-        parent ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
-    return area != nullptr && area->viewport() == parent;
-}
-
-QString ShownCaption(const QString& text) {
-    return QString(text).remove(QRegularExpression(QStringLiteral("&(?!&)")));
-}
-
-// Whether the control shows its text whole, as far as it is a control that shows one.
-bool TextWhole(const QWidget& part, std::string* what) {
-    const QFontMetrics metrics = part.fontMetrics();
-    if (auto* label = qobject_cast<const QLabel*>(&part)) {
-        if (qobject_cast<const ElidedLabel*>(label) || label->wordWrap() ||
-            label->text().contains(u'<') || label->text().contains(u'\n'))
-            return true;
-        *what = label->text().toStdString();
-        return metrics.horizontalAdvance(ShownCaption(label->text())) <=
-               label->contentsRect().width() - 2 * label->margin();
-    }
-    if (auto* check = qobject_cast<const QCheckBox*>(&part)) {
-        *what = check->text().toStdString();
-        return check->text().isEmpty() || check->width() >= check->sizeHint().width();
-    }
-    if (auto* radio = qobject_cast<const QRadioButton*>(&part)) {
-        *what = radio->text().toStdString();
-        return radio->text().isEmpty() || radio->width() >= radio->sizeHint().width();
-    }
-    if (auto* button = qobject_cast<const QPushButton*>(&part)) {
-        *what = button->text().toStdString();
-        const int margin = part.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &part);
-        const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
-        return metrics.horizontalAdvance(ShownCaption(button->text())) + icon + margin <=
-               button->width();
-    }
-    if (auto* box = qobject_cast<const QComboBox*>(&part)) {
-        if (box->isEditable() || box->currentText().isEmpty())
-            return true;
-        *what = box->currentText().toStdString();
-        QStyleOptionComboBox option;
-        option.initFrom(box);
-        option.editable = false;
-        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                         QStyle::SC_ComboBoxEditField, box);
-        return metrics.horizontalAdvance(box->currentText()) <= field.width();
-    }
-    if (auto* field = qobject_cast<const QLineEdit*>(&part)) {
-        if (!field->isReadOnly() || field->echoMode() != QLineEdit::Normal)
-            return true;
-        *what = field->text().toStdString();
-        return TextsWhole::fieldWhole(*field);
-    }
-    if (auto* list = qobject_cast<const QListWidget*>(&part)) {
-        // The widest item as the list lays it out, its check box among it.
-        int widest = -1;
-        for (int row = 0; row < list->count(); ++row)
-            if (!list->item(row)->isHidden() &&
-                (widest < 0 || metrics.horizontalAdvance(list->item(row)->text()) >
-                                   metrics.horizontalAdvance(list->item(widest)->text())))
-                widest = row;
-        if (widest < 0)
-            return true;
-        *what = list->item(widest)->text().toStdString();
-        if (list->sizeHintForColumn(0) > list->viewport()->width())
-            return false;
-        // No row stands half in sight at the list's edge.
-        const QRect seen = list->viewport()->rect();
-        for (int row = 0; row < list->count(); ++row) {
-            const QRect place = list->visualItemRect(list->item(row));
-            if (!list->item(row)->isHidden() && place.intersects(seen) && !seen.contains(place)) {
-                *what = list->item(row)->text().toStdString();
-                return false;
-            }
-        }
-        return true;
-    }
-    if (auto* tabs = qobject_cast<const QTabBar*>(&part)) {
-        for (int tab = 0; tab < tabs->count(); ++tab) {
-            *what = tabs->tabText(tab).toStdString();
-            const int needed =
-                metrics.size(Qt::TextShowMnemonic, tabs->tabText(tab)).width() +
-                part.style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &part);
-            if (tabs->isTabVisible(tab) && tabs->tabRect(tab).width() < needed)
-                return false;
-        }
-        return true;
-    }
-    return true;
-}
-
-// What of the window its user cannot see whole, each named with the place it has.
-std::vector<std::string> CutParts(const QWidget& window) {
-    std::vector<std::string> cut;
-    const QRect screen = window.screen()->availableGeometry();
-    if (!screen.contains(window.frameGeometry()))
-        cut.push_back(NameOf(window) + " at " + Place(window.frameGeometry()) + " off the screen " +
-                      Place(screen));
-    for (const QWidget* part : window.findChildren<QWidget*>()) {
-        if (!part->isVisible() || part->isWindow() || qobject_cast<const QFocusFrame*>(part))
-            continue;
-        const QWidget* parent = part->parentWidget();
-        if (!InScrolledView(*part) && !parent->rect().contains(part->geometry()))
-            cut.push_back(NameOf(*part) + " at " + Place(part->geometry()) + " beyond " +
-                          NameOf(*parent) + " " + Place(parent->rect()));
-        std::string text;
-        if (!TextWhole(*part, &text))
-            cut.push_back(NameOf(*part) + " \"" + text + "\" cut in " + Place(part->geometry()));
-        if (auto* grid = qobject_cast<const StringGrid*>(part); grid && grid->isVisible())
-            for (std::string& title : GridsWhole::cutTitles(*grid))
-                cut.push_back(std::move(title));
-    }
-    return cut;
-}
 
 // Runs `open`, and once a window that was not there before shows (a modal one runs its
 // own loop), hands it to `work` and closes it as its user does; false when none showed.
@@ -241,12 +102,14 @@ protected:
         EXPECT_TRUE(WithNewWindow(
             open,
             [&](QWidget& shown) {
-                EXPECT_EQ(CutParts(shown), std::vector<std::string>{}) << NameOf(shown);
+                EXPECT_EQ(PartsWhole::cutParts(shown), std::vector<std::string>{})
+                    << PartsWhole::nameOf(shown);
                 for (const InnerWindow& inner : kInnerWindows) {
                     if (std::string(inner.item) != what)
                         continue;
                     auto* button = shown.findChild<QAbstractButton*>(QLatin1String(inner.button));
-                    ASSERT_NE(button, nullptr) << inner.button << " in " << NameOf(shown);
+                    ASSERT_NE(button, nullptr)
+                        << inner.button << " in " << PartsWhole::nameOf(shown);
                     ExpectWhole([&] { QTest::mouseClick(button, Qt::LeftButton); }, inner.button);
                 }
             }))
@@ -349,7 +212,8 @@ TEST_P(DialogsWholeWithPeer, TheAppearanceDialogOfTheOrderPagesShowsWhole) {
         EXPECT_TRUE(WithNewWindow(
             [&] { OpenAppearanceDialog(*grid, grid->viewport()->rect().center()); },
             [&](QWidget& shown) {
-                EXPECT_EQ(CutParts(shown), std::vector<std::string>{}) << NameOf(shown);
+                EXPECT_EQ(PartsWhole::cutParts(shown), std::vector<std::string>{})
+                    << PartsWhole::nameOf(shown);
                 auto* fields = shown.findChild<QListWidget*>(QStringLiteral("chklstFiledSelect"));
                 ASSERT_NE(fields, nullptr);
                 for (int row = 0; row < fields->count(); ++row) {
@@ -377,7 +241,7 @@ TEST_P(DialogsWholeWithPeer, TheLockShowsWhole) {
     ASSERT_TRUE(CloseLoginBill(*boxes));
     EXPECT_TRUE(WithNewWindow([&] { EXPECT_TRUE(ChooseMenuItem(window, "NLockScreen")); },
                               [](QWidget& lock) {
-                                  EXPECT_EQ(CutParts(lock), std::vector<std::string>{});
+                                  EXPECT_EQ(PartsWhole::cutParts(lock), std::vector<std::string>{});
                                   auto* password =
                                       lock.findChild<QLineEdit*>(QStringLiteral("edtPassword"));
                                   ASSERT_NE(password, nullptr);
@@ -396,7 +260,7 @@ TEST_P(DialogsWholeWithPeer, TheLoginAndItsWindowsShowWhole) {
             seen.emplace_back(name);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QCoreApplication::processEvents();
-            EXPECT_EQ(CutParts(shown), std::vector<std::string>{}) << name;
+            EXPECT_EQ(PartsWhole::cutParts(shown), std::vector<std::string>{}) << name;
             if (auto* dialog = qobject_cast<QDialog*>(&shown))
                 dialog->reject();
             else
@@ -410,7 +274,7 @@ TEST_P(DialogsWholeWithPeer, TheLoginAndItsWindowsShowWhole) {
         seen.emplace_back("frmLogin");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
-        EXPECT_EQ(CutParts(dialog), std::vector<std::string>{});
+        EXPECT_EQ(PartsWhole::cutParts(dialog), std::vector<std::string>{});
         for (const char* button : {"btnCommConfig", "btnTestSpeed", "btnKeyboard"})
             QTest::mouseClick(dialog.findChild<QAbstractButton*>(QLatin1String(button)),
                               Qt::LeftButton);
@@ -433,7 +297,7 @@ TEST_P(DialogsWholeWithPeer, TheCertificateDialogShowsWhole) {
         ++shown;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
-        EXPECT_EQ(CutParts(dialog), std::vector<std::string>{});
+        EXPECT_EQ(PartsWhole::cutParts(dialog), std::vector<std::string>{});
         QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("edtPass")),
                          QStringLiteral("123456"));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
@@ -458,7 +322,7 @@ TEST_P(DialogsWholeWithPeer, TheMessagesWindowOpensOnTheScreenAtEachLogin) {
         ASSERT_TRUE(pumpEventsUntil([&] { return shown != nullptr; }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
-        EXPECT_EQ(CutParts(*shown), std::vector<std::string>{});
+        EXPECT_EQ(PartsWhole::cutParts(*shown), std::vector<std::string>{});
         shown->close();
         // The user leaves the window at the screen's lower right, where the next login
         // places it.

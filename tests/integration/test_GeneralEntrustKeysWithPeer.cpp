@@ -1,6 +1,8 @@
 // The general entrust window worked from the keyboard alone, once it is open in the
 // logged-in main window: where the cursor goes and that the user can see it there.
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QApplication>
@@ -16,27 +18,23 @@
 #include "IniFile.h"
 #include "PeerLoginFixture.h"
 #include "ShownBoxes.h"
+#include "WholeInSight.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-class GeneralEntrustKeysWithPeer : public PeerLoginTest {
+// The window opened in the logged-in main window, and the keys as X sends them.
+template <class Base> class EntrustKeysTest : public Base {
 protected:
-    void SetUp() override {
-        PeerLoginTest::SetUp();
-        ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/c_mervit.so"),
-                                inProgram(QStringLiteral("c_mervit.so"))));
-    }
-
     // Logged in, the day's bill confirmed, and the window opened from its menu item; the
     // cursor is where the window put it.
     QWidget* Open(TfrmMain& window) {
-        if (!LogInAndStartUp(window)) {
-            ADD_FAILURE() << Diagnosis();
+        if (!this->LogInAndStartUp(window)) {
+            ADD_FAILURE() << this->Diagnosis();
             return nullptr;
         }
-        if (::testing::AssertionResult shown = ShowToTrade(window); !shown) {
+        if (::testing::AssertionResult shown = this->ShowToTrade(window); !shown) {
             ADD_FAILURE() << shown.message();
             return nullptr;
         }
@@ -63,9 +61,51 @@ protected:
         ASSERT_NE(focused, nullptr);
         QTest::keyClicks(focused, text);
     }
+    // A limit order for m2501 typed from the code box, `key` leading from each field to the
+    // next: its trading code waited for, the side and open/close as they are, price and lots
+    // typed over; the keys end on the order button.
+    static void TypeLimitOrder(QWidget& form, Qt::Key key, const char* price, const char* lots) {
+        ASSERT_EQ(FocusName(), "cbbEntrustCode");
+        ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("m2501")));
+        auto* tradingCode = form.findChild<QComboBox*>(QStringLiteral("cbbFutuAccount"));
+        ASSERT_NO_FATAL_FAILURE(Press(key));
+        ASSERT_TRUE(pumpEventsUntil([&] { return tradingCode->currentText() == u"DL80001"; }));
+        for (const char* typed : {"", "", price, lots, ""}) {
+            if (qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+                ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_A, Qt::ControlModifier));
+                ASSERT_NO_FATAL_FAILURE(Type(QLatin1String(typed)));
+            }
+            ASSERT_NO_FATAL_FAILURE(Press(key));
+        }
+        ASSERT_EQ(FocusName(), "btnEntrust");
+    }
     static QImage Look(QWidget& widget) {
         QCoreApplication::processEvents();
         return widget.grab().toImage();
+    }
+    // The key pressed lands on the control named, which looks otherwise than before: the
+    // user sees where the keys went.
+    static ::testing::AssertionResult PressLandsShown(QWidget& form, const char* lands, Qt::Key key,
+                                                      Qt::KeyboardModifiers modifiers = {}) {
+        auto* control = form.findChild<QWidget*>(QLatin1String(lands));
+        if (control == nullptr)
+            return ::testing::AssertionFailure() << "no " << lands;
+        const QImage before = Look(*control);
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        if (FocusName() != lands)
+            return ::testing::AssertionFailure() << "the keys went to " << FocusName();
+        if (Look(*control) == before)
+            return ::testing::AssertionFailure() << lands << " shows no cursor";
+        return ::testing::AssertionSuccess();
+    }
+};
+
+class GeneralEntrustKeysWithPeer : public EntrustKeysTest<PeerLoginTest> {
+protected:
+    void SetUp() override {
+        PeerLoginTest::SetUp();
+        ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/c_mervit.so"),
+                                inProgram(QStringLiteral("c_mervit.so"))));
     }
 };
 
@@ -77,8 +117,8 @@ struct KeyStep {
 
 // From the code box, where the window opens, to every list the fields' keys reach: each
 // list shows that it holds the cursor while it does, and only then, whichever key brought
-// it there; the order-type list above the fields is reached by Up and left by Down, and by
-// Tab after the order button, as its place in the tab order says.
+// it there; the order-type list above the code is reached by Up and by Shift+Tab, and left
+// by Down and by Enter.
 TEST_F(GeneralEntrustKeysWithPeer, EveryListTheKeysReachShowsTheCursorWhileItHoldsIt) {
     TfrmMain window;
     QWidget* form = Open(window);
@@ -97,6 +137,8 @@ TEST_F(GeneralEntrustKeysWithPeer, EveryListTheKeysReachShowsTheCursorWhileItHol
     const KeyStep steps[] = {
         {Qt::Key_Up, Qt::NoModifier, "cbbOrderType"},
         {Qt::Key_Down, Qt::NoModifier, "cbbEntrustCode"},
+        {Qt::Key_Tab, Qt::ShiftModifier, "cbbOrderType"},
+        {Qt::Key_Return, Qt::NoModifier, "cbbEntrustCode"},
         {Qt::Key_Tab, Qt::NoModifier, "cbbEntrustBS"},
         {Qt::Key_Tab, Qt::ShiftModifier, "cbbFutuAccount"},
         {Qt::Key_Tab, Qt::NoModifier, "cbbEntrustBS"},
@@ -105,8 +147,6 @@ TEST_F(GeneralEntrustKeysWithPeer, EveryListTheKeysReachShowsTheCursorWhileItHol
         {Qt::Key_Tab, Qt::NoModifier, "edtEntrustAmount"},
         {Qt::Key_Down, Qt::NoModifier, "cbbEntrustCondition"},
         {Qt::Key_Tab, Qt::NoModifier, "btnEntrust"},
-        {Qt::Key_Tab, Qt::NoModifier, "cbbOrderType"},
-        {Qt::Key_Return, Qt::NoModifier, "cbbEntrustCode"},
     };
     for (const KeyStep& step : steps) {
         SCOPED_TRACE(step.lands);
@@ -187,19 +227,7 @@ TEST_F(GeneralEntrustKeysWithPeer, ADeclinedOrderLeavesTheCursorOnTheOrderButton
     ASSERT_TRUE(ChooseMenuItem(window, "mniNCommEntrust"));
     QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
     ASSERT_NE(form, nullptr);
-    ASSERT_EQ(FocusName(), "cbbEntrustCode");
-    ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("m2501")));
-    auto* tradingCode = form->findChild<QComboBox*>(QStringLiteral("cbbFutuAccount"));
-    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
-    ASSERT_TRUE(pumpEventsUntil([&] { return tradingCode->currentText() == u"DL80001"; }));
-    for (const char* typed : {"", "", "3000", "2", ""}) {
-        if (qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
-            ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_A, Qt::ControlModifier));
-            ASSERT_NO_FATAL_FAILURE(Type(QLatin1String(typed)));
-        }
-        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
-    }
-    ASSERT_EQ(FocusName(), "btnEntrust");
+    ASSERT_NO_FATAL_FAILURE(TypeLimitOrder(*form, Qt::Key_Tab, "3000", "2"));
 
     boxes->queueAnswer(MessageResult::No);
     ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
@@ -218,5 +246,115 @@ TEST_F(GeneralEntrustKeysWithPeer, ADeclinedOrderLeavesTheCursorOnTheOrderButton
     EXPECT_EQ(TradeRequestsOf({1055}).back().fields.at("entrust_amount"), "2");
     EXPECT_EQ(FocusName(), "cbbEntrustCode");
 }
+
+class GeneralEntrustKeysInLanguages : public EntrustKeysTest<PeerLanguageTest> {
+protected:
+    // The keys are on a control of the window that the user sees whole.
+    static ::testing::AssertionResult KeysShownIn(const QWidget& form) {
+        const QWidget* focused = QApplication::focusWidget();
+        if (focused == nullptr)
+            return ::testing::AssertionFailure() << "no control has the keys";
+        if (!form.isAncestorOf(focused))
+            return ::testing::AssertionFailure()
+                   << focused->objectName().toStdString() << " ("
+                   << focused->metaObject()->className() << ") outside the window has the keys";
+        return WholeInSight(*focused);
+    }
+};
+
+struct TypeTabStops {
+    const char* digit;              // typed into the order-type list
+    std::vector<const char*> stops; // Tab's stops from the list down to the order button
+};
+
+// Tab walks the window top down, the order type first, over the fields each order type
+// shows, to the order button, and Shift+Tab the same way back up to the level-quote box
+// above; the keys are on a field in sight at every stop. Only back up do they pass the
+// trading code: coming down, the code box leaves it to the list its check fills.
+TEST_P(GeneralEntrustKeysInLanguages, TabWalksTheFieldsOfEveryOrderTypeTopDown) {
+    TfrmMain window;
+    QWidget* form = Open(window);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(FocusName(), "cbbEntrustCode");
+    ASSERT_TRUE(PressLandsShown(*form, "cbbOrderType", Qt::Key_Tab, Qt::ShiftModifier));
+    ASSERT_TRUE(KeysShownIn(*form));
+
+    const TypeTabStops types[] = {
+        {"4",
+         {"cbbEntrustCode", "cbbEntrustBS", "cbbEntrustKP", "edtEntrustPrice", "edtSpringPrice",
+          "edtEntrustAmount", "cbbEntrustCondition", "btnEntrust"}},
+        {"2",
+         {"cbbEntrustCode", "cbbEntrustBS", "cbbEntrustKP", "edtEntrustAmount",
+          "cbbEntrustCondition", "btnEntrust"}},
+        {"5",
+         {"cbbEntrustCode", "cbbEntrustCode2", "cbbEntrustBS", "cbbEntrustKP", "edtEntrustPrice",
+          "edtEntrustAmount", "btnEntrust"}},
+        {"1",
+         {"cbbEntrustCode", "cbbEntrustBS", "cbbEntrustKP", "edtEntrustPrice", "edtEntrustAmount",
+          "cbbEntrustCondition", "btnEntrust"}},
+    };
+    auto* orderType = form->findChild<QComboBox*>(QStringLiteral("cbbOrderType"));
+    for (const TypeTabStops& type : types) {
+        SCOPED_TRACE(type.digit);
+        // A list takes a digit typed a moment after the last as the start of a new search.
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        ASSERT_NO_FATAL_FAILURE(Type(QLatin1String(type.digit)));
+        ASSERT_EQ(orderType->currentText().left(1), QLatin1String(type.digit));
+        ASSERT_EQ(FocusName(), "cbbOrderType");
+        for (const char* stop : type.stops) {
+            ASSERT_TRUE(PressLandsShown(*form, stop, Qt::Key_Tab));
+            EXPECT_TRUE(KeysShownIn(*form));
+        }
+        std::vector<const char*> back(type.stops.rbegin() + 1, type.stops.rend());
+        back.insert(std::find(back.begin(), back.end(), std::string_view("cbbEntrustBS")) + 1,
+                    "cbbFutuAccount");
+        back.push_back("cbbOrderType");
+        back.push_back("chkShowLevelPrice");
+        for (const char* stop : back) {
+            ASSERT_TRUE(PressLandsShown(*form, stop, Qt::Key_Tab, Qt::ShiftModifier));
+            EXPECT_TRUE(KeysShownIn(*form));
+        }
+        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+        ASSERT_EQ(FocusName(), "cbbOrderType");
+    }
+}
+
+// A digit typed after the order type was chosen and Tab pressed goes into the code box, the
+// field below the list.
+TEST_P(GeneralEntrustKeysInLanguages, TabFromAChosenOrderTypeLeadsToTheCode) {
+    TfrmMain window;
+    QWidget* form = Open(window);
+    ASSERT_NE(form, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Up));
+    ASSERT_EQ(FocusName(), "cbbOrderType");
+    ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("4")));
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+    ASSERT_TRUE(KeysShownIn(*form));
+    ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("7")));
+    EXPECT_EQ(form->findChild<QComboBox*>(QStringLiteral("cbbEntrustCode"))->currentText(),
+              QStringLiteral("7"));
+}
+
+// The order button reached by Enter from the last field shows that it has the keys, as it
+// does after Tab, and Space there sends the order.
+TEST_P(GeneralEntrustKeysInLanguages, TheOrderButtonReachedByEnterShowsItHasTheKeys) {
+    TfrmMain window;
+    QWidget* form = Open(window);
+    ASSERT_NE(form, nullptr);
+    auto* button = form->findChild<QPushButton*>(QStringLiteral("btnEntrust"));
+    const QImage plain = Look(*button);
+    ASSERT_NO_FATAL_FAILURE(TypeLimitOrder(*form, Qt::Key_Return, "3000", "1"));
+    EXPECT_NE(Look(*button), plain) << "the order button shows no cursor";
+
+    const std::size_t before = peer->Orders().Entrusts("80001").size();
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Space));
+    ASSERT_TRUE(pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() > before; }))
+        << Diagnosis();
+    EXPECT_DOUBLE_EQ(std::stod(TradeRequestsOf({1055}).back().fields.at("futu_entrust_price")),
+                     3000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GeneralEntrustKeysInLanguages,
+                         ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
 
 } // namespace

@@ -872,16 +872,12 @@ TEST_P(UserWalkKeys, TheAgentsEntryByTabAfterASkippedClient) {
     TfrmMain window;
     std::vector<KeyStep> steps = AgentClientSkipped(window);
     const std::vector<KeyStep> entry = {
+        {.what = "to the hedge box beside it", .key = Qt::Key_Tab, .lands = "chkHedge"},
         {.what = "to open/close", .key = Qt::Key_Tab, .lands = "cbbEntrustKP"},
         {.what = "to the price", .key = Qt::Key_Tab, .lands = "edtEntrustPrice"},
         {.what = "to the lots", .key = Qt::Key_Tab, .lands = "edtEntrustAmount"},
         {.what = "to the order button", .key = Qt::Key_Tab, .lands = "btnEntrust"},
         {.what = "to the details box", .key = Qt::Key_Tab, .lands = "chkShowDetail"},
-        {.what = "to the hedge box", .key = Qt::Key_Tab, .lands = "chkHedge"},
-        {.what = "back to the details box",
-         .key = Qt::Key_Backtab,
-         .modifiers = Qt::ShiftModifier,
-         .lands = "chkShowDetail"},
         {.what = "back to the order button",
          .key = Qt::Key_Backtab,
          .modifiers = Qt::ShiftModifier,

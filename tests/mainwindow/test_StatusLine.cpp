@@ -314,8 +314,9 @@ TEST_F(StatusLineTest, NewsOfALinkBackReplacesItsFaultAndStandsAgainstSuccesses)
 }
 
 // Laid out across the window's width beside the site, clock and moving hint, the bar keeps
-// one line for a short message and takes a second for a long refusal, which it shows whole.
-TEST_F(StatusLineTest, ALongMessageRunsOnToASecondLineOfTheBar) {
+// to its one line for a long refusal too: the line ends in an ellipsis before the site and
+// holds the whole text in its tip.
+TEST_F(StatusLineTest, ALongMessageKeepsToTheBarsOneLineWholeInItsTip) {
     auto* column = new QVBoxLayout(&window);
     column->setContentsMargins(0, 0, 0, 0);
     column->addStretch(1);
@@ -324,24 +325,24 @@ TEST_F(StatusLineTest, ALongMessageRunsOnToASecondLineOfTheBar) {
     status.pnlExchTime()->setText(QStringLiteral("大连时间：10:00:00"));
     window.resize(1024, 300);
     window.show();
-    QLabel* line = status.pnlReturnMsg();
+    ElidedLabel* line = status.pnlReturnMsg();
     QWidget* bar = status.pnlBottom();
-    const auto whole = [&] { return line->heightForWidth(line->width()) <= line->height(); };
     status.ShowReturnMessage(0, QStringLiteral("『查资金』返回成功！"));
-    EXPECT_TRUE(pumpEventsUntil([&] { return whole() && bar->height() == StatusLine::BarHeight; }))
-        << bar->height();
+    EXPECT_TRUE(pumpEventsUntil([&] {
+        return line->shownText() == line->text() && bar->height() == StatusLine::BarHeight;
+    })) << bar->height();
     const QString refusal =
         QStringLiteral("代理委托下单成功！委托批号：501 代理委托下单失败：80002："
                        "客户在该交易所没有交易编码");
     ASSERT_GT(line->fontMetrics().horizontalAdvance(refusal), line->width()) << "one line is short";
     status.ShowReturnMessage(0, refusal);
-    EXPECT_TRUE(pumpEventsUntil([&] { return whole() && bar->height() > StatusLine::BarHeight; }))
-        << line->width() << "x" << line->height();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->height(), StatusLine::BarHeight);
+    EXPECT_LE(line->height(), StatusLine::BarHeight);
+    EXPECT_TRUE(line->shownText().endsWith(QChar(0x2026))) << line->shownText().toStdString();
+    EXPECT_EQ(line->toolTip(), refusal);
     EXPECT_LE(line->geometry().right(), status.pnlChangeSite()->geometry().left());
-    clock->advance(StatusLine::ErrorStandsMs); // the refusal has been read
-    status.ShowReturnMessage(1, QStringLiteral("『查资金』返回成功！"));
-    EXPECT_TRUE(pumpEventsUntil([&] { return whole() && bar->height() == StatusLine::BarHeight; }))
-        << bar->height();
 }
 
 TEST_F(StatusLineTest, MoreThanFiftyOneSystemMessagesTakeSeveralTicks) {

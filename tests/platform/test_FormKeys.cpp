@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -122,4 +123,34 @@ TEST_F(FormKeysTest, TabAndTheFocusChainFollowTheGivenOrder) {
         visited.push_back(QApplication::focusWidget());
     }
     EXPECT_EQ(visited, (std::vector<QWidget*>{push, first, check}));
+}
+
+// The button the program's own move gave the keys (Enter on to the next field, as the order
+// panels do) shows its frame once the keyboard is at work, and so does a window the keys
+// opened; after a click a new window keeps the mouse's looks.
+TEST_F(FormKeysTest, TheKeysShowWhereTheKeyboardSentThem) {
+    QObject::connect(first, &QLineEdit::returnPressed,
+                     [this] { push->setFocus(Qt::OtherFocusReason); });
+    window.setAttribute(Qt::WA_KeyboardFocusChange, false);
+    push->setFocus(Qt::OtherFocusReason);
+    const QImage unmarked = push->grab().toImage();
+    first->setFocus(Qt::MouseFocusReason);
+    window.setAttribute(Qt::WA_KeyboardFocusChange, false);
+    QTest::keyClick(first, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), push);
+    EXPECT_NE(push->grab().toImage(), unmarked) << "the button with the keys shows no frame";
+
+    const auto opened = [](auto&& open) {
+        QDialog dialog;
+        auto* ok = new QPushButton(QStringLiteral("确定"), &dialog);
+        ok->setAutoDefault(false);
+        open();
+        dialog.show();
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ok->setFocus(Qt::ActiveWindowFocusReason);
+        return dialog.testAttribute(Qt::WA_KeyboardFocusChange);
+    };
+    EXPECT_TRUE(opened([this] { QTest::keyClick(push, Qt::Key_Space); }));
+    EXPECT_FALSE(opened([this] { QTest::mouseClick(last, Qt::LeftButton); }));
 }

@@ -136,3 +136,50 @@ TEST(EmbeddedShortcuts, OnlyKeysInsideTheEmbeddedPageCount) {
     QTest::keyClick(pageField, Qt::Key_F3);
     EXPECT_EQ(triggered.count(), 1);
 }
+
+// A host window and a plug-in's page embedded in it that both know a key: inside the page the
+// page's item takes it, whichever dispatcher came first (a host that rebuilds its own after
+// the page came); elsewhere, and for a key only the host knows, the host's does.
+TEST(EmbeddedShortcuts, ThePagesOwnKeyIsThePagesInsideIt) {
+    for (const bool hostFirst : {true, false}) {
+        SCOPED_TRACE(hostFirst);
+        QWidget host;
+        host.resize(300, 200);
+        auto* hostButton = new QPushButton(QStringLiteral("刷新"), &host);
+        auto* page = new QWidget(&host);
+        page->move(0, 60);
+        auto* pageButton = new QPushButton(QStringLiteral("下单"), page);
+        QMenu hostMenu(&host);
+        QAction* hostReplace = hostMenu.addAction(QStringLiteral("撤单改价"));
+        hostReplace->setShortcut(QKeySequence(Qt::Key_Equal));
+        hostReplace->setVisible(false);
+        QAction* hostLock = hostMenu.addAction(QStringLiteral("锁屏"));
+        hostLock->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+        hostLock->setVisible(false);
+        QMenu pageMenu(page);
+        QAction* pageReplace = pageMenu.addAction(QStringLiteral("撤单改价"));
+        pageReplace->setShortcut(QKeySequence(Qt::Key_Equal));
+        pageReplace->setVisible(false);
+        HiddenShortcutDispatcher* first = new HiddenShortcutDispatcher(hostFirst ? &host : page);
+        HiddenShortcutDispatcher* second = new HiddenShortcutDispatcher(hostFirst ? page : &host);
+        (hostFirst ? first : second)->watchMenu(&hostMenu);
+        (hostFirst ? second : first)->watchMenu(&pageMenu);
+        QSignalSpy hostReplaced(hostReplace, &QAction::triggered);
+        QSignalSpy hostLocked(hostLock, &QAction::triggered);
+        QSignalSpy pageReplaced(pageReplace, &QAction::triggered);
+        host.show();
+        host.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+
+        pageButton->setFocus();
+        QTest::keyClick(pageButton, Qt::Key_Equal);
+        EXPECT_EQ(pageReplaced.count(), 1);
+        EXPECT_EQ(hostReplaced.count(), 0);
+        QTest::keyClick(pageButton, Qt::Key_L, Qt::ControlModifier);
+        EXPECT_EQ(hostLocked.count(), 1);
+        hostButton->setFocus();
+        QTest::keyClick(hostButton, Qt::Key_Equal);
+        EXPECT_EQ(hostReplaced.count(), 1);
+        EXPECT_EQ(pageReplaced.count(), 1);
+    }
+}

@@ -338,11 +338,14 @@ void AgentOrderEntry::PlaceFields(const QString& digits) {
         fieldOrder_.push_back(row.field);
         ++line;
     }
-    // Tab walks the entry as it is seen, top to bottom.
+    // Tab walks the entry as it is seen, top to bottom, the hedge box beside the side.
     std::vector<QWidget*> chain = {rbGroup, rbPersonal, cbbGroupList};
-    chain.insert(chain.end(), fieldOrder_.begin(), fieldOrder_.end());
-    chain.insert(chain.end(),
-                 {controls_.btnPreEntrust, btnEntrust, controls_.chkShowDetail, chkHedge});
+    for (QWidget* field : fieldOrder_) {
+        chain.push_back(field);
+        if (field == cbbEntrustBS)
+            chain.push_back(chkHedge);
+    }
+    chain.insert(chain.end(), {controls_.btnPreEntrust, btnEntrust, controls_.chkShowDetail});
     FormKeys::setTabOrder(chain);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -34,6 +36,7 @@
 #include "BizPacket.h"
 #include "ClockStamp.h"
 #include "CombineOrder.h"
+#include "FocusMarkStyle.h"
 #include "GbkText.h"
 #include "GridHeaderFit.h"
 #include "IAgentHost.h"
@@ -350,6 +353,16 @@ void TfrmCombinEntrust::showEvent(QShowEvent* event) {
         if (std::find(styled.begin(), styled.end(), grid) == styled.end())
             GridHeaderFit::widenToTitles(*grid, AgentColumnSamples);
     queryPage_->FitClientBox();
+    // Every button, check box, tab and list of the window shows the cursor, also where it
+    // came by Enter or by the window's own step, as the main panel's do: a digit typed into an
+    // unmarked side box turned an order to sell.
+    for (QWidget* control : findChildren<QWidget*>()) {
+        auto* box = qobject_cast<QComboBox*>(control);
+        if ((control->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+            (qobject_cast<QAbstractButton*>(control) || qobject_cast<QTabBar*>(control) ||
+             (box != nullptr && !box->isEditable())))
+            FocusMarkStyle::Mark(*control);
+    }
     QueryGroupInfo();
 }
 
@@ -410,8 +423,9 @@ void TfrmCombinEntrust::DockEntryPanel(QWidget* const* miniWindow, std::intptr_t
         pnlEntrust->show();
         // The small window starts with an empty message line: what the agent window's
         // last order left there, a refusal in red, is no news of the small window's own.
-        MessageLineTaken();
-        SendText(PluginService::MessageLineError, std::string(), 1);
+        EmptyMessageLine();
+        // Its keys go to the entry at once, where the user sees the cursor.
+        entry_->FocusFirstField();
         return;
     }
     if (EntryPanelInOwnPlace())
@@ -419,6 +433,13 @@ void TfrmCombinEntrust::DockEntryPanel(QWidget* const* miniWindow, std::intptr_t
     pnlEntrust->setParent(pnlCombine);
     static_cast<QHBoxLayout*>(pnlCombine->layout())->addWidget(pnlEntrust, 0, Qt::AlignRight);
     pnlEntrust->show();
+    // Back in the agent window, the small window's last refusal is no news of it either.
+    EmptyMessageLine();
+}
+
+void TfrmCombinEntrust::EmptyMessageLine() {
+    MessageLineTaken();
+    SendText(PluginService::MessageLineError, std::string(), 1);
 }
 
 void TfrmCombinEntrust::LoadLevelPriceRow(const void* gridVariable, std::intptr_t row) {

@@ -325,6 +325,8 @@ private:
     void chkShowLevelPriceClick(bool tell = true);
     void FitEntryPanel();
     void DockEntryPanel(QWidget* const* miniWindow, std::intptr_t flag);
+    // An empty text to the host's message line, which takes away a refusal standing there.
+    void EmptyMessageLine();
     void LoadLevelPriceRow(const void* gridVariable, std::intptr_t row);
     void MakeFolder(const QString& path) const;
     // The host's callback with a text in the GBK code page.

@@ -1,5 +1,7 @@
 // The agent window's pages, popup menu, settings and grids.
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -248,8 +250,16 @@ void TfrmCombinEntrust::BuildPopupMenu() {
     }
     shortcuts_ = new HiddenShortcutDispatcher(this);
     shortcuts_->watchMenu(pmLinkEntrust);
-    // Entering a panel hides the style entry: the panels have no grid to style.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    const std::vector<QWidget*> menuOwners(std::begin(owners), std::end(owners));
+    connect(qApp, &QApplication::focusChanged, this, [this, menuOwners](QWidget*, QWidget* now) {
+        // The menu's keys ("=" on a batch) act where the keys are, as its items act where it
+        // popped up.
+        for (QWidget* widget = now; widget; widget = widget->parentWidget())
+            if (std::find(menuOwners.begin(), menuOwners.end(), widget) != menuOwners.end()) {
+                popupComponent_ = widget;
+                break;
+            }
+        // Entering a panel hides the style entry: the panels have no grid to style.
         for (QWidget* widget = now; widget; widget = widget->parentWidget())
             if (widget == pnlEntrust || widget == tsConfig || widget == tsPreEntrust)
                 return pnl5Enter();
@@ -290,6 +300,7 @@ void TfrmCombinEntrust::mniNEntrustClick() {
         pgczx->setCurrentWidget(tsEntrust); // runs the page change
     else
         pgczxChange();
+    monitor_->FocusBatchGrid();
 }
 
 void TfrmCombinEntrust::mniNQueryClick() {

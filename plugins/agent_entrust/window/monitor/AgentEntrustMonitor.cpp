@@ -28,6 +28,7 @@
 #include "BizPacket.h"
 #include "ControlTag.h"
 #include "FixedText.h"
+#include "FormKeys.h"
 #include "GridCellStyle.h"
 #include "IAgentHost.h"
 #include "IAgentNotices.h"
@@ -54,6 +55,11 @@ namespace {
 
 QString Tr(const char* text) {
     return TransText(QString::fromUtf8(text), '0');
+}
+
+// An order status as the grids show it: a term of the dictionary, not a message.
+QString StatusWord(const char* text) {
+    return TransText(QString::fromUtf8(text), '2');
 }
 
 QString Cell(const StringGrid& grid, const char* name, int row) {
@@ -169,6 +175,9 @@ void AgentEntrustMonitor::Attach() {
 
     for (QCheckBox* box : {chkHideWithDrw, chkHideBusin})
         connect(box, &QCheckBox::clicked, this, [this] { RefreshActivePage(); });
+    // Tab walks the page as it is seen: the filters above, the batches, then their orders.
+    FormKeys::setTabOrder({w.chkShowEntrustDetail, chkHideWithDrw, chkHideBusin, w.AdvGridEntrust,
+                           w.AdvGridEntrustDetail});
     connect(w.chkShowEntrustDetail, &QCheckBox::clicked, this,
             [this] { chkShowEntrustDetailClick(); });
 
@@ -268,7 +277,7 @@ bool AgentEntrustMonitor::LinkDown() const {
 bool AgentEntrustMonitor::Cancellable(const QString& status) {
     const QString trimmed = status.trimmed();
     for (const char* term : {"未报", "已报", "部成", "撤废"})
-        if (trimmed == Tr(term))
+        if (trimmed == StatusWord(term))
             return true;
     return false;
 }
@@ -448,9 +457,40 @@ bool AgentEntrustMonitor::eventFilter(QObject* watched, QEvent* event) {
     // A popup menu opening over the grid leaves the grid the one the user works in, so
     // the menu keeps the entries it opened with.
     if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-        GridFocusChanged(*static_cast<StringGrid*>(watched), event->type() == QEvent::FocusIn);
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        auto& grid = *static_cast<StringGrid*>(watched);
+        const bool in = event->type() == QEvent::FocusIn;
+        GridFocusChanged(grid, in);
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (in && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) &&
+            &grid != controls_.AdvGridQryEntrust) {
+            QStringList& keys =
+                &grid == controls_.AdvGridEntrust ? selectedBatches_ : selectedDetails_;
+            PruneSelection(grid, keys);
+            if (keys.isEmpty())
+                ChooseRowUnderCursor(grid, std::max(1, grid.currentRow()));
+        }
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void AgentEntrustMonitor::FocusBatchGrid() {
+    StringGrid& grid = *controls_.AdvGridEntrust;
+    if (!grid.isVisible() || !grid.isEnabled())
+        return;
+    grid.setFocus(Qt::ShortcutFocusReason);
+    ChooseRowUnderCursor(grid, 1);
+}
+
+void AgentEntrustMonitor::ChooseRowUnderCursor(StringGrid& grid, int row) {
+    const int before = grid.currentRow();
+    grid.setCurrentCell(std::max(0, grid.currentColumn()), row);
+    // The grid tells a row it moved to by itself; the row it stood on is chosen here.
+    if (grid.currentRow() == before)
+        RowChanging(grid, row);
+    const QStringList& keys =
+        &grid == controls_.AdvGridEntrust ? selectedBatches_ : selectedDetails_;
+    cursorWaits_ = keys.isEmpty() ? &grid : nullptr;
 }
 
 void AgentEntrustMonitor::GridFocusChanged(StringGrid& grid, bool in) {
@@ -715,6 +755,8 @@ void AgentEntrustMonitor::OnAgentEntrusts(TBizUnpacker& reader, int returnCode) 
     grids_.FillAgentEntrusts(grid, reader);
     grids_.HideFinishedEntrusts(grid, chkHideWithDrw->isChecked(), chkHideBusin->isChecked());
     reports_.ReportOutcome(ServerFunction::QueryAgentEntrusts, reader, returnCode);
+    if (cursorWaits_ == &grid && grid.hasFocus())
+        ChooseRowUnderCursor(grid, std::max(1, grid.currentRow()));
     RefreshEntrustDetails();
 }
 
@@ -739,8 +781,11 @@ void AgentEntrustMonitor::OnEntrustDetails(TBizUnpacker& reader, int returnCode)
     }
     if (singleDialog_ && singleDialog_->isVisible())
         singleDialog_->UpdateFromDetails(reader);
-    grids_.FillEntrustDetails(*controls_.AdvGridEntrustDetail, reader);
+    StringGrid& details = *controls_.AdvGridEntrustDetail;
+    grids_.FillEntrustDetails(details, reader);
     reports_.ReportOutcome(ServerFunction::QueryEntrustDetails, reader, returnCode);
+    if (cursorWaits_ == &details && details.hasFocus())
+        ChooseRowUnderCursor(details, std::max(1, details.currentRow()));
 }
 
 void AgentEntrustMonitor::OnCancel(TBizUnpacker& reader, int returnCode) {
@@ -844,7 +889,7 @@ char AgentEntrustMonitor::StatusCodeOfText(const QString& status) {
         {"正报", 'C'}, {"撤废", 'D'}, {"单腿成交", 'G'}, {"待确认", 'W'}};
     const QString trimmed = status.trimmed();
     for (const auto& [text, code] : codes)
-        if (trimmed == Tr(text))
+        if (trimmed == StatusWord(text))
             return code;
     return '\0';
 }
@@ -987,7 +1032,8 @@ void AgentEntrustMonitor::ReplaceEntrust(int row) {
     if (entrustNo.isEmpty())
         return;
     const QString status = Cell(grid, "Status", row);
-    if (status != Tr("未报") && status != Tr("已报") && status != Tr("部成")) {
+    if (status != StatusWord("未报") && status != StatusWord("已报") &&
+        status != StatusWord("部成")) {
         MonitorBox(&window_, Tr("该笔委托当前状态不可撤单！"), "撤单提示");
         return;
     }

@@ -63,6 +63,9 @@ public:
     void AdvGridEntrustDblClickCell(int row);
     void AdvGridEntrustDetailDblClickCell(StringGrid& grid, int row);
     void GridFocusChanged(StringGrid& grid, bool in);
+    // F3: the keys go to the batch grid, on its first row, whose batch Delete, "=" and the
+    // menu key then act on.
+    void FocusBatchGrid();
     bool AdvGridEntrustDetailKeyDown(StringGrid& grid, int key);
     void mniNWithDrawClick();
     void pmLinkEntrustPopup();
@@ -132,6 +135,9 @@ private:
     void CheckContract(const std::string& code, const std::string& account,
                        const std::string& password);
     int Exec(QDialog& dialog);
+    // The row under a grid's cursor is chosen, as a click chooses it, when the keys came to
+    // the grid with nothing of it chosen; an empty grid chooses its first row once filled.
+    void ChooseRowUnderCursor(StringGrid& grid, int row);
 
     QWidget& window_;
     AgentWindowControls& controls_;
@@ -152,6 +158,7 @@ private:
     QStringList selectedBatches_;
     QStringList selectedDetails_;
     bool detailGridActive_ = false;
+    QPointer<StringGrid> cursorWaits_;
     QPointer<TfrmModiPrice> batchDialog_;
     QPointer<TfrmNormalModiPrice> singleDialog_;
 };

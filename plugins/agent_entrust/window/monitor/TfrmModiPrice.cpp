@@ -1,5 +1,6 @@
 #include "TfrmModiPrice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -27,6 +28,11 @@ namespace {
 
 QString ModiPriceTr(const char* text) {
     return TransText(QString::fromUtf8(text), '0');
+}
+
+// A trading word of the order: side, open/close, hedge, status.
+QString ModiPriceTerm(const std::string& term) {
+    return TransText(QString::fromStdString(term).trimmed(), '2');
 }
 
 double ModiPriceFieldNumber(TBizUnpacker& reader, const char* name) {
@@ -99,39 +105,33 @@ TfrmModiPrice::TfrmModiPrice(QWidget* parent, const AgentModel& model, const Ord
     grp1 = new QGroupBox(this);
     grp1->setObjectName(QStringLiteral("grp1"));
     grp1->setGeometry(8, 4, 444, 84);
-    const auto labelled = [&](QLineEdit*& edit, const char* name, const char* caption, int x, int y,
+    const auto labelled = [&](QLineEdit*& edit, const char* name, const char* caption,
                               QLabel** label = nullptr) {
         auto* text = new QLabel(ModiPriceTr(caption), grp1);
-        text->setGeometry(x, y, 64, 20);
         edit = new QLineEdit(grp1);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setReadOnly(true);
-        edit->setGeometry(x + 64, y, 140, 20);
+        fields_.push_back({text, edit});
         if (label)
             *label = text;
     };
-    labelled(lbledtGroupName, "lbledtGroupName", "小组名称:", 8, 16, &lblGroupName);
-    labelled(lbledtCode, "lbledtCode", "合约:", 224, 16);
-    labelled(lbledtBS, "lbledtBS", "买卖:", 8, 38);
-    labelled(lbledtKP, "lbledtKP", "开平:", 224, 38);
-    labelled(lbledtHedge, "lbledtHedge", "投机/套保:", 8, 60);
-    auto* lblPrice = new QLabel(ModiPriceTr("价格:"), this);
-    lblPrice->setGeometry(16, 96, 40, 20);
+    labelled(lbledtGroupName, "lbledtGroupName", "小组名称:", &lblGroupName);
+    labelled(lbledtCode, "lbledtCode", "合约:");
+    labelled(lbledtBS, "lbledtBS", "买卖:");
+    labelled(lbledtKP, "lbledtKP", "开平:");
+    labelled(lbledtHedge, "lbledtHedge", "投机/套保:");
+    lblPrice_ = new QLabel(ModiPriceTr("价格:"), this);
     edtPrice = new QLineEdit(this);
     edtPrice->setObjectName(QStringLiteral("edtPrice"));
-    edtPrice->setGeometry(56, 96, 100, 20);
     edtPrice->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edtPrice));
     edtPrice->installEventFilter(this);
     lblUpPrice = new QLabel(this);
     lblUpPrice->setObjectName(QStringLiteral("lblUpPrice"));
-    lblUpPrice->setGeometry(164, 90, 120, 16);
     lblDownPrice = new QLabel(this);
     lblDownPrice->setObjectName(QStringLiteral("lblDownPrice"));
-    lblDownPrice->setGeometry(164, 106, 120, 16);
     chkShowDetail = new QCheckBox(ModiPriceTr("显示可撤委托明细"), this);
     chkShowDetail->setObjectName(QStringLiteral("chkShowDetail"));
-    chkShowDetail->setGeometry(300, 96, 150, 20);
     advGridDetials = new StringGrid(this);
     advGridDetials->setObjectName(QStringLiteral("advGridDetials"));
     advGridDetials->addColumns({{"Name", "代理客户", 70},
@@ -152,8 +152,8 @@ TfrmModiPrice::TfrmModiPrice(QWidget* parent, const AgentModel& model, const Ord
             style.background = QColor(250, 250, 250);
         if (advGridDetials->column(column).name == QLatin1String("Status")) {
             const QString status = advGridDetials->cell(column, row).trimmed();
-            const bool live = status == ModiPriceTr("未报") || status == ModiPriceTr("已报") ||
-                              status == ModiPriceTr("部成");
+            const bool live = status == ModiPriceTerm("未报") || status == ModiPriceTerm("已报") ||
+                              status == ModiPriceTerm("部成");
             style.foreground = live ? QColor(0, 128, 0) : QColor(Qt::red);
         }
     });
@@ -195,15 +195,47 @@ TfrmModiPrice::TfrmModiPrice(QWidget* parent, const AgentModel& model, const Ord
         lblGroupName->setText(ModiPriceTr("客户名称") + QLatin1Char(':'));
     }
     lbledtCode->setText(QString::fromStdString(order_.code));
-    lbledtBS->setText(ModiPriceTr(TBusinessToolKit::BsName(order_.bs).c_str()));
-    lbledtKP->setText(ModiPriceTr(TBusinessToolKit::KpName(order_.kp).c_str()));
-    lbledtHedge->setText(order_.hedge == "0"   ? ModiPriceTr("投机")
-                         : order_.hedge == "1" ? ModiPriceTr("套保")
-                                               : ModiPriceTr("未知"));
+    lbledtBS->setText(ModiPriceTerm(TBusinessToolKit::BsName(order_.bs)));
+    lbledtKP->setText(ModiPriceTerm(TBusinessToolKit::KpName(order_.kp)));
+    lbledtHedge->setText(order_.hedge == "0"   ? ModiPriceTerm("投机")
+                         : order_.hedge == "1" ? ModiPriceTerm("套保")
+                                               : ModiPriceTerm("未知"));
     edtPrice->setText(QString::fromStdString(order_.price));
+    PlaceFields();
+}
+
+void TfrmModiPrice::PlaceFields() {
+    // Two columns of captioned fields, each caption as wide as the widest one in the
+    // language's words.
+    int caption = 64;
+    for (const auto& [label, edit] : fields_)
+        caption = std::max(caption, label->sizeHint().width() + 2);
+    constexpr int fieldWidth = 140;
+    const int column = caption + fieldWidth + 12;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const int x = 8 + static_cast<int>(i % 2) * column;
+        const int y = 16 + static_cast<int>(i / 2) * 22;
+        fields_[i].first->setGeometry(x, y, caption, 20);
+        fields_[i].second->setGeometry(x + caption, y, fieldWidth, 20);
+    }
+    grp1->setGeometry(8, 4, std::max(444, 2 * column + 4), 84);
+    const int priceCaption = std::max(40, lblPrice_->sizeHint().width() + 2);
+    lblPrice_->setGeometry(16, 96, priceCaption, 20);
+    edtPrice->setGeometry(16 + priceCaption, 96, 100, 20);
+    limitsLeft_ = edtPrice->geometry().right() + 9;
+    // Room for the limits with their decimals and the check box whole at the right.
+    const int limits = fontMetrics().horizontalAdvance(QStringLiteral(">=99999999.999"));
+    setMinimumWidth(std::max({460, grp1->geometry().right() + 9,
+                              limitsLeft_ + limits + 16 + chkShowDetail->sizeHint().width() + 8}));
+    if (width() < minimumWidth())
+        resize(minimumWidth(), height());
+    PlaceByWidth();
 }
 
 void TfrmModiPrice::showEvent(QShowEvent* event) {
+    TransForm(this, QStringLiteral("c_sorbane"));
+    GridHeaderFit::widenToTitles(*advGridDetials);
+    GridHeaderFit::widenWindowToColumns(*this, *advGridDetials);
     advGridDetials->setColumnReadOnly(6, withdrawOnlyPrice);
     chkShowDetail->setChecked(showDetail);
     chkShowDetailClick();
@@ -226,8 +258,13 @@ void TfrmModiPrice::resizeEvent(QResizeEvent* event) {
 }
 
 void TfrmModiPrice::PlaceByWidth() {
+    const int check = chkShowDetail->sizeHint().width();
+    chkShowDetail->setGeometry(width() - 8 - check, 96, check, 20);
+    for (QLabel* limit : {lblUpPrice, lblDownPrice})
+        limit->setGeometry(limitsLeft_, limit == lblUpPrice ? 90 : 106,
+                           chkShowDetail->x() - 16 - limitsLeft_, 16);
     advGridDetials->setGeometry(8, 124, width() - 16, 130);
-    lblStatus->setGeometry(12, height() - 60, 200, 16);
+    lblStatus->setGeometry(12, height() - 60, width() - 24, 16);
     int x = width() - 3 * 80;
     for (QPushButton* button : {btnRefresh, btnModiPriceOk, btnModiPriceCancel}) {
         button->setGeometry(x, height() - 65 + 24, 72, 24);
@@ -287,8 +324,7 @@ void TfrmModiPrice::LoadDetails(TBizUnpacker& reader) {
             3, row, ModiPriceNumber("%10.0f", ModiPriceFieldNumber(reader, "entrust_amount")));
         advGridDetials->setCell(
             4, row, ModiPriceNumber("%10.0f", ModiPriceFieldNumber(reader, "business_amount")));
-        advGridDetials->setCell(
-            5, row, TransText(QString::fromStdString(text("status_name")), '2').trimmed());
+        advGridDetials->setCell(5, row, ModiPriceTerm(text("status_name")));
         advGridDetials->setCell(6, row, ModiPriceTr("默认值"));
 
         PendingReplaceOrder record = AgentPendingOrders::MakeRecord(

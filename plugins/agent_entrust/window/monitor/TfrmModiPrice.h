@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QDialog>
@@ -91,9 +92,14 @@ protected:
 
 private:
     void SetStatus(const QString& text, const QColor& colour);
+    // The fields and the price row placed for their texts in the interface language.
+    void PlaceFields();
     // The grid across the window's width, the status line and the buttons at its foot.
     void PlaceByWidth();
 
+    QLabel* lblPrice_ = nullptr;
+    std::vector<std::pair<QLabel*, QLineEdit*>> fields_;
+    int limitsLeft_ = 0;
     const AgentModel& model_;
     Order order_;
     ReplaceLimits limits_;

@@ -1,0 +1,218 @@
+// The agent window worked by keys alone, in each interface language: every key goes to the
+// control that has the keys, as X delivers it, and after it the user must see where the keys
+// are: the entry's boxes and buttons show the cursor, a field the keys left draws none, Tab
+// walks the entry as it is seen, and the batch page takes F3, "=" and Tab as the main
+// window's order page does.
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "AgentWindowTest.h"
+#include "EventPump.h"
+#include "StringGrid.h"
+
+namespace {
+
+std::string FocusName() {
+    QWidget* focused = QApplication::focusWidget();
+    return focused ? focused->objectName().toStdString() : std::string("no focus");
+}
+
+QImage LookOf(QWidget& widget) {
+    QCoreApplication::processEvents();
+    return widget.grab().toImage();
+}
+
+// A key as X sends it: to the control that has the keys.
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+void Type(const QString& text) {
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
+class AgentKeysWithPeer : public InLanguages<AgentWindowTest> {
+protected:
+    // The verified agent window, active; the user comes back to it from the day's messages,
+    // which take the keys when they come, and starts afresh with Esc, which empties the entry
+    // and leaves the keys in its contract box.
+    void OpenForKeys(TfrmMain& window) {
+        OpenVerifiedAgentWindow(window);
+        if (HasFatalFailure())
+            return;
+        AwaitSystemMessages(window);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        Press(Qt::Key_Escape);
+        ASSERT_EQ(FocusName(), "cbbEntrustCode");
+    }
+    // The same, then Shift+Tab from the contract box to the group list above it.
+    void OpenAtTheGroupList(TfrmMain& window) {
+        OpenForKeys(window);
+        if (HasFatalFailure())
+            return;
+        Press(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(FocusName(), "cbbGroupList");
+    }
+};
+
+// Enter walks the entry; the side and open/close boxes and the order button show the cursor
+// whichever key brought it, and the price that the contract's answer filled
+// in while the keys were in the side box draws no text cursor there.
+TEST_P(AgentKeysWithPeer, EachBoxShowsTheCursorAndThePriceNoneItHasNot) {
+    TfrmMain window;
+    OpenForKeys(window);
+    if (HasFatalFailure())
+        return;
+    auto* code = Child<QComboBox>("cbbEntrustCode");
+    auto* side = Child<QComboBox>("cbbEntrustBS");
+    auto* openClose = Child<QComboBox>("cbbEntrustKP");
+    auto* price = Child<QLineEdit>("edtEntrustPrice");
+    auto* order = Child<QPushButton>("btnEntrust");
+    // The user has clicked into the contract box once: the window no longer shows a cursor
+    // that only Tab brought.
+    QTest::mouseClick(code->lineEdit(), Qt::LeftButton);
+    ASSERT_TRUE(code->hasFocus());
+    const QImage sidePlain = LookOf(*side);
+    const QImage openClosePlain = LookOf(*openClose);
+    const QImage orderPlain = LookOf(*order);
+
+    Type(QStringLiteral("cu2501"));
+    Press(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), side) << FocusName();
+    // The contract's answer fills the price and selects it for the keys to come.
+    ASSERT_TRUE(pumpEventsUntil([&] { return !price->text().isEmpty(); })) << Diagnosis();
+    EXPECT_NE(LookOf(*side), sidePlain) << "the side box shows no cursor";
+    const QImage priceAway = LookOf(*price);
+
+    Press(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), openClose) << FocusName();
+    EXPECT_NE(LookOf(*openClose), openClosePlain) << "the open/close box shows no cursor";
+    EXPECT_EQ(LookOf(*side), sidePlain);
+    Press(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), price) << FocusName();
+    EXPECT_EQ(LookOf(*openClose), openClosePlain);
+    EXPECT_TRUE(ShowsSelection(*price));
+    // Once the keys have been in the price and left it, it looks as it should have before.
+    Press(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), Child<QLineEdit>("edtEntrustAmount")) << FocusName();
+    EXPECT_EQ(LookOf(*price), priceAway)
+        << "the price drew a text cursor while the keys were in the side box";
+    Press(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), order) << FocusName();
+    EXPECT_NE(LookOf(*order), orderPlain) << "the order button shows no cursor";
+}
+
+// Tab walks the entry as it is seen, top to bottom with the hedge box beside the side, and
+// from its last control on only over controls in sight, never the host's behind the window,
+// each of the window's showing the cursor, back round to where it began.
+TEST_P(AgentKeysWithPeer, TabWalksTheEntryAsSeenAndEveryStopShowsTheCursor) {
+    TfrmMain window;
+    OpenAtTheGroupList(window);
+    if (HasFatalFailure())
+        return;
+    const std::vector<std::string> entry = {"cbbEntrustCode", "cbbEntrustBS",    "chkHedge",
+                                            "cbbEntrustKP",   "edtEntrustPrice", "edtEntrustAmount",
+                                            "btnEntrust",     "chkShowDetail"};
+    std::vector<std::string> walked;
+    std::vector<std::string> unseen;
+    QWidget* start = QApplication::focusWidget();
+    for (int stop = 0; stop < 60; ++stop) {
+        QWidget* before = QApplication::focusWidget();
+        const QImage beforeFocused = before ? LookOf(*before) : QImage();
+        Press(Qt::Key_Tab);
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_NE(at, nullptr) << "no control has the keys after " << stop + 1 << " Tabs";
+        // The window's control just left looks otherwise now: it showed that it had the keys.
+        // (An empty grid has no row to mark.)
+        if (before != nullptr && before != at && form->isAncestorOf(before) &&
+            qobject_cast<StringGrid*>(before) == nullptr && LookOf(*before) == beforeFocused)
+            unseen.push_back(before->objectName().toStdString() + " (" +
+                             before->metaObject()->className() + ")");
+        if (at == start)
+            break;
+        walked.push_back(at->objectName().toStdString());
+        EXPECT_TRUE(at->isVisible() && !at->visibleRegion().isEmpty())
+            << walked.back() << " has the keys out of sight";
+    }
+    std::string path;
+    for (const std::string& name : walked)
+        path += name + " ";
+    ASSERT_GE(walked.size(), entry.size()) << path;
+    EXPECT_EQ(std::vector<std::string>(walked.begin(), walked.begin() + entry.size()), entry)
+        << path;
+    EXPECT_EQ(QApplication::focusWidget(), start) << "Tab never came back: " << path;
+    EXPECT_EQ(unseen, std::vector<std::string>{}) << path;
+}
+
+// F3 hands the keys to the batch grid on its first batch: "=" opens that batch's cancel and
+// replace as the grid's menu item does, and Tab goes on to the batch's orders, whose "=" is
+// the order's own.
+TEST_P(AgentKeysWithPeer, F3EqualsAndTabWorkTheBatchPage) {
+    TfrmMain window;
+    OpenAtTheGroupList(window);
+    if (HasFatalFailure())
+        return;
+    // The copper group's order, typed and sent by keys.
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Return);
+    ASSERT_EQ(FocusName(), "cbbEntrustCode");
+    Type(QStringLiteral("cu2501"));
+    Press(Qt::Key_Return);
+    auto* price = Child<QLineEdit>("edtEntrustPrice");
+    ASSERT_TRUE(pumpEventsUntil([&] { return !price->text().isEmpty(); })) << Diagnosis();
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    ASSERT_EQ(FocusName(), "edtEntrustPrice");
+    Type(QStringLiteral("75000"));
+    Press(Qt::Key_Return);
+    Type(QStringLiteral("6"));
+    Press(Qt::Key_Return);
+    ASSERT_EQ(FocusName(), "btnEntrust");
+    Press(Qt::Key_Space);
+    auto* batches = Child<StringGrid>("AdvGridEntrust");
+    auto* details = Child<StringGrid>("AdvGridEntrustDetail");
+    ASSERT_TRUE(pumpEventsUntil([&] { return Cell(*batches, "BatchNo", 1) == u"501"; }))
+        << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil([&] { return !Cell(*details, "EntrustNo", 1).isEmpty(); }))
+        << Diagnosis();
+
+    Press(Qt::Key_F3);
+    ASSERT_EQ(QApplication::focusWidget(), batches) << FocusName();
+    EXPECT_EQ(batches->currentRow(), 1);
+    DialogAnswerer batchReplace(QStringLiteral("frmModiPrice"), [](QWidget& dialog) {
+        QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_Escape);
+    });
+    Press(Qt::Key_Equal);
+    ASSERT_TRUE(pumpEventsUntil([&] { return batchReplace.Answered() == 1; }))
+        << "\"=\" on the batch opened no cancel and replace";
+    ASSERT_TRUE(pumpEventsUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
+    QApplication::setActiveWindow(&window);
+    ASSERT_EQ(QApplication::focusWidget(), batches) << FocusName();
+
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), details) << FocusName();
+    DialogAnswerer orderReplace(QStringLiteral("frmNormalModiPrice"), [](QWidget& dialog) {
+        QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_Escape);
+    });
+    Press(Qt::Key_Equal);
+    ASSERT_TRUE(pumpEventsUntil([&] { return orderReplace.Answered() == 1; }))
+        << "\"=\" on the batch's order opened no cancel and replace: "
+        << Cell(*details, "Status", details->currentRow()).toStdString() << Diagnosis();
+    EXPECT_EQ(batchReplace.Answered(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AgentKeysWithPeer,
+                         ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
+
+} // namespace
