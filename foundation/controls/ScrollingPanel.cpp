@@ -23,6 +23,8 @@ bool TurnsByWheel(const QObject* object) {
 ScrollingPanel::ScrollingPanel(Qt::Orientation direction, QWidget* parent)
     : QScrollArea(parent), direction_(direction) {
     setFrameShape(QFrame::NoFrame);
+    // Only its controls take the keys: the frameless panel could show no cursor of its own.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     ApplyPolicies();
 }

@@ -18,10 +18,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFocusRect>
 #include <QToolButton>
 
 #include "ContractCheckAnswer.h"
@@ -156,6 +158,35 @@ private:
     std::function<void()> onClick_;
 };
 
+// The price mode's caption is its switch: besides the double click, Tab reaches it, its
+// focus frame shows, and Space turns it as a button.
+class PriceModeLabel : public QLabel {
+public:
+    explicit PriceModeLabel(QWidget* parent) : QLabel(parent) { setFocusPolicy(Qt::TabFocus); }
+    std::function<void()> onSpace;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && onSpace) {
+            if (!event->isAutoRepeat())
+                onSpace();
+            return;
+        }
+        QLabel::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.state |= QStyle::State_KeyboardFocusChange;
+        focus.backgroundColor = palette().color(backgroundRole());
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+};
+
 // Key presses of the entry fields, before the field sees them.
 class EntryKeys : public QObject {
 public:
@@ -253,7 +284,9 @@ OrderPanel::OrderPanel(const OrderPanelRoles& host, IOrderRoad& road, QWidget* p
     // Only digits and one decimal point can be typed: no sign, no exponent.
     edtEntrustPrice->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), edtEntrustPrice));
-    lblEntrustPrice = Named<QLabel>(this, "lblEntrustPrice");
+    auto* priceMode = Named<PriceModeLabel>(this, "lblEntrustPrice");
+    priceMode->onSpace = [this] { lblEntrustPriceDblClick(); };
+    lblEntrustPrice = priceMode;
     lblEntrustPrice->setText(QStringLiteral("固定价"));
     edtEntrustAmount = Named<QLineEdit>(this, "edtEntrustAmount");
     edtEntrustAmount->setMaxLength(10);
@@ -658,6 +691,8 @@ void OrderPanel::ArrangeTabOrder(const QString& orderDigits) {
     for (const auto& button : placed)
         chain.push_back(button.second);
     chain.push_back(chkHedge);
+    // Off the road Enter takes from field to field: the price mode is turned now and then.
+    chain.push_back(lblEntrustPrice);
     FormKeys::setTabOrder(chain);
 }
 

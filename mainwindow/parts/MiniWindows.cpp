@@ -75,8 +75,18 @@ void MiniWindows::mniMiniEntrustClick() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     mini->adjustSize();
     mini->SetPlace(layout.miniPlacement(screen ? screen->size() : QSize(), mini->size()));
-    if (widgets_.menus)
+    if (widgets_.menus) {
+        // The lock's keys, the user's own too, lock the screen from the window as from the
+        // main window, whose menu keys rest while it stands in for it.
+        if (QAction* lockItem = widgets_.menus->item(QStringLiteral("NLockScreen"))) {
+            auto* lockKeys = new QAction(mini);
+            lockKeys->setShortcuts(lockItem->shortcuts());
+            lockKeys->setShortcutContext(Qt::WindowShortcut);
+            mini->addAction(lockKeys);
+            QObject::connect(lockKeys, &QAction::triggered, lockItem, &QAction::trigger);
+        }
         widgets_.menus->ClearMenuShortCuts();
+    }
     QObject::connect(mini, &QDialog::finished, &window_, [this, mini] {
         mini->Panel().CopyEntryTo(*widgets_.orderPanel);
         const TradeIniFile ini = session_.TradeIni();

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "AmountText.h"
+#include "FocusMarkStyle.h"
 #include "FormKeys.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
@@ -80,6 +81,8 @@ BankTransferPage::BankTransferPage(Host& host, QWidget* parent) : QWidget(parent
     for (const char* kind : kBusinessKinds)
         cbbBankBusiFlag_->addItem(QString::fromUtf8(kind));
     cbbBankBusiFlag_->setCurrentIndex(-1);
+    for (QComboBox* box : {cbbBankID_, cbbBankBusiFlag_})
+        FocusMarkStyle::Mark(*box);
     edtFundPass_ = PasswordEdit(pnlTransfer_, "edtFundPass");
     edtBankPass_ = PasswordEdit(pnlTransfer_, "edtBankPass");
     btnKBFund_ = Button(pnlTransfer_, "btnKBFund", "软键盘");
@@ -241,6 +244,8 @@ void BankTransferPage::SendBankRequest(bool askFirst) {
     if (askFirst && request.functionNo == ServerFunction::Transfer && !TransferAgreed())
         return;
     ClearRequestFields();
+    // The emptied page waits for the next request from its top.
+    FocusFirstField();
     if (request.functionNo == ServerFunction::Transfer)
         host_.RequestTransfer(request);
     else

@@ -3,6 +3,7 @@
 // order the page shows them, and Enter on the last field sends what was typed, the peer's
 // bank books it. What the page writes back, the amount in words and the requests' times,
 // reads in the interface language.
+#include <initializer_list>
 #include <string>
 
 #include <QApplication>
@@ -44,6 +45,14 @@ protected:
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
         QTest::keyClicks(focused, text);
+    }
+    // Tab (or Shift+Tab) once for each field, which it must land in.
+    static void TabThrough(std::initializer_list<const char*> fields,
+                           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        for (const char* field : fields) {
+            ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab, modifiers));
+            ASSERT_EQ(FocusName(), field);
+        }
     }
     template <typename Widget = QLineEdit>
     static Widget* Child(TfrmMain& window, const char* name) {
@@ -102,10 +111,7 @@ TEST_F(BankTransferKeysWithPeer, ATransferIsTypedWalkingTheFieldsWithTabAndSentW
     EXPECT_EQ(Text(window, "edtZzBalance"), u"1000");
     EXPECT_EQ(Text(window, "edtZzConfirmBalance"), u"1000");
     // Back along the row, and each amount typed over once Ctrl+A selected it.
-    for (const char* field : {"edtZzConfirmBalance", "edtZzBalance"}) {
-        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab, Qt::ShiftModifier));
-        ASSERT_EQ(FocusName(), field);
-    }
+    ASSERT_NO_FATAL_FAILURE(TabThrough({"edtZzConfirmBalance", "edtZzBalance"}, Qt::ShiftModifier));
     for (const char* field : {"edtZzBalance", "edtZzConfirmBalance"}) {
         ASSERT_EQ(FocusName(), field);
         ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_End));
@@ -136,6 +142,42 @@ TEST_F(BankTransferKeysWithPeer, ATransferIsTypedWalkingTheFieldsWithTabAndSentW
     ASSERT_TRUE(pumpEventsUntil([&] { return BankBalance("0102") == bankBefore - 1500; }))
         << Diagnosis() << " bank balance " << BankBalance("0102");
     EXPECT_EQ(TradeRequestsOf({1011}).size(), 1u);
+}
+
+// After "确定" Tab leaves the page for the next control that shows the cursor, never a stop
+// where nothing is seen; once a transfer goes out, the emptied page takes the next one from
+// its first field.
+TEST_P(BankTransferLanguagesWithPeer, TabStopsOnlyWhereSeenAndASentTransferStartsAgainAtTheTop) {
+    TfrmMain window;
+    ASSERT_NO_FATAL_FAILURE(OpenWithF9(window, false));
+    ASSERT_NO_FATAL_FAILURE(
+        TabThrough({"cbbBankBusiFlag", "edtFundPass", "btnKBFund", "edtBankPass"}));
+    ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("888888")));
+    ASSERT_NO_FATAL_FAILURE(
+        TabThrough({"btnKBBank", "edtZzBalance", "edtZzConfirmBalance", "btnBankReq"}));
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+    EXPECT_EQ(FocusName(), "btnRefresh");
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab, Qt::ShiftModifier));
+    ASSERT_EQ(FocusName(), "btnBankReq");
+
+    // Typed and sent with Enter in the confirmation, agreed to.
+    const double bankBefore = BankBalance("0102");
+    ASSERT_NO_FATAL_FAILURE(TabThrough({"edtZzConfirmBalance", "edtZzBalance"}, Qt::ShiftModifier));
+    ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("300")));
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+    ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("300")));
+    boxes->queueAnswer(MessageResult::Yes);
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
+    ASSERT_TRUE(pumpEventsUntil([&] { return BankBalance("0102") == bankBefore - 300; }))
+        << Diagnosis() << " bank balance " << BankBalance("0102");
+    EXPECT_EQ(FocusName(), "cbbBankID");
+    EXPECT_TRUE(Text(window, "edtZzConfirmBalance").isEmpty());
+
+    // The next transfer is typed from there, the other way.
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+    ASSERT_EQ(FocusName(), "cbbBankBusiFlag");
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Down));
+    EXPECT_EQ(Child<QComboBox>(window, "cbbBankBusiFlag")->currentIndex(), 1);
 }
 
 // The withdrawable money F9 shows reads as the funds page writes the same sum, with its
@@ -267,15 +309,10 @@ TEST_P(BankTransferLanguagesWithPeer, TheAmountInWordsAndTheRequestTimeReadInThe
     const bool english = GetParam() == LanguageId::English;
     TfrmMain window;
     ASSERT_NO_FATAL_FAILURE(OpenWithF9(window, false));
-    for (const char* field : {"cbbBankBusiFlag", "edtFundPass", "btnKBFund", "edtBankPass"}) {
-        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
-        ASSERT_EQ(FocusName(), field);
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        TabThrough({"cbbBankBusiFlag", "edtFundPass", "btnKBFund", "edtBankPass"}));
     ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("888888")));
-    for (const char* field : {"btnKBBank", "edtZzBalance"}) {
-        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
-        ASSERT_EQ(FocusName(), field);
-    }
+    ASSERT_NO_FATAL_FAILURE(TabThrough({"btnKBBank", "edtZzBalance"}));
     ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("1234.5")));
     ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
     ASSERT_EQ(FocusName(), "edtZzConfirmBalance");

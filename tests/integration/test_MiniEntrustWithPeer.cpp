@@ -21,6 +21,7 @@
 #include "EntrustPlugins.h"
 #include "EventPump.h"
 #include "IniFile.h"
+#include "MainMenus.h"
 #include "MessageBoxService.h"
 #include "MiniWindows.h"
 #include "OperatorRecord.h"
@@ -349,6 +350,43 @@ TEST_F(MiniEntrustWithPeer, TheScreenLockAndTheTrayBringBackTheMiniWindow) {
 
     mini->close();
     ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
+}
+
+// The lock's key locks the screen from the mini window as from the main window: the
+// password then typed goes to the lock, never into the order's fields, and the unlock brings
+// the mini window back with the keys where they were.
+TEST_F(MiniEntrustWithPeer, TheLockKeyLocksTheScreenFromTheMiniWindow) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(ShowForTyping(window));
+    TfrmMiniEntrust* mini = OpenMini(window);
+    ASSERT_NE(mini, nullptr);
+    OrderPanel& panel = mini->Panel();
+    ASSERT_TRUE(pumpEventsUntil([&] { return panel.cbbEntrustCode->hasFocus(); }));
+    const QString code = panel.cbbEntrustCode->currentText();
+
+    bool miniShownWhileLocked = true;
+    DialogAnswerer unlock(QStringLiteral("frmLock"), [&](QWidget& lock) {
+        miniShownWhileLocked = mini->isVisible();
+        QTest::keyClicks(lock.findChild<QLineEdit*>(QStringLiteral("edtPassword")),
+                         QStringLiteral("111111"));
+        QTest::mouseClick(lock.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+    ASSERT_TRUE(pumpEventsUntil([&] { return unlock.Answered() == 1 && !window.IsScreenLocked(); }))
+        << "answered " << unlock.Answered();
+    EXPECT_FALSE(miniShownWhileLocked);
+    EXPECT_EQ(panel.cbbEntrustCode->currentText(), code);
+    ASSERT_TRUE(pumpEventsUntil([&] { return mini->isVisible() && mini->isActiveWindow(); }));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(panel.cbbEntrustCode->hasFocus());
+
+    // Back in the main window its own menu keys serve again, the lock's among them.
+    mini->close();
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible() && window.isActiveWindow(); }));
+    QAction* lockItem = window.Menus()->item(QStringLiteral("NLockScreen"));
+    ASSERT_NE(lockItem, nullptr);
+    EXPECT_EQ(lockItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
 }
 
 namespace {

@@ -5,9 +5,11 @@
 #include <string>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -28,6 +30,11 @@ std::ostream& operator<<(std::ostream& out, const FocusKey& c) {
     return out << c.name;
 }
 
+std::string FocusName() {
+    QWidget* focused = QApplication::focusWidget();
+    return focused ? focused->objectName().toStdString() : std::string("no focus");
+}
+
 QImage PanelLook(QWidget& widget) {
     QCoreApplication::processEvents();
     return widget.grab().toImage();
@@ -36,13 +43,7 @@ QImage PanelLook(QWidget& widget) {
 class OrderPanelFocusWithPeer : public PeerLoginTest,
                                 public ::testing::WithParamInterface<FocusKey> {};
 
-class OrderPanelButtonsFocusWithPeer : public PeerLoginTest {
-protected:
-    static std::string FocusName() {
-        QWidget* focused = QApplication::focusWidget();
-        return focused ? focused->objectName().toStdString() : std::string("no focus");
-    }
-};
+class OrderPanelButtonsFocusWithPeer : public PeerLoginTest {};
 
 TEST_P(OrderPanelFocusWithPeer, TheSideAndOpenCloseBoxesShowTheCursorWhenKeysBringIt) {
     const Qt::Key key = GetParam().key;
@@ -119,6 +120,61 @@ TEST_F(OrderPanelButtonsFocusWithPeer, TheOrderButtonsShowTheCursorWhenTabBrings
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), panel.edtEntrustAmount) << FocusName();
 }
+
+class PriceModeKeysWithPeer : public PeerLanguageTest {};
+
+// The price mode turns without the mouse: Tab reaches its caption after the order's fields,
+// buttons and hedge box, never on the road Enter takes; the caption shows the cursor, Space
+// turns it as the double click does, and the account keeps the mode.
+TEST_P(PriceModeKeysWithPeer, TabReachesThePriceModeAndSpaceTurnsIt) {
+    const bool english = GetParam() == LanguageId::English;
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(ShowForTyping(window));
+    OrderPanel& panel = *window.EntrustPanel();
+    QLabel* mode = panel.lblEntrustPrice;
+    ASSERT_TRUE(mode->isVisible());
+    ASSERT_EQ(mode->text().toStdString(), english ? "Fixed" : "固定价");
+    const QImage plain = PanelLook(*mode);
+
+    // Enter walks the fields to the lots without stopping on the caption.
+    QTest::mouseClick(panel.cbbEntrustCode->lineEdit(), Qt::LeftButton);
+    for (int i = 0; i < 8 && QApplication::focusWidget() != panel.edtEntrustAmount; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_NE(QApplication::focusWidget(), mode);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), panel.edtEntrustAmount) << FocusName();
+    // Tab goes on through what is seen, each stop in the panel, to the caption.
+    for (int i = 0; i < 8 && QApplication::focusWidget() != mode; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* stop = QApplication::focusWidget();
+        ASSERT_NE(stop, nullptr);
+        EXPECT_TRUE(stop->isVisible() && panel.isAncestorOf(stop)) << FocusName();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), mode) << FocusName();
+    EXPECT_NE(PanelLook(*mode), plain) << "the price mode shows no cursor";
+
+    const QString settings = inProgram(QStringLiteral("80001/MyTrade.ini"));
+    const auto kept = [&] {
+        return IniFile(settings)
+            .readString(QStringLiteral("Param"), QStringLiteral("FlashEntrustPrice"))
+            .toStdString();
+    };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(mode->text().toStdString(), english ? "Follow" : "跟随价");
+    EXPECT_EQ(kept(), "1");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(mode->text().toStdString(), english ? "Fixed" : "固定价");
+    EXPECT_EQ(kept(), "0");
+
+    // The mark leaves with the cursor.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), panel.chkHedge) << FocusName();
+    EXPECT_EQ(PanelLook(*mode), plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PriceModeKeysWithPeer,
+                         ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
 
 // A field order of the entrust settings, the field that then takes the keys after login,
 // and a key it takes with what it then holds (a box's item by its index).

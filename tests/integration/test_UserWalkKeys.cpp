@@ -679,9 +679,10 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
             {.what = "the amount", .typed = "1000", .lands = "edtZzBalance"},
             {.what = "its confirmation", .key = Qt::Key_Tab, .lands = "edtZzConfirmBalance"},
             {.what = "the amount again", .typed = "1000", .lands = "edtZzConfirmBalance"},
+            // The emptied page takes the next request from its top.
             {.what = "transferred",
              .key = Qt::Key_Return,
-             .lands = "edtZzConfirmBalance",
+             .lands = "cbbBankID",
              .until = [&] { return BankBalance("0102") == bankBefore - 1000; }},
             // Locked and opened again with the bank page in front: the keys come back to
             // where they were.
@@ -692,12 +693,9 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
             {.what = "its password", .typed = "111111", .lands = "edtPassword"},
             {.what = "unlocked on the bank page",
              .key = Qt::Key_Return,
-             .lands = "edtZzConfirmBalance",
+             .lands = "cbbBankID",
              .until = [&] { return !Shown("frmLock"); }},
-            {.what = "back to the amount",
-             .key = Qt::Key_Backtab,
-             .modifiers = Qt::ShiftModifier,
-             .lands = "edtZzBalance"},
+            {.what = "on to the kind of transfer", .key = Qt::Key_Tab, .lands = "cbbBankBusiFlag"},
             // A shortcut of its own for the information bar, from the shortcut editor at the
             // foot of the settings.
             {.what = "the bar for the shortcuts", .key = Qt::Key_F10, .lands = "NNormalEntrust"},
