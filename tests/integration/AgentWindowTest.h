@@ -188,6 +188,14 @@ protected:
         QApplication::setActiveWindow(&back);
     }
 
+    // The verified agent window, the user back in it from the day's messages.
+    void OpenVerifiedAgentWindowPastMessages(TfrmMain& window) {
+        OpenVerifiedAgentWindow(window);
+        if (HasFatalFailure())
+            return;
+        AwaitSystemMessages(window);
+    }
+
     // The mini window the tool bar's button opens with the agent's order panel in it.
     void OpenMiniWindowByItsButton(TfrmMain& window) {
         QWidget* button = ToolBarButton(window, "btnMiniEntrust");

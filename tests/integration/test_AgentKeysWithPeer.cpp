@@ -46,10 +46,7 @@ protected:
     // which take the keys when they come, and starts afresh with Esc, which empties the entry
     // and leaves the keys in its contract box.
     void OpenForKeys(TfrmMain& window) {
-        OpenVerifiedAgentWindow(window);
-        if (HasFatalFailure())
-            return;
-        AwaitSystemMessages(window);
+        OpenVerifiedAgentWindowPastMessages(window);
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

@@ -81,10 +81,7 @@ protected:
     // The verified agent window, the login's messages seen, and the mini window opened from
     // it by its button.
     void OpenMiniOverVerifiedAgentWindow(TfrmMain& window) {
-        OpenVerifiedAgentWindow(window);
-        if (HasFatalFailure())
-            return;
-        AwaitSystemMessages(window);
+        OpenVerifiedAgentWindowPastMessages(window);
         if (HasFatalFailure())
             return;
         OpenMiniWindowByItsButton(window);
@@ -850,10 +847,7 @@ TEST_F(AgentOperationsWithPeer, AGroupOrderWhoseAnswerIsLostIsEndedByItsMembersP
 // members are booked at the price typed, not the one the contract answer preset.
 TEST_F(AgentOperationsWithPeer, AKeyboardGroupOrderOnTheOrderPageGoesAtTheTypedPrice) {
     TfrmMain window;
-    OpenVerifiedAgentWindow(window);
-    if (HasFatalFailure())
-        return;
-    AwaitSystemMessages(window);
+    OpenVerifiedAgentWindowPastMessages(window);
     KeyboardGroupOrder();
 }
 
