@@ -31,7 +31,11 @@ namespace {
 
 // Runs `open`, and once a window that was not there before shows (a modal one runs its
 // own loop), hands it to `work` and closes it as its user does; false when none showed.
-bool WithNewWindow(const std::function<void()>& open, const std::function<void(QWidget&)>& work) {
+// The login's messages, which a busy machine may show again late, are read and closed on
+// the way unless they are the window looked for: taken for the item's, they left its modal
+// dialog open for ever.
+bool WithNewWindow(const std::function<void()>& open, const std::function<void(QWidget&)>& work,
+                   bool messagesWanted = false) {
     std::set<const QWidget*> before;
     for (const QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible())
@@ -43,6 +47,10 @@ bool WithNewWindow(const std::function<void()>& open, const std::function<void(Q
             if (done || before.count(top) || !top->isVisible() || qobject_cast<QMenu*>(top) ||
                 top->windowType() == Qt::ToolTip || top->windowType() == Qt::Popup)
                 continue;
+            if (!messagesWanted && top->objectName() == QLatin1String("frmSysMsg")) {
+                top->close();
+                continue;
+            }
             poll.stop();
             done = true;
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -112,7 +120,8 @@ protected:
                         << inner.button << " in " << PartsWhole::nameOf(shown);
                     ExpectWhole([&] { QTest::mouseClick(button, Qt::LeftButton); }, inner.button);
                 }
-            }))
+            },
+            std::string(what) == "NShowSysMsg"))
             << what << " showed no window";
     }
 };
