@@ -27,6 +27,7 @@
 #include "CodecSettings.h"
 #include "DesignedCaption.h"
 #include "FileVersionInfo.h"
+#include "FixedText.h"
 #include "GbkText.h"
 #include "GbkXmlFile.h"
 #include "TextScrambler.h"
@@ -451,15 +452,12 @@ std::string TToolKit::FormatDateInt(long long n) {
 }
 
 std::string TToolKit::FormatTimeDigits(std::string_view text) {
-    const size_t begin = text.find_first_not_of(" \t\r\n");
-    const size_t end = text.find_last_not_of(" \t\r\n");
-    const std::string_view trimmed =
-        begin == std::string_view::npos ? std::string_view() : text.substr(begin, end - begin + 1);
+    const std::string trimmed = FixedText::trim(text);
     const bool digitsOnly =
         std::all_of(trimmed.begin(), trimmed.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (trimmed.empty() || trimmed.size() > 6 || !digitsOnly)
-        return std::string(trimmed);
-    const std::string digits = std::string(6 - trimmed.size(), '0') + std::string(trimmed);
+        return trimmed;
+    const std::string digits = std::string(6 - trimmed.size(), '0') + trimmed;
     return digits.substr(0, 2) + ":" + digits.substr(2, 2) + ":" + digits.substr(4, 2);
 }
 
