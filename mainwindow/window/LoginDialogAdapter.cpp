@@ -9,8 +9,10 @@
 #include "TradeLinkSupervisor.h"
 
 LoginDialogAdapter::LoginDialogAdapter(TfrmMain& window)
+    // No parent: a child dialog run over the hidden main window would make the main
+    // window's native window before its place is known.
     : dialog_(std::make_unique<TfrmLogin>(window.Login(), window.Login(), window.Links(), window,
-                                          &window)) {}
+                                          nullptr)) {}
 
 LoginDialogAdapter::~LoginDialogAdapter() = default;
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QMainWindow>
+#include <QRect>
 #include <QStringList>
 
 #include "IHostWindow.h"
@@ -341,6 +342,8 @@ private:
     bool maxWindow_ = false;
     bool shownOnce_ = false;
     int pendingPriceHeight_ = 0;
+    // Where the loaded layout puts the window; set again at its first show.
+    QRect placed_;
     // The quote panel's height to share out once the window system grew the window.
     int grownPriceHeight_ = -1;
     bool showNameOnTask_ = true;

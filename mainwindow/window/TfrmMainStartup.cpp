@@ -299,7 +299,8 @@ void TfrmMain::LoadWindowPosition() {
     ShowTab(*widgets_.tradePages, TradeQueryPages::PageBankReq, record.BankTransferRight != 0);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize available = screen ? screen->availableSize() : QSize(1024, 768);
-    setGeometry(layout.placement(available, size()));
+    placed_ = layout.placement(available, size());
+    setGeometry(placed_);
     // Before the first show the splitter has no real height yet to share out.
     // -1: no panel height to apply, but the window is still fitted to the screen.
     pendingPriceHeight_ = quotesShown && layout.PriceH > 0 ? layout.PriceH : -1;
@@ -451,6 +452,11 @@ void TfrmMain::ShowMainWindowStep() {
         setWindowState(windowState() | Qt::WindowMaximized);
     queryWindows_->closeStartupProgress();
     transparency_->Apply();
+    // A native window made early (a child shown while this one was hidden) can have its
+    // place overwritten by a late answer of the window manager to an earlier move; the
+    // window is mapped where the layout put it, not where that stale answer left it.
+    if (!placed_.isNull() && !isVisible() && !maxWindow_)
+        setGeometry(std::exchange(placed_, QRect()));
     show();
     PostNextStep();
     if (links_->IsLinkUp(1))
