@@ -1,5 +1,6 @@
 #include "LoginDialogAdapter.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
 
@@ -33,5 +34,10 @@ void LoginDialogAdapter::SetBackground(const QString& picturePath) {
 }
 
 bool LoginDialogAdapter::Run() {
-    return dialog_->exec() == QDialog::Accepted;
+    // A dialog of its own, the login is no last window whose closing ends the program.
+    const bool quits = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    const bool accepted = dialog_->exec() == QDialog::Accepted;
+    QGuiApplication::setQuitOnLastWindowClosed(quits);
+    return accepted;
 }

@@ -310,6 +310,13 @@ void TfrmMain::LoadWindowPosition() {
 
 void TfrmMain::ApplyPendingQuotePanelHeight() {
     const int priceHeight = std::exchange(pendingPriceHeight_, 0);
+    // Just after the first show the window manager may not have told where it framed the
+    // window yet, and Qt's place is then a passing one (the frame's own, at 0,0): a plain
+    // resize or keep-on-screen would ask for, or start from, that place: the window is put
+    // back where it was shown first.
+    const QRect placed = std::exchange(placed_, QRect());
+    if (!placed.isNull() && !isMaximized())
+        setGeometry(QRect(placed.topLeft(), size()));
     const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect area = shownOn ? shownOn->availableGeometry() : QRect(0, 0, 1024, 768);
     // A height saved on a larger screen, or by a window that once grew too far, is cut
@@ -456,7 +463,7 @@ void TfrmMain::ShowMainWindowStep() {
     // place overwritten by a late answer of the window manager to an earlier move; the
     // window is mapped where the layout put it, not where that stale answer left it.
     if (!placed_.isNull() && !isVisible() && !maxWindow_)
-        setGeometry(std::exchange(placed_, QRect()));
+        setGeometry(placed_);
     show();
     PostNextStep();
     if (links_->IsLinkUp(1))
