@@ -1,6 +1,5 @@
 #include "LoginDialogAdapter.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
 
@@ -10,10 +9,8 @@
 #include "TradeLinkSupervisor.h"
 
 LoginDialogAdapter::LoginDialogAdapter(TfrmMain& window)
-    // No parent: a child dialog run over the hidden main window would make the main
-    // window's native window before its place is known.
     : dialog_(std::make_unique<TfrmLogin>(window.Login(), window.Login(), window.Links(), window,
-                                          nullptr)) {}
+                                          &window)) {}
 
 LoginDialogAdapter::~LoginDialogAdapter() = default;
 
@@ -34,10 +31,5 @@ void LoginDialogAdapter::SetBackground(const QString& picturePath) {
 }
 
 bool LoginDialogAdapter::Run() {
-    // A dialog of its own, the login is no last window whose closing ends the program.
-    const bool quits = QGuiApplication::quitOnLastWindowClosed();
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-    const bool accepted = dialog_->exec() == QDialog::Accepted;
-    QGuiApplication::setQuitOnLastWindowClosed(quits);
-    return accepted;
+    return dialog_->exec() == QDialog::Accepted;
 }

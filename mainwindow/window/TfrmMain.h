@@ -119,6 +119,7 @@ public:
     // The quote panel at that height where the window's height leaves the trade area room.
     void ShareQuotePanelHeight(int priceHeight);
     void KeepOnScreen(const QRect& area);
+    void PutNativeWindowAt(const QRect& place);
     // The entries and buttons that the client's rights and the login site's flags hide.
     void ApplyEntryRights();
     // The outside libraries bound after login in the system's order, with the English

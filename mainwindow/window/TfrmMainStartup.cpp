@@ -16,6 +16,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QWindow>
 
 #include "AccountSession.h"
 #include "BankTransferPage.h"
@@ -310,13 +311,11 @@ void TfrmMain::LoadWindowPosition() {
 
 void TfrmMain::ApplyPendingQuotePanelHeight() {
     const int priceHeight = std::exchange(pendingPriceHeight_, 0);
-    // Just after the first show the window manager may not have told where it framed the
-    // window yet, and Qt's place is then a passing one (the frame's own, at 0,0): a plain
-    // resize or keep-on-screen would ask for, or start from, that place: the window is put
-    // back where it was shown first.
+    // Just after the first show a late answer of the window manager can still leave the
+    // native window at a passing place, where the resize below would start from.
     const QRect placed = std::exchange(placed_, QRect());
     if (!placed.isNull() && !isMaximized())
-        setGeometry(QRect(placed.topLeft(), size()));
+        PutNativeWindowAt(QRect(placed.topLeft(), size()));
     const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect area = shownOn ? shownOn->availableGeometry() : QRect(0, 0, 1024, 768);
     // A height saved on a larger screen, or by a window that once grew too far, is cut
@@ -355,6 +354,14 @@ void TfrmMain::ApplyPendingQuotePanelHeight() {
         }
     }
     ShareQuotePanelHeight(priceHeight);
+}
+
+void TfrmMain::PutNativeWindowAt(const QRect& place) {
+    setGeometry(place);
+    // The widget may already stand there while its native window keeps the stale place,
+    // which a resize and the size hints at the map start from.
+    if (QWindow* native = windowHandle())
+        native->setGeometry(place);
 }
 
 void TfrmMain::ShareQuotePanelHeight(int priceHeight) {
@@ -460,10 +467,10 @@ void TfrmMain::ShowMainWindowStep() {
     queryWindows_->closeStartupProgress();
     transparency_->Apply();
     // A native window made early (a child shown while this one was hidden) can have its
-    // place overwritten by a late answer of the window manager to an earlier move; the
+    // place overwritten by a late answer of the window manager to an earlier resize; the
     // window is mapped where the layout put it, not where that stale answer left it.
     if (!placed_.isNull() && !isVisible() && !maxWindow_)
-        setGeometry(placed_);
+        PutNativeWindowAt(placed_);
     show();
     PostNextStep();
     if (links_->IsLinkUp(1))

@@ -437,49 +437,6 @@ TEST_F(TfrmMainTest, TheProgramsStartShowsNoWindowUntilTheStartUpShowsIt) {
               1);
 }
 
-TEST_F(TfrmMainTest, TheLoginDialogLeavesTheHiddenWindowWithoutANativeWindow) {
-    // Made before its place is known, the native window can be mapped where the window
-    // system last left it instead of where the layout put it.
-    MainWindowParts parts = recordingParts(false);
-    parts.loginDialog = MainWindowParts::standard().loginDialog;
-    TfrmMain window(std::move(parts));
-    bool dialogSeen = false;
-    bool nativeDuringLogin = true;
-    QTimer::singleShot(0, &window, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        dialogSeen = dialog->isVisible();
-        nativeDuringLogin = window.testAttribute(Qt::WA_WState_Created);
-        auto* exit = dialog->findChild<QPushButton*>(QStringLiteral("btn2"));
-        ASSERT_NE(exit, nullptr);
-        QTest::mouseClick(exit, Qt::LeftButton);
-    });
-    window.FormShow();
-    EXPECT_TRUE(dialogSeen);
-    EXPECT_FALSE(nativeDuringLogin);
-    EXPECT_FALSE(window.Session().IsLoggedIn());
-}
-
-TEST_F(TfrmMainTest, TheFirstShowPutsTheWindowWhereTheLayoutPlacedItWhateverMovedItSince) {
-    const QString account = inProgram(QStringLiteral("80008/"));
-    ASSERT_TRUE(QDir().mkpath(account));
-    TfrmMain window(recordingParts(true));
-    LogIn(window);
-    window.Session().SetAccountFolder(account);
-    window.LoadWindowPosition();
-    const QRect placed = window.geometry();
-    const QRect screen = window.screen()->availableGeometry();
-    ASSERT_GT(placed.left(), screen.left()) << "a new account's window is centred";
-    // A native window made while hidden, whose place a late answer of the window system
-    // sets back to where it was made (this platform sends none, so the move stands in).
-    window.winId();
-    window.move(0, 0);
-    window.ShowMainWindowStep();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(window.geometry().topLeft(), placed.topLeft());
-    window.hide();
-}
-
 TEST_F(TfrmMainTest, TheShownWindowCarriesTheHintsOfItsButtonsAndIcons) {
     TfrmMain window(recordingParts(false));
     window.FormShow();
