@@ -473,10 +473,13 @@ OrderPanel::OrderPanel(const OrderPanelRoles& host, IOrderRoad& road, QWidget* p
     ArrangeButtons(false, false, false);
 }
 
+std::array<QLineEdit*, 8> OrderPanel::InfoFields() const {
+    return {lbledtBuyPrice,     lbledtSellPrice,       lbledtEnableMoney, lbledtHoldInfo,
+            lbledtEnableAmount, lbledtMaxEnableAmount, lbledtDownLimit,   lbledtUpLimit};
+}
+
 void OrderPanel::PlaceInfoFields() {
-    QLineEdit* const info[] = {lbledtBuyPrice,  lbledtSellPrice,    lbledtEnableMoney,
-                               lbledtHoldInfo,  lbledtEnableAmount, lbledtMaxEnableAmount,
-                               lbledtDownLimit, lbledtUpLimit};
+    const std::array<QLineEdit*, 8> info = InfoFields();
     for (int at = 0; at < 8; ++at) {
         infoGrid_->removeWidget(infoLabels_[at]);
         infoGrid_->removeWidget(info[at]);
@@ -749,8 +752,10 @@ void OrderPanel::ArrangeTabOrder(const QString& orderDigits) {
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& button : placed)
         chain.push_back(button.second);
-    // The price mode, turned now and then, comes last.
+    // The price mode, turned now and then, after them; the information fields last, top down.
     chain.push_back(lblEntrustPrice);
+    const std::array<QLineEdit*, 8> info = InfoFields();
+    chain.insert(chain.end(), info.begin(), info.end());
     FormKeys::setTabOrder(chain);
 }
 

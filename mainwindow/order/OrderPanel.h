@@ -235,6 +235,8 @@ private:
     // The fields of the first default-amount line whose code is `code` itself, or none.
     QStringList DefaultAmountLine(const QString& code) const;
 
+    // The information fields as they are seen, top down or left to right.
+    std::array<QLineEdit*, 8> InfoFields() const;
     void PlaceInfoFields();
 
     OrderPanelRoles host_;

@@ -158,6 +158,7 @@ TEST_P(PriceModeKeysWithPeer, TabReachesThePriceModeAndSpaceTurnsIt) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* stop = QApplication::focusWidget();
         ASSERT_NE(stop, nullptr);
+        fprintf(stderr, "WALK %s %s vis=%d\n", FocusName().c_str(), stop->metaObject()->className(), int(stop->isVisible()));
         EXPECT_TRUE(stop->isVisible() && panel.isAncestorOf(stop)) << FocusName();
     }
     ASSERT_EQ(QApplication::focusWidget(), mode) << FocusName();
@@ -230,15 +231,16 @@ INSTANTIATE_TEST_SUITE_P(Languages, HedgeBoxKeysWithPeer,
 
 class PanelTabWalkWithPeer : public PeerLanguageTest {};
 
-// Tab from the contract field walks the whole panel, its information fields too, and on out
-// of it: every stop is a control the user sees and that shows the cursor, none is hidden or
-// drawn nowhere.
+// Tab from the contract field walks the whole panel, its information fields too (top down, as
+// they stand), and on out of it: every stop is a control the user sees and that shows the
+// cursor, none is hidden or drawn nowhere.
 TEST_P(PanelTabWalkWithPeer, EveryStopOfTabThroughThePanelIsSeen) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     ASSERT_TRUE(ShowForTyping(window));
     OrderPanel& panel = *window.EntrustPanel();
     ASSERT_EQ(QApplication::focusWidget(), panel.cbbEntrustCode) << FocusName();
+    const auto top = [&](const QWidget* stop) { return stop->mapTo(&panel, QPoint()).y(); };
     QWidget* previous = nullptr;
     QImage previousLook;
     for (int step = 1; step <= 40; ++step) {
@@ -253,6 +255,11 @@ TEST_P(PanelTabWalkWithPeer, EveryStopOfTabThroughThePanelIsSeen) {
                 << previous->objectName().toStdString() << " showed no cursor";
         if (!panel.isAncestorOf(stop))
             return;
+        // The information fields one under the other, top down.
+        if (previous != nullptr && qobject_cast<QLineEdit*>(previous) &&
+            panel.lbledtBuyPrice->parentWidget() == previous->parentWidget())
+            EXPECT_LT(top(previous), top(stop)) << FocusName() << " came after "
+                                                << previous->objectName().toStdString();
         previous = stop;
         previousLook = PanelLook(*stop);
     }
