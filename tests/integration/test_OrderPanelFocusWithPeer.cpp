@@ -309,7 +309,8 @@ TEST_P(AfterLoginFocusWithPeer, TheKeysStartInTheFirstFieldOfTheUsersOrder) {
 }
 
 // Ctrl+M hands the entry to the mini window; Esc there gives it back, and the keys with it to
-// the first field of the user's order, as after login.
+// the first field of the user's order, as after login, wherever they were before (F3 had them
+// in the orders).
 TEST_P(AfterLoginFocusWithPeer, EscFromTheMiniWindowGivesTheKeysBackToTheFirstField) {
     const FieldOrder& c = GetParam();
     ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("80001")));
@@ -319,6 +320,8 @@ TEST_P(AfterLoginFocusWithPeer, EscFromTheMiniWindowGivesTheKeysBackToTheFirstFi
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     ASSERT_TRUE(ShowForTyping(window));
+    KeyStrokes::pressKey(window, Qt::Key_F3);
+    ASSERT_FALSE(window.EntrustPanel()->isAncestorOf(QApplication::focusWidget())) << FocusName();
     KeyStrokes::pressKey(window, Qt::Key_M, Qt::ControlModifier);
     const QPointer<TfrmMiniEntrust> mini = window.Minis().MiniEntrust();
     ASSERT_FALSE(mini.isNull()) << "Ctrl+M opened no mini window";
