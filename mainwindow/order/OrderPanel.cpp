@@ -196,7 +196,9 @@ private:
 // focus frame shows, and Space turns it as a button.
 class PriceModeLabel : public FocusCaption {
 public:
-    explicit PriceModeLabel(QWidget* parent) : FocusCaption(parent) { setFocusPolicy(Qt::TabFocus); }
+    explicit PriceModeLabel(QWidget* parent) : FocusCaption(parent) {
+        setFocusPolicy(Qt::TabFocus);
+    }
     std::function<void()> onSpace;
 
 protected:

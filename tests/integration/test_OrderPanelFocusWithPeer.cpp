@@ -158,7 +158,6 @@ TEST_P(PriceModeKeysWithPeer, TabReachesThePriceModeAndSpaceTurnsIt) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* stop = QApplication::focusWidget();
         ASSERT_NE(stop, nullptr);
-        fprintf(stderr, "WALK %s %s vis=%d\n", FocusName().c_str(), stop->metaObject()->className(), int(stop->isVisible()));
         EXPECT_TRUE(stop->isVisible() && panel.isAncestorOf(stop)) << FocusName();
     }
     ASSERT_EQ(QApplication::focusWidget(), mode) << FocusName();
@@ -205,8 +204,8 @@ TEST_P(HedgeBoxKeysWithPeer, TabStopsAtTheHedgeBoxBesideTheSideAndItsCaptionShow
         Qt::KeyboardModifiers modifiers;
         QWidget* lands;
     } steps[] = {
-        {Qt::NoModifier, panel.cbbEntrustBS},   {Qt::NoModifier, panel.chkHedge},
-        {Qt::NoModifier, panel.cbbEntrustKP},   {Qt::ShiftModifier, panel.chkHedge},
+        {Qt::NoModifier, panel.cbbEntrustBS},    {Qt::NoModifier, panel.chkHedge},
+        {Qt::NoModifier, panel.cbbEntrustKP},    {Qt::ShiftModifier, panel.chkHedge},
         {Qt::ShiftModifier, panel.cbbEntrustBS}, {Qt::NoModifier, panel.chkHedge},
     };
     for (const auto& step : steps) {
@@ -258,8 +257,8 @@ TEST_P(PanelTabWalkWithPeer, EveryStopOfTabThroughThePanelIsSeen) {
         // The information fields one under the other, top down.
         if (previous != nullptr && qobject_cast<QLineEdit*>(previous) &&
             panel.lbledtBuyPrice->parentWidget() == previous->parentWidget())
-            EXPECT_LT(top(previous), top(stop)) << FocusName() << " came after "
-                                                << previous->objectName().toStdString();
+            EXPECT_LT(top(previous), top(stop))
+                << FocusName() << " came after " << previous->objectName().toStdString();
         previous = stop;
         previousLook = PanelLook(*stop);
     }
@@ -329,7 +328,8 @@ TEST_P(AfterLoginFocusWithPeer, EscFromTheMiniWindowGivesTheKeysBackToTheFirstFi
     ASSERT_TRUE(pumpEventsUntil([&] { return mini->isAncestorOf(QApplication::focusWidget()); }));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible() && (mini.isNull() || !mini->isVisible()); }));
+    ASSERT_TRUE(pumpEventsUntil(
+        [&] { return window.isVisible() && (mini.isNull() || !mini->isVisible()); }));
     // The window manager hands the keys back to the main window.
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
