@@ -94,9 +94,10 @@ void MiniWindows::mniMiniEntrustClick() {
         ini.WriteTradeIniInt(QStringLiteral("Position"), QStringLiteral("MiniY"), mini->x());
         if (widgets_.menus)
             widgets_.menus->LoadMenuHotKeys(session_.AccountFolder());
-        if (arrangePanel_)
-            arrangePanel_();
         window_.show();
+        // Shown first: only a shown panel takes the keys.
+        if (entryBack_)
+            entryBack_();
         mini->deleteLater();
     });
     window_.hide();

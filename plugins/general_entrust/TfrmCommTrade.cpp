@@ -421,6 +421,11 @@ void TfrmCommTrade::showEvent(QShowEvent* event) {
         FormShow();
 }
 
+void TfrmCommTrade::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    cbbEntrustCode->setFocus(event->reason());
+}
+
 // The English captions are longer than the designed label column: the inputs move right
 // and narrow, their right edges kept, so every caption shows whole in the designed width.
 void TfrmCommTrade::ApplyEnglishLayout() {

@@ -1,6 +1,7 @@
 // The general entrust window worked from the keyboard alone, once it is open in the
 // logged-in main window: where the cursor goes and that the user can see it there.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -352,6 +353,42 @@ TEST_P(GeneralEntrustKeysInLanguages, TheOrderButtonReachedByEnterShowsItHasTheK
         << Diagnosis();
     EXPECT_DOUBLE_EQ(std::stod(TradeRequestsOf({1055}).back().fields.at("futu_entrust_price")),
                      3000);
+}
+
+// Where the keys go once they were elsewhere (F3 took them to the orders) and the window is
+// asked for again: Ctrl+G, or the order settings confirmed by Enter. They come back to its code
+// box, where it opens.
+TEST_P(GeneralEntrustKeysInLanguages, TheKeysComeBackToTheCodeBoxWhenTheWindowIsAskedForAgain) {
+    const struct {
+        const char* name;
+        std::function<void(TfrmMain&)> askAgain;
+    } cases[] = {
+        {"Ctrl+G", [](TfrmMain&) { Press(Qt::Key_G, Qt::ControlModifier); }},
+        {"order settings",
+         [](TfrmMain& window) {
+             DialogAnswerer settings(QStringLiteral("frmEntrustConfig"), [](QWidget& dialog) {
+                 QApplication::setActiveWindow(&dialog);
+                 QWidget* focused = dialog.focusWidget();
+                 QTest::keyClick(focused != nullptr ? focused : &dialog, Qt::Key_Return);
+             });
+             ASSERT_TRUE(ChooseMenuItem(window, "NEntrustConfig"));
+             ASSERT_EQ(settings.Answered(), 1);
+             // The window manager gives the main window the keys again.
+             QApplication::setActiveWindow(&window);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+         }},
+    };
+    TfrmMain window;
+    QWidget* form = Open(window);
+    ASSERT_NE(form, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_F3));
+        ASSERT_FALSE(form->isAncestorOf(QApplication::focusWidget())) << FocusName();
+        ASSERT_NO_FATAL_FAILURE(c.askAgain(window));
+        EXPECT_EQ(FocusName(), "cbbEntrustCode");
+        EXPECT_TRUE(KeysShownIn(*form));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GeneralEntrustKeysInLanguages,

@@ -462,6 +462,7 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
                      return window.EntrustPanel()->cbbFutuAccount->currentText() == u"DL80001";
                  }},
             {.what = "buy", .typed = "1", .lands = "cbbEntrustBS"},
+            {.what = "to the hedge box beside it", .key = Qt::Key_Tab, .lands = "chkHedge"},
             {.what = "to open/close", .key = Qt::Key_Tab, .lands = "cbbEntrustKP"},
             {.what = "open", .typed = "1", .lands = "cbbEntrustKP"},
             {.what = "to the price", .key = Qt::Key_Tab, .lands = "edtEntrustPrice"},
@@ -516,6 +517,7 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
              .lands = "cbbEntrustCode"},
             {.what = "to the side", .key = Qt::Key_Tab, .lands = "cbbEntrustBS"},
             {.what = "buy again", .typed = "1", .lands = "cbbEntrustBS"},
+            {.what = "past the hedge box", .key = Qt::Key_Tab, .lands = "chkHedge"},
             {.what = "to open/close again", .key = Qt::Key_Tab, .lands = "cbbEntrustKP"},
             {.what = "open again", .typed = "1", .lands = "cbbEntrustKP"},
             {.what = "past the price", .key = Qt::Key_Tab, .lands = "edtEntrustPrice"},

@@ -1349,6 +1349,8 @@ TEST_F(OrderPanelTest, TheHorizontalStripPutsTheFieldsSideBySideAndTheInformatio
     EXPECT_LT(x(panel.lbledtBuyPrice), x(panel.lbledtUpLimit));
     EXPECT_GT(y(panel.lbledtBuyPrice), y(panel.edtEntrustAmount));
     EXPECT_EQ(panel.edtEntrustAmount->nextInFocusChain(), panel.edtEntrustPrice);
+    // Tab as the eye reads the strip: the hedge box first.
+    EXPECT_EQ(panel.chkHedge->nextInFocusChain(), panel.edtEntrustAmount);
 
     panel.SetHorizontal(false);
     panel.ArrangeFields(QStringLiteral("12345"));
@@ -1358,4 +1360,7 @@ TEST_F(OrderPanelTest, TheHorizontalStripPutsTheFieldsSideBySideAndTheInformatio
     EXPECT_LT(y(panel.edtEntrustAmount), y(panel.btnEntrust));
     EXPECT_LT(y(panel.btnEntrust), y(panel.lbledtBuyPrice));
     EXPECT_LT(y(panel.lbledtBuyPrice), y(panel.lbledtUpLimit));
+    // In the panel the hedge box follows the side it stands beside.
+    EXPECT_EQ(panel.cbbEntrustBS->nextInFocusChain(), panel.chkHedge);
+    EXPECT_EQ(panel.chkHedge->nextInFocusChain(), panel.cbbEntrustKP);
 }
