@@ -112,7 +112,8 @@ TEST_P(AgentKeysWithPeer, EachBoxShowsTheCursorAndThePriceNoneItHasNot) {
 
 // Tab walks the entry as it is seen, top to bottom with the hedge box beside the side, and
 // from its last control on only over controls in sight, never the host's behind the window,
-// each of the window's showing the cursor, back round to where it began.
+// back round to where it began. Each stop shows the cursor: the window's own, its grids
+// empty or not, and the host's around it (the quote tabs and list, the menu's buttons).
 TEST_P(AgentKeysWithPeer, TabWalksTheEntryAsSeenAndEveryStopShowsTheCursor) {
     TfrmMain window;
     OpenAtTheGroupList(window);
@@ -130,10 +131,8 @@ TEST_P(AgentKeysWithPeer, TabWalksTheEntryAsSeenAndEveryStopShowsTheCursor) {
         Press(Qt::Key_Tab);
         QWidget* at = QApplication::focusWidget();
         ASSERT_NE(at, nullptr) << "no control has the keys after " << stop + 1 << " Tabs";
-        // The window's control just left looks otherwise now: it showed that it had the keys.
-        // (An empty grid has no row to mark.)
-        if (before != nullptr && before != at && form->isAncestorOf(before) &&
-            qobject_cast<StringGrid*>(before) == nullptr && LookOf(*before) == beforeFocused)
+        // The control just left looks otherwise now: it showed that it had the keys.
+        if (before != nullptr && before != at && LookOf(*before) == beforeFocused)
             unseen.push_back(before->objectName().toStdString() + " (" +
                              before->metaObject()->className() + ")");
         if (at == start)
