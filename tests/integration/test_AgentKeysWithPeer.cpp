@@ -208,6 +208,38 @@ TEST_P(AgentKeysWithPeer, F3EqualsAndTabWorkTheBatchPage) {
     EXPECT_EQ(batchReplace.Answered(), 1);
 }
 
+// Ctrl+M from the agent window opens the mini window with its order panel, and the lock's key
+// locks the screen from there as from the main window; the unlock brings the mini window back
+// with the keys where they were.
+TEST_P(AgentKeysWithPeer, TheLockKeyLocksTheScreenFromTheMiniWindow) {
+    TfrmMain window;
+    OpenForKeys(window);
+    if (HasFatalFailure())
+        return;
+    Press(Qt::Key_M, Qt::ControlModifier);
+    mini = window.Minis().MiniAgentWindow();
+    ASSERT_NE(mini, nullptr);
+    ASSERT_TRUE(pumpEventsUntil([&] { return QApplication::activeWindow() == mini.data(); }));
+    auto* code = Child<QComboBox>("cbbEntrustCode");
+    ASSERT_EQ(QApplication::focusWidget(), code) << FocusName();
+    bool miniShownWhileLocked = true;
+    DialogAnswerer unlock(QStringLiteral("frmLock"), [&](QWidget& lock) {
+        miniShownWhileLocked = mini->isVisible();
+        QTest::keyClicks(lock.findChild<QLineEdit*>(QStringLiteral("edtPassword")),
+                         QStringLiteral("888888"));
+        QTest::mouseClick(lock.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+    Press(Qt::Key_L, Qt::ControlModifier);
+    ASSERT_TRUE(pumpEventsUntil([&] { return unlock.Answered() == 1 && !window.IsScreenLocked(); }))
+        << "the lock key did not lock the screen: answered " << unlock.Answered();
+    EXPECT_FALSE(miniShownWhileLocked);
+    ASSERT_TRUE(pumpEventsUntil([&] { return mini->isVisible() && mini->isActiveWindow(); }));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), code) << FocusName();
+    mini->close();
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, AgentKeysWithPeer,
                          ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
 
