@@ -230,9 +230,7 @@ TEST_P(AgentKeysWithPeer, TheLockKeyLocksTheScreenFromTheMiniWindow) {
     bool miniShownWhileLocked = true;
     DialogAnswerer unlock(QStringLiteral("frmLock"), [&](QWidget& lock) {
         miniShownWhileLocked = mini->isVisible();
-        QTest::keyClicks(lock.findChild<QLineEdit*>(QStringLiteral("edtPassword")),
-                         QStringLiteral("888888"));
-        QTest::mouseClick(lock.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        TypeUnlock(lock, QStringLiteral("888888"));
     });
     Press(Qt::Key_L, Qt::ControlModifier);
     ASSERT_TRUE(pumpEventsUntil([&] { return unlock.Answered() == 1 && !window.IsScreenLocked(); }))
@@ -253,16 +251,22 @@ TEST_P(AgentKeysWithPeer, TheWindowTakesTheKeysAsItShows) {
     ShowAgentLoggedIn(window);
     if (HasFatalFailure())
         return;
-    // The day's messages come up with the keys after the start-up, again with each answer
-    // that brings some; Enter is their OK, pressed each time until they stay away a while.
+    // The day's messages come up after the start-up, again with each answer that brings some,
+    // and take the keys, as the window manager hands them to a window that shows; Enter is
+    // their OK, pressed each time until they stay away a while.
     bool read = false;
     QElapsedTimer away;
     ASSERT_TRUE(pumpEventsUntil([&] {
-        QWidget* focused = QApplication::focusWidget();
-        if (focused != nullptr && focused->window()->objectName() == u"frmSysMsg") {
-            Press(Qt::Key_Return);
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() != u"frmSysMsg" || !top->isVisible())
+                continue;
             read = true;
             away.start();
+            QWidget* focused = QApplication::focusWidget();
+            if (focused != nullptr && focused->window() == top)
+                Press(Qt::Key_Return);
+            else
+                QApplication::setActiveWindow(top);
         }
         return read && away.elapsed() > 1000;
     }));
