@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,7 +18,9 @@
 
 #include "AgentWindowTest.h"
 #include "EventPump.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
+#include "WholeInSight.h"
 
 namespace {
 
@@ -31,9 +34,11 @@ QImage LookOf(QWidget& widget) {
     return widget.grab().toImage();
 }
 
-// A key as X sends it: to the control that has the keys.
+// A key as X sends it: to the open menu, which holds the keyboard, else to the control that
+// has the keys.
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    QWidget* popup = QApplication::activePopupWidget();
+    QTest::keyClick(popup != nullptr ? popup : QApplication::focusWidget(), key, modifiers);
 }
 
 void Type(const QString& text) {
@@ -112,7 +117,8 @@ TEST_P(AgentKeysWithPeer, EachBoxShowsTheCursorAndThePriceNoneItHasNot) {
 
 // Tab walks the entry as it is seen, top to bottom with the hedge box beside the side, and
 // from its last control on only over controls in sight, never the host's behind the window,
-// each of the window's showing the cursor, back round to where it began.
+// back round to where it began. Each stop shows the cursor: the window's own, its grids
+// empty or not, and the host's around it (the quote tabs and list, the menu's buttons).
 TEST_P(AgentKeysWithPeer, TabWalksTheEntryAsSeenAndEveryStopShowsTheCursor) {
     TfrmMain window;
     OpenAtTheGroupList(window);
@@ -130,10 +136,8 @@ TEST_P(AgentKeysWithPeer, TabWalksTheEntryAsSeenAndEveryStopShowsTheCursor) {
         Press(Qt::Key_Tab);
         QWidget* at = QApplication::focusWidget();
         ASSERT_NE(at, nullptr) << "no control has the keys after " << stop + 1 << " Tabs";
-        // The window's control just left looks otherwise now: it showed that it had the keys.
-        // (An empty grid has no row to mark.)
-        if (before != nullptr && before != at && form->isAncestorOf(before) &&
-            qobject_cast<StringGrid*>(before) == nullptr && LookOf(*before) == beforeFocused)
+        // The control just left looks otherwise now: it showed that it had the keys.
+        if (before != nullptr && before != at && LookOf(*before) == beforeFocused)
             unseen.push_back(before->objectName().toStdString() + " (" +
                              before->metaObject()->className() + ")");
         if (at == start)
@@ -233,6 +237,93 @@ TEST_P(AgentKeysWithPeer, EscFromTheMiniWindowBringsTheKeysBackToTheEntry) {
     EXPECT_EQ(FocusName(), "cbbEntrustCode");
     EXPECT_TRUE(form->isAncestorOf(QApplication::focusWidget()));
     EXPECT_TRUE(QApplication::focusWidget()->isVisible());
+}
+
+// Ctrl+M from the agent window opens the mini window with its order panel, and the lock's key
+// locks the screen from there as from the main window; the unlock brings the mini window back
+// with the keys where they were.
+TEST_P(AgentKeysWithPeer, TheLockKeyLocksTheScreenFromTheMiniWindow) {
+    TfrmMain window;
+    OpenForKeys(window);
+    if (HasFatalFailure())
+        return;
+    Press(Qt::Key_M, Qt::ControlModifier);
+    mini = window.Minis().MiniAgentWindow();
+    ASSERT_NE(mini, nullptr);
+    ASSERT_TRUE(pumpEventsUntil([&] { return QApplication::activeWindow() == mini.data(); }));
+    auto* code = Child<QComboBox>("cbbEntrustCode");
+    ASSERT_EQ(QApplication::focusWidget(), code) << FocusName();
+    bool miniShownWhileLocked = true;
+    DialogAnswerer unlock(QStringLiteral("frmLock"), [&](QWidget& lock) {
+        miniShownWhileLocked = mini->isVisible();
+        TypeUnlock(lock, QStringLiteral("888888"));
+    });
+    Press(Qt::Key_L, Qt::ControlModifier);
+    ASSERT_TRUE(pumpEventsUntil([&] { return unlock.Answered() == 1 && !window.IsScreenLocked(); }))
+        << "the lock key did not lock the screen: answered " << unlock.Answered();
+    EXPECT_FALSE(miniShownWhileLocked);
+    ASSERT_TRUE(pumpEventsUntil([&] { return mini->isVisible() && mini->isActiveWindow(); }));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), code) << FocusName();
+    mini->close();
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
+}
+
+// The agent window takes the keys as it shows, opened from the menu by keys, before its first
+// answer asks for a client's password: what the agent types goes into the window, never into
+// the main window's contract box under it.
+TEST_P(AgentKeysWithPeer, TheWindowTakesTheKeysAsItShows) {
+    TfrmMain window;
+    ShowAgentLoggedIn(window);
+    if (HasFatalFailure())
+        return;
+    // The day's messages come up after the start-up, again with each answer that brings some,
+    // and take the keys, as the window manager hands them to a window that shows; Enter is
+    // their OK, pressed each time until they stay away a while.
+    bool read = false;
+    QElapsedTimer away;
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() != u"frmSysMsg" || !top->isVisible())
+                continue;
+            read = true;
+            away.start();
+            QWidget* focused = QApplication::focusWidget();
+            if (focused != nullptr && focused->window() == top)
+                Press(Qt::Key_Return);
+            else
+                QApplication::setActiveWindow(top);
+        }
+        return read && away.elapsed() > 1000;
+    }));
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* mainCode = window.findChild<QComboBox*>(QStringLiteral("cbbEntrustCode"));
+    ASSERT_EQ(QApplication::focusWidget(), mainCode) << FocusName();
+    const QString mainText = mainCode->currentText();
+    // The window's first answer keeps it waiting, as a slow line does for a moment.
+    TestPeer::Reaction unanswered;
+    unanswered.silent = true;
+    peer->SetReaction(ServerFunction::QueryProxyGroup, unanswered);
+
+    Press(Qt::Key_F10);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Return);
+    form = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
+    ASSERT_NE(form, nullptr);
+    // The window manager hands the keyboard back to the main window as the menu closes;
+    // offscreen there is none, so the test does.
+    ASSERT_TRUE(pumpEventsUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(form->isAncestorOf(focused)) << "the keys stayed at " << FocusName();
+    EXPECT_TRUE(WholeInSight(*focused)) << FocusName();
+    Type(QStringLiteral("m2501"));
+    EXPECT_EQ(mainCode->currentText(), mainText) << "the keys went under the window";
+    EXPECT_TRUE(form->isAncestorOf(QApplication::focusWidget())) << FocusName();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AgentKeysWithPeer,
