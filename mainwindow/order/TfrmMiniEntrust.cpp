@@ -208,9 +208,9 @@ void TfrmMiniEntrust::ElideHint() {
     }
     // A longer text keeps its start and is cut at the right; the tip holds it whole.
     const int secondStart = second.textStart();
-    lblHint_->setText(hintText_.left(secondStart).trimmed() + QLatin1Char('\n') +
-                      lblHint_->fontMetrics().elidedText(hintText_.mid(secondStart),
-                                                         Qt::ElideRight, width));
+    lblHint_->setText(
+        hintText_.left(secondStart).trimmed() + QLatin1Char('\n') +
+        lblHint_->fontMetrics().elidedText(hintText_.mid(secondStart), Qt::ElideRight, width));
 }
 
 bool TfrmMiniEntrust::eventFilter(QObject* watched, QEvent* event) {

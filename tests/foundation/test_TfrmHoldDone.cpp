@@ -1,6 +1,6 @@
 #include <QApplication>
-#include <QImage>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -70,8 +70,7 @@ TEST_F(HoldDoneDialog, OkOpensWithTheKeysAndShowsThemApartFromItsDefaultLook) {
     const QImage asDefault = FocusLook::look(*dialog.btnOK);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), dialog.btnOK);
-    EXPECT_TRUE(
-        FocusLook::apart(FocusLook::look(*dialog.btnOK), asDefault, FocusLook::kStarkStep))
+    EXPECT_TRUE(FocusLook::apart(FocusLook::look(*dialog.btnOK), asDefault, FocusLook::kStarkStep))
         << "the focused 确定 looks as the default one";
 }
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <optional>
 
+#include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
-#include <QApplication>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
