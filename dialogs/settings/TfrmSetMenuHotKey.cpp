@@ -21,7 +21,6 @@
 
 #include "DesignedCaption.h"
 #include "FieldFit.h"
-#include "FocusMarkStyle.h"
 #include "GridColumn.h"
 #include "MenuKeyText.h"
 #include "MessageBoxService.h"
@@ -117,9 +116,6 @@ TfrmSetMenuHotKey::TfrmSetMenuHotKey(QToolBar* toolBar, const QList<QAction*>& a
     btnModify->setObjectName(QStringLiteral("btnModify"));
     btnExit = new QPushButton(QStringLiteral("退出"), this);
     btnExit->setObjectName(QStringLiteral("btnExit"));
-    // "更新" is the default button: focused, it must look other than it does already.
-    FocusMarkStyle::Mark(*btnModify);
-    FocusMarkStyle::Mark(*btnExit);
     auto* note = new QLabel(QStringLiteral("1.点击左侧菜单子项，在右侧编辑快捷键；\n"
                                            "2.快捷键为数字、字母与辅助键的组合；\n"
                                            "3.辅助键为Ctrl、Shift、Alt；\n"

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -112,9 +113,12 @@ TfrmMiniEntrust::TfrmMiniEntrust(const OrderPanelRoles& mainHost, IOrderRoad& ro
     panel_->lblEntrustAmount->setText(QStringLiteral("数量"));
     lblHint_ = new QLabel(this);
     lblHint_->setObjectName(QStringLiteral("lblHint"));
-    // The window's width decides the line's, never the text.
+    // The window's width decides the lines', never the text; two lines hold an order's answer
+    // whole, its time first and its order number last.
     lblHint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    lblHint_->setMinimumHeight(lblHint_->fontMetrics().height());
+    lblHint_->setTextFormat(Qt::PlainText);
+    lblHint_->setFixedHeight(lblHint_->fontMetrics().lineSpacing() * 2);
+    lblHint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblHint_->installEventFilter(this);
     chkTopShow_ = new QCheckBox(QStringLiteral("窗体置顶"), this);
     chkTopShow_->setObjectName(QStringLiteral("chkTopShow"));
@@ -190,8 +194,23 @@ void TfrmMiniEntrust::ElideHint() {
         lblHint_->setText(hintText_);
         return;
     }
-    lblHint_->setText(lblHint_->fontMetrics().elidedText(hintText_, Qt::ElideLeft,
-                                                         lblHint_->contentsRect().width()));
+    const int width = lblHint_->contentsRect().width();
+    QTextLayout lines(hintText_, lblHint_->font());
+    lines.beginLayout();
+    lines.createLine().setLineWidth(width);
+    QTextLine second = lines.createLine();
+    if (second.isValid())
+        second.setLineWidth(width);
+    lines.endLayout();
+    if (!second.isValid()) {
+        lblHint_->setText(hintText_);
+        return;
+    }
+    // A longer text keeps its start and is cut at the right; the tip holds it whole.
+    const int secondStart = second.textStart();
+    lblHint_->setText(
+        hintText_.left(secondStart).trimmed() + QLatin1Char('\n') +
+        lblHint_->fontMetrics().elidedText(hintText_.mid(secondStart), Qt::ElideRight, width));
 }
 
 bool TfrmMiniEntrust::eventFilter(QObject* watched, QEvent* event) {

@@ -31,6 +31,7 @@
 
 #include "AppPaths.h"
 #include "EventPump.h"
+#include "FocusMarkStyle.h"
 #include "GbkText.h"
 #include "IniFile.h"
 #include "LoginDialogAdapter.h"
@@ -290,6 +291,8 @@ public:
         EXPECT_TRUE(folder.isValid());
         if (!folder.isValid())
             return false;
+        // The windows look as the program's do.
+        FocusMarkStyle::Install();
         AppPaths::setProgramFolder(folder.path());
         StoredSecret::setKeyFile(QDir(folder.path()).filePath(QStringLiteral("secret.key")));
         auto data = PeerData::Load(PeerData::DefaultFile());
