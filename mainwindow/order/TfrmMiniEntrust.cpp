@@ -1,5 +1,7 @@
 #include "TfrmMiniEntrust.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
@@ -104,8 +106,9 @@ TfrmMiniEntrust::TfrmMiniEntrust(const OrderPanelRoles& mainHost, IOrderRoad& ro
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     host_ = std::make_unique<PanelHost>(mainHost, *this);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 4, 4, 4);
-    column->setSpacing(2);
+    // Tight, so that the hint's two lines fit the designed height.
+    column->setContentsMargins(4, 1, 4, 1);
+    column->setSpacing(0);
     panel_ = new OrderPanel(*host_, road, this);
     panel_->setObjectName(QStringLiteral("pnlMiniEntrust"));
     panel_->SetMiniMode(true);
@@ -117,8 +120,13 @@ TfrmMiniEntrust::TfrmMiniEntrust(const OrderPanelRoles& mainHost, IOrderRoad& ro
     // whole, its time first and its order number last.
     lblHint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     lblHint_->setTextFormat(Qt::PlainText);
-    lblHint_->setFixedHeight(lblHint_->fontMetrics().lineSpacing() * 2);
     lblHint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The label's own measure of two lines of its texts: a Chinese glyph stands taller than
+    // the font's line spacing.
+    lblHint_->setText(QStringLiteral("0委\n0委"));
+    lblHint_->setFixedHeight(
+        std::max(lblHint_->minimumSizeHint().height(), lblHint_->fontMetrics().lineSpacing() * 2));
+    lblHint_->clear();
     lblHint_->installEventFilter(this);
     chkTopShow_ = new QCheckBox(QStringLiteral("窗体置顶"), this);
     chkTopShow_->setObjectName(QStringLiteral("chkTopShow"));
