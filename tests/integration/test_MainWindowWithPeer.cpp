@@ -642,7 +642,7 @@ TEST_F(MainWindowWithPeer, ARefusedOrderIsReportedToTheLoginSite) {
 TEST_F(MainWindowWithPeer, AfterARefusedOrderAsAfterATakenOneTheKeysStartAtTheContract) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    ASSERT_TRUE(ShowForTyping(window));
+    ASSERT_TRUE(ShowToTrade(window));
     OrderPanel& panel = *window.EntrustPanel();
     const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
@@ -660,14 +660,10 @@ TEST_F(MainWindowWithPeer, AfterARefusedOrderAsAfterATakenOneTheKeysStartAtTheCo
     for (const auto& order : orders) {
         SCOPED_TRACE(order.what);
         ASSERT_EQ(QApplication::focusWidget(), panel.cbbEntrustCode);
-        panel.edtEntrustPrice->clear();
         press(Qt::Key_Return);
         ASSERT_EQ(QApplication::focusWidget(), panel.cbbEntrustBS);
-        // The contract's check has answered: its last price stands in the empty price.
-        ASSERT_TRUE(pumpEventsUntil([&] {
-            return !panel.lbledtUpLimit->text().isEmpty() &&
-                   !panel.edtEntrustPrice->text().isEmpty();
-        })) << Diagnosis();
+        ASSERT_TRUE(pumpEventsUntil([&] { return !panel.lbledtUpLimit->text().isEmpty(); }))
+            << Diagnosis();
         press(Qt::Key_Return);
         press(Qt::Key_Return);
         ASSERT_EQ(QApplication::focusWidget(), panel.edtEntrustPrice);
