@@ -1112,12 +1112,15 @@ TEST_F(OrderPanelTest, TabStopsAtTheTradingCodeBothWaysWhileEnterFromTheCodePass
         {Qt::Key_Tab, Qt::ShiftModifier, panel.cbbFutuAccount},
         {Qt::Key_Down, Qt::NoModifier, panel.cbbEntrustBS},
     };
+    const auto name = [](const QWidget* widget) {
+        return widget ? widget->objectName().toStdString() : std::string("nowhere");
+    };
     for (const auto& step : steps) {
         QWidget* from = QApplication::focusWidget();
         QTest::keyClick(from, step.key, step.modifiers);
-        EXPECT_EQ(QApplication::focusWidget(), step.lands)
+        EXPECT_EQ(name(QApplication::focusWidget()), name(step.lands))
             << QKeySequence(step.key | step.modifiers).toString().toStdString() << " from "
-            << (from ? from->objectName().toStdString() : std::string("nowhere"));
+            << name(from);
         step.lands->setFocus();
     }
     // A click still reaches it while the code box has the focus.
