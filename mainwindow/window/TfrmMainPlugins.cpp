@@ -97,9 +97,9 @@ void TfrmMain::GiveKeysToOrderEntry() {
         return;
     }
     auto* slot = findChild<QWidget*>(QStringLiteral("pnlCommEntrust"));
-    for (QWidget* entry : slot != nullptr ? slot->findChildren<QWidget*>(
-                                                QString(), Qt::FindDirectChildrenOnly)
-                                          : QList<QWidget*>())
+    for (QWidget* entry : slot != nullptr
+                              ? slot->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
+                              : QList<QWidget*>())
         if (entry->isVisible()) {
             entry->setFocus(Qt::ShortcutFocusReason);
             return;

@@ -209,6 +209,32 @@ TEST_P(AgentKeysWithPeer, F3EqualsAndTabWorkTheBatchPage) {
     EXPECT_EQ(batchReplace.Answered(), 1);
 }
 
+// Ctrl+M moves the entry into the small window and Esc there moves it back: the keys come back
+// with it to its first field, wherever they were before (F3 had them in the batches).
+TEST_P(AgentKeysWithPeer, EscFromTheMiniWindowBringsTheKeysBackToTheEntry) {
+    TfrmMain window;
+    OpenForKeys(window);
+    if (HasFatalFailure())
+        return;
+    Press(Qt::Key_F3);
+    ASSERT_EQ(FocusName(), "AdvGridEntrust");
+    Press(Qt::Key_M, Qt::ControlModifier);
+    mini = window.Minis().MiniAgentWindow();
+    ASSERT_FALSE(mini.isNull()) << "Ctrl+M opened no mini window";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mini));
+    ASSERT_TRUE(pumpEventsUntil([&] { return mini->isAncestorOf(QApplication::focusWidget()); }))
+        << FocusName();
+
+    Press(Qt::Key_Escape);
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible() && mini.isNull(); }));
+    // The window manager hands the keys back to the main window.
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(FocusName(), "cbbEntrustCode");
+    EXPECT_TRUE(form->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(QApplication::focusWidget()->isVisible());
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, AgentKeysWithPeer,
                          ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
 

@@ -163,7 +163,6 @@ TEST_P(PriceModeKeysWithPeer, TabReachesThePriceModeAndSpaceTurnsIt) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* stop = QApplication::focusWidget();
         ASSERT_NE(stop, nullptr);
-        fprintf(stderr, "WALK %s %s vis=%d\n", FocusName().c_str(), stop->metaObject()->className(), int(stop->isVisible()));
         EXPECT_TRUE(stop->isVisible() && panel.isAncestorOf(stop)) << FocusName();
     }
     ASSERT_EQ(QApplication::focusWidget(), mode) << FocusName();
@@ -191,18 +190,32 @@ TEST_P(PriceModeKeysWithPeer, TabReachesThePriceModeAndSpaceTurnsIt) {
 INSTANTIATE_TEST_SUITE_P(Languages, PriceModeKeysWithPeer,
                          ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
 
-class HedgeBoxKeysWithPeer : public PeerLanguageTest {};
+class PanelKeysWithPeer : public PeerLanguageTest {
+protected:
+    // Logged in and shown for typing, the keys in the contract box, where the panel starts.
+    OrderPanel* TypingPanel(TfrmMain& window) {
+        if (!LogInAndStartUp(window) || !ShowForTyping(window)) {
+            ADD_FAILURE() << Diagnosis();
+            return nullptr;
+        }
+        OrderPanel* panel = window.EntrustPanel();
+        if (QApplication::focusWidget() != panel->cbbEntrustCode) {
+            ADD_FAILURE() << "the keys start in " << FocusName();
+            return nullptr;
+        }
+        return panel;
+    }
+};
 
 // The hedge box is a stop of Tab where it stands, beside the side, both ways; the cursor on it
 // is seen, its caption framed as a check box's text is; Space ticks it. Enter's road from the
 // side goes on to the open/close as before.
-TEST_P(HedgeBoxKeysWithPeer, TabStopsAtTheHedgeBoxBesideTheSideAndItsCaptionShowsTheCursor) {
+TEST_P(PanelKeysWithPeer, TabStopsAtTheHedgeBoxBesideTheSideAndItsCaptionShowsTheCursor) {
     TfrmMain window;
-    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    ASSERT_TRUE(ShowForTyping(window));
-    OrderPanel& panel = *window.EntrustPanel();
+    OrderPanel* typing = TypingPanel(window);
+    ASSERT_NE(typing, nullptr);
+    OrderPanel& panel = *typing;
     ASSERT_TRUE(panel.chkHedge->isVisible() && panel.lblHedge->isVisible());
-    ASSERT_EQ(QApplication::focusWidget(), panel.cbbEntrustCode) << FocusName();
     const QImage boxPlain = PanelLook(*panel.chkHedge);
     const QImage captionPlain = PanelLook(*panel.lblHedge);
 
@@ -232,20 +245,14 @@ TEST_P(HedgeBoxKeysWithPeer, TabStopsAtTheHedgeBoxBesideTheSideAndItsCaptionShow
     EXPECT_EQ(QApplication::focusWidget(), panel.cbbEntrustKP) << FocusName();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, HedgeBoxKeysWithPeer,
-                         ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
-
-class PanelTabWalkWithPeer : public PeerLanguageTest {};
-
 // Tab from the contract field walks the whole panel, its information fields too (top down, as
 // they stand), and on out of it: every stop is a control the user sees and that shows the
 // cursor, none is hidden or drawn nowhere.
-TEST_P(PanelTabWalkWithPeer, EveryStopOfTabThroughThePanelIsSeen) {
+TEST_P(PanelKeysWithPeer, EveryStopOfTabThroughThePanelIsSeen) {
     TfrmMain window;
-    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    ASSERT_TRUE(ShowForTyping(window));
-    OrderPanel& panel = *window.EntrustPanel();
-    ASSERT_EQ(QApplication::focusWidget(), panel.cbbEntrustCode) << FocusName();
+    OrderPanel* typing = TypingPanel(window);
+    ASSERT_NE(typing, nullptr);
+    OrderPanel& panel = *typing;
     const auto top = [&](const QWidget* stop) { return stop->mapTo(&panel, QPoint()).y(); };
     QWidget* previous = nullptr;
     QImage previousLook;
@@ -264,15 +271,15 @@ TEST_P(PanelTabWalkWithPeer, EveryStopOfTabThroughThePanelIsSeen) {
         // The information fields one under the other, top down.
         if (previous != nullptr && qobject_cast<QLineEdit*>(previous) &&
             panel.lbledtBuyPrice->parentWidget() == previous->parentWidget())
-            EXPECT_LT(top(previous), top(stop)) << FocusName() << " came after "
-                                                << previous->objectName().toStdString();
+            EXPECT_LT(top(previous), top(stop))
+                << FocusName() << " came after " << previous->objectName().toStdString();
         previous = stop;
         previousLook = PanelLook(*stop);
     }
     FAIL() << "Tab never left the panel: " << FocusName();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PanelTabWalkWithPeer,
+INSTANTIATE_TEST_SUITE_P(Languages, PanelKeysWithPeer,
                          ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
 
 // A field order of the entrust settings, the field that then takes the keys after login,
@@ -290,18 +297,24 @@ std::ostream& operator<<(std::ostream& out, const FieldOrder& c) {
 }
 
 class AfterLoginFocusWithPeer : public PeerLoginTest,
-                                public ::testing::WithParamInterface<FieldOrder> {};
+                                public ::testing::WithParamInterface<FieldOrder> {
+protected:
+    // Logged in with the case's field order in the account's settings, as the entrust
+    // settings dialog leaves them, and shown for typing.
+    void LogInWithTheFieldOrder(TfrmMain& window) {
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("80001")));
+        IniFile(inProgram(QStringLiteral("80001/MyTrade.ini")))
+            .writeString(QStringLiteral("EntrustOrder"), QStringLiteral("Order"),
+                         QString::fromUtf8(GetParam().order));
+        ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+        ASSERT_TRUE(ShowForTyping(window));
+    }
+};
 
 TEST_P(AfterLoginFocusWithPeer, TheKeysStartInTheFirstFieldOfTheUsersOrder) {
     const FieldOrder& c = GetParam();
-    // The account's settings as the entrust settings dialog leaves them.
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("80001")));
-    IniFile(inProgram(QStringLiteral("80001/MyTrade.ini")))
-        .writeString(QStringLiteral("EntrustOrder"), QStringLiteral("Order"),
-                     QString::fromUtf8(c.order));
     TfrmMain window;
-    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    ASSERT_TRUE(ShowForTyping(window));
+    ASSERT_NO_FATAL_FAILURE(LogInWithTheFieldOrder(window));
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
     EXPECT_EQ(focused->objectName().toStdString(), c.field);
@@ -315,16 +328,14 @@ TEST_P(AfterLoginFocusWithPeer, TheKeysStartInTheFirstFieldOfTheUsersOrder) {
 }
 
 // Ctrl+M hands the entry to the mini window; Esc there gives it back, and the keys with it to
-// the first field of the user's order, as after login.
+// the first field of the user's order, as after login, wherever they were before (F3 had them
+// in the orders).
 TEST_P(AfterLoginFocusWithPeer, EscFromTheMiniWindowGivesTheKeysBackToTheFirstField) {
     const FieldOrder& c = GetParam();
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("80001")));
-    IniFile(inProgram(QStringLiteral("80001/MyTrade.ini")))
-        .writeString(QStringLiteral("EntrustOrder"), QStringLiteral("Order"),
-                     QString::fromUtf8(c.order));
     TfrmMain window;
-    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    ASSERT_TRUE(ShowForTyping(window));
+    ASSERT_NO_FATAL_FAILURE(LogInWithTheFieldOrder(window));
+    KeyStrokes::pressKey(window, Qt::Key_F3);
+    ASSERT_FALSE(window.EntrustPanel()->isAncestorOf(QApplication::focusWidget())) << FocusName();
     KeyStrokes::pressKey(window, Qt::Key_M, Qt::ControlModifier);
     const QPointer<TfrmMiniEntrust> mini = window.Minis().MiniEntrust();
     ASSERT_FALSE(mini.isNull()) << "Ctrl+M opened no mini window";
@@ -332,7 +343,8 @@ TEST_P(AfterLoginFocusWithPeer, EscFromTheMiniWindowGivesTheKeysBackToTheFirstFi
     ASSERT_TRUE(pumpEventsUntil([&] { return mini->isAncestorOf(QApplication::focusWidget()); }));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible() && (mini.isNull() || !mini->isVisible()); }));
+    ASSERT_TRUE(pumpEventsUntil(
+        [&] { return window.isVisible() && (mini.isNull() || !mini->isVisible()); }));
     // The window manager hands the keys back to the main window.
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

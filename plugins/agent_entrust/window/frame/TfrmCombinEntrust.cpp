@@ -435,6 +435,9 @@ void TfrmCombinEntrust::DockEntryPanel(QWidget* const* miniWindow, std::intptr_t
     pnlEntrust->show();
     // Back in the agent window, the small window's last refusal is no news of it either.
     EmptyMessageLine();
+    // The keys come back with the entry, to its first field, for when the host shows the
+    // window again.
+    entry_->FocusFirstFieldShown();
 }
 
 void TfrmCombinEntrust::EmptyMessageLine() {
