@@ -40,6 +40,7 @@
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "NumberText.h"
+#include "OffTheRoad.h"
 #include "ScrollingPanel.h"
 #include "SelectionWhileFocused.h"
 #include "StringGrid.h"
@@ -212,27 +213,6 @@ protected:
     }
 };
 
-// While it lives, the controls stand off the road Enter and the arrows take from field to
-// field; Tab still reaches them.
-class OffTheRoad {
-public:
-    explicit OffTheRoad(std::initializer_list<QWidget*> controls) {
-        for (QWidget* control : controls) {
-            kept_.emplace_back(control, control->focusPolicy());
-            control->setFocusPolicy(Qt::ClickFocus);
-        }
-    }
-    ~OffTheRoad() {
-        for (const auto& [control, policy] : kept_)
-            control->setFocusPolicy(policy);
-    }
-    OffTheRoad(const OffTheRoad&) = delete;
-    OffTheRoad& operator=(const OffTheRoad&) = delete;
-
-private:
-    std::vector<std::pair<QWidget*, Qt::FocusPolicy>> kept_;
-};
-
 // Key presses of the entry fields, before the field sees them.
 class EntryKeys : public QObject {
 public:
@@ -268,27 +248,22 @@ private:
 
 class FocusLeaves : public QObject {
 public:
-    FocusLeaves(QObject* parent, std::function<void()> onExit, std::function<void()> onEnter = {})
-        : QObject(parent), onExit_(std::move(onExit)), onEnter_(std::move(onEnter)) {}
+    FocusLeaves(QObject* parent, std::function<void()> onExit)
+        : QObject(parent), onExit_(std::move(onExit)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // The field's own drop-down list takes and gives back the focus without leaving
         // the field.
-        const bool popup =
-            (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) &&
-            static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
-        if (event->type() == QEvent::FocusOut && !popup) {
+        if (event->type() == QEvent::FocusOut &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             onExit_();
-        } else if (event->type() == QEvent::FocusIn && !popup && onEnter_) {
-            onEnter_();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     std::function<void()> onExit_;
-    std::function<void()> onEnter_;
 };
 
 constexpr double kMinPrice = 0.0001;
@@ -443,8 +418,7 @@ OrderPanel::OrderPanel(const OrderPanelRoles& host, IOrderRoad& road, QWidget* p
     // Only typing is an edit: the panel's own writes of the code do not clear the entry.
     connect(cbbEntrustCode->lineEdit(), &QLineEdit::textEdited, this,
             [this] { cbbEntrustCodeChange(); });
-    exitWatchers_.push_back(new FocusLeaves(
-        cbbEntrustCode, [this] { cbbEntrustCodeExit(); }, [this] { cbbEntrustCodeEnter(); }));
+    exitWatchers_.push_back(new FocusLeaves(cbbEntrustCode, [this] { cbbEntrustCodeExit(); }));
     cbbEntrustCode->installEventFilter(exitWatchers_.back());
     exitWatchers_.push_back(new FocusLeaves(edtEntrustPrice, [this] { edtEntrustPriceExit(); }));
     edtEntrustPrice->installEventFilter(exitWatchers_.back());
@@ -1367,13 +1341,7 @@ void OrderPanel::cbbEntrustCodeChange() {
     ClearContractInfo();
 }
 
-void OrderPanel::cbbEntrustCodeEnter() {
-    // Leaving the code box by key goes past the trading code, which the code fills.
-    cbbFutuAccount->setFocusPolicy(Qt::ClickFocus);
-}
-
 void OrderPanel::cbbEntrustCodeExit() {
-    cbbFutuAccount->setFocusPolicy(Qt::StrongFocus);
     const QString code = cbbEntrustCode->currentText().trimmed();
     if (ControlTag::tag(cbbEntrustCode) != 1 || code.isEmpty()) {
         return;
@@ -1525,8 +1493,10 @@ void OrderPanel::ExpandShortcutKey() {
 }
 
 void OrderPanel::cbbEntrustCodeKeyDown(QWidget* sender, int& key, Qt::KeyboardModifiers modifiers) {
-    // Enter and the arrows lead from field to field past the hedge box and the price mode.
-    const OffTheRoad offTheRoad{chkHedge, lblEntrustPrice};
+    // Enter and the arrows lead from field to field past the hedge box and the price mode,
+    // and from the code past the trading code, which the code fills; Tab stops at each.
+    const OffTheRoad offTheRoad{chkHedge, lblEntrustPrice,
+                                sender == cbbEntrustCode ? cbbFutuAccount : nullptr};
     const bool upDown = host_.window.UpDownTab();
     const bool leftRight = host_.window.LeftRightTab();
     const auto step = [&](bool up) {

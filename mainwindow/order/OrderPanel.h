@@ -105,10 +105,7 @@ public:
 
     // Code typed: entry and information cleared, the code marked for a contract check.
     void cbbEntrustCodeChange();
-    // Entering the code box takes the trading code out of the key navigation.
-    void cbbEntrustCodeEnter();
-    // Leaving an edited code: normalised, contract check, quote row, trading codes; the
-    // trading code is a tab stop again in any case.
+    // Leaving an edited code: normalised, contract check, quote row, trading codes.
     void cbbEntrustCodeExit();
     // The trading codes' list drops down as wide as its longest item.
     void cbbFutuAccountDropDown();

@@ -64,6 +64,11 @@ TEST_P(OrderPanelFocusWithPeer, TheSideAndOpenCloseBoxesShowTheCursorWhenKeysBri
     const QImage openClosePlain = PanelLook(*panel.cbbEntrustKP);
 
     QTest::keyClick(QApplication::focusWidget(), key);
+    // Tab stops at the trading code below the contract; Enter passes it.
+    if (key == Qt::Key_Tab) {
+        ASSERT_EQ(QApplication::focusWidget(), panel.cbbFutuAccount) << FocusName();
+        QTest::keyClick(QApplication::focusWidget(), key);
+    }
     ASSERT_TRUE(panel.cbbEntrustBS->hasFocus())
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
                                         : std::string("no focus"));
@@ -218,9 +223,10 @@ TEST_P(PanelKeysWithPeer, TabStopsAtTheHedgeBoxBesideTheSideAndItsCaptionShowsTh
         Qt::KeyboardModifiers modifiers;
         QWidget* lands;
     } steps[] = {
-        {Qt::NoModifier, panel.cbbEntrustBS},    {Qt::NoModifier, panel.chkHedge},
-        {Qt::NoModifier, panel.cbbEntrustKP},    {Qt::ShiftModifier, panel.chkHedge},
-        {Qt::ShiftModifier, panel.cbbEntrustBS}, {Qt::NoModifier, panel.chkHedge},
+        {Qt::NoModifier, panel.cbbFutuAccount}, {Qt::NoModifier, panel.cbbEntrustBS},
+        {Qt::NoModifier, panel.chkHedge},       {Qt::NoModifier, panel.cbbEntrustKP},
+        {Qt::ShiftModifier, panel.chkHedge},    {Qt::ShiftModifier, panel.cbbEntrustBS},
+        {Qt::NoModifier, panel.chkHedge},
     };
     for (const auto& step : steps) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, step.modifiers);
