@@ -156,6 +156,12 @@ inline ::testing::AssertionResult ChooseMenuItem(TfrmMain& window, const char* n
                                    window.Menus()->item(QString::fromLatin1(name)));
 }
 
+// The screen lock opened as its user opens it: the password typed, OK clicked.
+inline void TypeUnlock(QWidget& lock, const QString& password) {
+    QTest::keyClicks(lock.findChild<QLineEdit*>(QStringLiteral("edtPassword")), password);
+    QTest::mouseClick(lock.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+}
+
 // The demo account's number and password typed into the shown login dialog as its user
 // types them, and its login button clicked.
 inline void TypeLoginAndLogIn(QWidget& dialog) {

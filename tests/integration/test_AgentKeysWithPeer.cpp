@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,7 +19,9 @@
 
 #include "AgentWindowTest.h"
 #include "EventPump.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
+#include "WholeInSight.h"
 
 namespace {
 
@@ -32,9 +35,11 @@ QImage LookOf(QWidget& widget) {
     return widget.grab().toImage();
 }
 
-// A key as X sends it: to the control that has the keys.
+// A key as X sends it: to the open menu, which holds the keyboard, else to the control that
+// has the keys.
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    QWidget* popup = QApplication::activePopupWidget();
+    QTest::keyClick(popup != nullptr ? popup : QApplication::focusWidget(), key, modifiers);
 }
 
 void Type(const QString& text) {
@@ -226,9 +231,7 @@ TEST_P(AgentKeysWithPeer, TheLockKeyLocksTheScreenFromTheMiniWindow) {
     bool miniShownWhileLocked = true;
     DialogAnswerer unlock(QStringLiteral("frmLock"), [&](QWidget& lock) {
         miniShownWhileLocked = mini->isVisible();
-        QTest::keyClicks(lock.findChild<QLineEdit*>(QStringLiteral("edtPassword")),
-                         QStringLiteral("888888"));
-        QTest::mouseClick(lock.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        TypeUnlock(lock, QStringLiteral("888888"));
     });
     Press(Qt::Key_L, Qt::ControlModifier);
     ASSERT_TRUE(pumpEventsUntil([&] { return unlock.Answered() == 1 && !window.IsScreenLocked(); }))
@@ -281,6 +284,63 @@ TEST_P(AgentKeysWithPeer, F3AndF4TurnThePagesFromTheHostsControlsAroundThem) {
         EXPECT_EQ(pages->currentWidget(), orders) << "F3 from " << where;
         ASSERT_EQ(QApplication::focusWidget(), batches) << "F3 from " << where;
     }
+}
+
+// The agent window takes the keys as it shows, opened from the menu by keys, before its first
+// answer asks for a client's password: what the agent types goes into the window, never into
+// the main window's contract box under it.
+TEST_P(AgentKeysWithPeer, TheWindowTakesTheKeysAsItShows) {
+    TfrmMain window;
+    ShowAgentLoggedIn(window);
+    if (HasFatalFailure())
+        return;
+    // The day's messages come up after the start-up, again with each answer that brings some,
+    // and take the keys, as the window manager hands them to a window that shows; Enter is
+    // their OK, pressed each time until they stay away a while.
+    bool read = false;
+    QElapsedTimer away;
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() != u"frmSysMsg" || !top->isVisible())
+                continue;
+            read = true;
+            away.start();
+            QWidget* focused = QApplication::focusWidget();
+            if (focused != nullptr && focused->window() == top)
+                Press(Qt::Key_Return);
+            else
+                QApplication::setActiveWindow(top);
+        }
+        return read && away.elapsed() > 1000;
+    }));
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* mainCode = window.findChild<QComboBox*>(QStringLiteral("cbbEntrustCode"));
+    ASSERT_EQ(QApplication::focusWidget(), mainCode) << FocusName();
+    const QString mainText = mainCode->currentText();
+    // The window's first answer keeps it waiting, as a slow line does for a moment.
+    TestPeer::Reaction unanswered;
+    unanswered.silent = true;
+    peer->SetReaction(ServerFunction::QueryProxyGroup, unanswered);
+
+    Press(Qt::Key_F10);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Return);
+    form = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
+    ASSERT_NE(form, nullptr);
+    // The window manager hands the keyboard back to the main window as the menu closes;
+    // offscreen there is none, so the test does.
+    ASSERT_TRUE(pumpEventsUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(form->isAncestorOf(focused)) << "the keys stayed at " << FocusName();
+    EXPECT_TRUE(WholeInSight(*focused)) << FocusName();
+    Type(QStringLiteral("m2501"));
+    EXPECT_EQ(mainCode->currentText(), mainText) << "the keys went under the window";
+    EXPECT_TRUE(form->isAncestorOf(QApplication::focusWidget())) << FocusName();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AgentKeysWithPeer,

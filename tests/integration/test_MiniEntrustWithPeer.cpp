@@ -320,9 +320,7 @@ TEST_F(MiniEntrustWithPeer, TheScreenLockAndTheTrayBringBackTheMiniWindow) {
     DialogAnswerer unlock(QStringLiteral("frmLock"), [&](QWidget& lock) {
         miniShownWhileLocked = mini->isVisible();
         mainShownWhileLocked = window.isVisible();
-        QTest::keyClicks(lock.findChild<QLineEdit*>(QStringLiteral("edtPassword")),
-                         QStringLiteral("111111"));
-        QTest::mouseClick(lock.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        TypeUnlock(lock, QStringLiteral("111111"));
     });
     // The shortest idle time the settings give is a minute; a second serves the test.
     TROperator& settings = window.Session().Operator().record();
@@ -368,9 +366,7 @@ TEST_F(MiniEntrustWithPeer, TheLockKeyLocksTheScreenFromTheMiniWindow) {
     bool miniShownWhileLocked = true;
     DialogAnswerer unlock(QStringLiteral("frmLock"), [&](QWidget& lock) {
         miniShownWhileLocked = mini->isVisible();
-        QTest::keyClicks(lock.findChild<QLineEdit*>(QStringLiteral("edtPassword")),
-                         QStringLiteral("111111"));
-        QTest::mouseClick(lock.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        TypeUnlock(lock, QStringLiteral("111111"));
     });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
     ASSERT_TRUE(pumpEventsUntil([&] { return unlock.Answered() == 1 && !window.IsScreenLocked(); }))
@@ -447,11 +443,8 @@ TEST_F(MiniEntrustInEnglish, TheMiniWindowTakesTheWholeEntryAndKeepsItsSizeAcros
     EXPECT_EQ(CutBoxes(panel), std::vector<std::string>{});
     const QSize size = mini->size();
 
-    DialogAnswerer unlock(QStringLiteral("frmLock"), [&](QWidget& lock) {
-        QTest::keyClicks(lock.findChild<QLineEdit*>(QStringLiteral("edtPassword")),
-                         QStringLiteral("111111"));
-        QTest::mouseClick(lock.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
-    });
+    DialogAnswerer unlock(QStringLiteral("frmLock"),
+                          [&](QWidget& lock) { TypeUnlock(lock, QStringLiteral("111111")); });
     TROperator& settings = window.Session().Operator().record();
     settings.UseAutoLock = 1;
     settings.AutoLockSeconds = 1;

@@ -344,8 +344,8 @@ protected:
             {.what = "F10", .key = Qt::Key_F10, .lands = "NNormalEntrust"},
             {.what = "down to the mini window", .key = Qt::Key_Down, .lands = "mniMiniEntrust"},
             {.what = "down to the agent window", .key = Qt::Key_Down, .lands = "mniNCombineTrade"},
-            // The keys stay under the agent's window until its first answer asks for a
-            // client's password.
+            // The agent's window takes the keys as it shows; its first answer asks for a
+            // client's password, where they go on.
             {.what = "the agent window, its client's password asked",
              .key = Qt::Key_Return,
              .lands = "edtCheckPass",

@@ -363,6 +363,9 @@ void TfrmCombinEntrust::showEvent(QShowEvent* event) {
              (box != nullptr && !box->isEditable())))
             FocusMarkStyle::Mark(*control);
     }
+    // The keys come into the window as it shows, to its one page until a client's password
+    // is asked: left where they were, they went into the host's controls under the window.
+    pgczx->tabBar()->setFocus(Qt::OtherFocusReason);
     QueryGroupInfo();
 }
 
