@@ -921,3 +921,33 @@ TEST_F(AgentEntrustPage, TheDetailCountAndBatchShowBesideTheirCaptions) {
 }
 
 } // namespace
+
+namespace {
+
+// The agent's next order comes in as a new batch on top while the user has a batch chosen:
+// the one batch marked in the grid is the batch whose details show below it.
+TEST_F(AgentEntrustPage, TheBatchMarkedIsTheBatchWhoseDetailsShowWhenANewBatchComesOnTop) {
+    window->resize(945, 448);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(window->chkShowEntrustDetail, Qt::LeftButton);
+    ASSERT_TRUE(window->chkShowEntrustDetail->isChecked());
+    LoadBatches({{"501", "5", "0", "0"}});
+    Click(Batches(), 1);
+    ASSERT_EQ(Monitor().SelectedBatches(), QStringList{"501"});
+    calls.clear();
+
+    LoadBatches({{"502", "5", "0", "0"}, {"501", "5", "0", "0"}});
+    const auto asked = Sent(1524, "batch_no");
+    ASSERT_FALSE(asked.empty());
+    const QString shown = QString::fromStdString(asked.back());
+    EXPECT_TRUE(DetailLine(*window->pnlEntrustDetail).endsWith(shown));
+    EXPECT_EQ(Monitor().SelectedBatches(), QStringList{shown});
+
+    // Batches chosen one by one with Ctrl stay chosen as they were.
+    Click(Batches(), 2, Qt::ControlModifier);
+    ASSERT_EQ(Monitor().SelectedBatches(), (QStringList{shown, "501"}));
+    LoadBatches({{"503", "5", "0", "0"}, {"502", "5", "0", "0"}, {"501", "5", "0", "0"}});
+    EXPECT_EQ(Monitor().SelectedBatches(), (QStringList{shown, "501"}));
+}
+
+} // namespace

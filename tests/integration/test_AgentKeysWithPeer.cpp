@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -267,6 +268,48 @@ TEST_P(AgentKeysWithPeer, TheLockKeyLocksTheScreenFromTheMiniWindow) {
     EXPECT_EQ(QApplication::focusWidget(), code) << FocusName();
     mini->close();
     ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
+}
+
+// F4 and F3 turn the agent's pages from every stop of the window's Tab walk, the host's
+// controls around the pages too (its menu titles, the transparency box, the quotes); F3
+// hands the keys to the batch grid, whose Esc brings them back to the entry.
+TEST_P(AgentKeysWithPeer, F3AndF4TurnThePagesFromTheHostsControlsAroundThem) {
+    TfrmMain window;
+    OpenAtTheGroupList(window);
+    if (HasFatalFailure())
+        return;
+    auto* pages = Child<QTabWidget>("pgczx");
+    auto* batches = Child<StringGrid>("AdvGridEntrust");
+    QWidget* query = Child<QWidget>("tsQuery");
+    QWidget* orders = Child<QWidget>("tsEntrust");
+    // The host's stops, counted in Tabs from the group list.
+    std::vector<int> hostStops;
+    QWidget* start = QApplication::focusWidget();
+    for (int tabs = 1; tabs < 100; ++tabs) {
+        Press(Qt::Key_Tab);
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_NE(at, nullptr);
+        if (at == start)
+            break;
+        if (!form->isAncestorOf(at))
+            hostStops.push_back(tabs);
+    }
+    ASSERT_FALSE(hostStops.empty());
+    for (const int tabs : hostStops) {
+        Press(Qt::Key_Escape);
+        ASSERT_EQ(FocusName(), "cbbEntrustCode");
+        Press(Qt::Key_Backtab, Qt::ShiftModifier);
+        for (int tab = 0; tab < tabs; ++tab)
+            Press(Qt::Key_Tab);
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_FALSE(form->isAncestorOf(at));
+        const std::string where = at->metaObject()->className() + std::string(" ") + FocusName();
+        Press(Qt::Key_F4);
+        EXPECT_EQ(pages->currentWidget(), query) << "F4 from " << where;
+        Press(Qt::Key_F3);
+        EXPECT_EQ(pages->currentWidget(), orders) << "F3 from " << where;
+        ASSERT_EQ(QApplication::focusWidget(), batches) << "F3 from " << where;
+    }
 }
 
 // The agent window takes the keys as it shows, opened from the menu by keys, before its first
