@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -302,4 +304,62 @@ TEST_F(PreServiceTest, ClearingKeepsTheValidDate) {
     EXPECT_EQ(Child<QComboBox>(dialog_, "cbbFundPretype")->currentIndex(), -1);
     EXPECT_EQ(Child<QDateEdit>(dialog_, "dtpDtpBaspeakFundPreDate")->date(), QDate(2024, 1, 5));
     EXPECT_EQ(Child<QDateEdit>(dialog_, "dtpDtpBaspeakFundEndDate")->date(), QDate(2024, 3, 1));
+}
+
+// The amount field takes only digits, yet the dialog's keys still work from it, with or
+// without a booking type chosen.
+TEST_F(PreServiceTest, TabShiftTabAndEscLeaveTheAmountField) {
+    dialog_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog_));
+    auto* amount = Child<QLineEdit>(dialog_, "edtBaspeakFundBalance");
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* focused; // nullptr: the window closed
+    } cases[] = {
+        {Qt::Key_Tab, Qt::NoModifier, "dtpDtpBaspeakFundPreDate"},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "cbbBankAccount"},
+        {Qt::Key_Return, Qt::NoModifier, "dtpDtpBaspeakFundPreDate"},
+        {Qt::Key_Escape, Qt::NoModifier, nullptr},
+    };
+    for (const auto& c : cases) {
+        dialog_.show();
+        dialog_.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog_));
+        amount->clear();
+        amount->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), amount);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1a00.5"));
+        EXPECT_EQ(amount->text(), QStringLiteral("100.5"));
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+        if (c.focused == nullptr) {
+            EXPECT_FALSE(dialog_.isVisible());
+            continue;
+        }
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << c.focused;
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.focused));
+    }
+}
+
+// The banks' names and accounts arrive after the window shows; they show whole.
+TEST_F(PreServiceTest, TheBankAndAccountBoxesShowTheirEntriesWhole) {
+    Choose(dialog_, "cbbFundPretype", 2); // 电子入金: the futures bank accounts
+    dialog_.AddBankRecord(TfrmPreService::BookingList, "0102", "工商银行",
+                          "6222020200012345678");
+    dialog_.cbbFundPreBankListChange();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    for (const char* name : {"cbbFundPreBankList", "cbbBankAccount"}) {
+        auto* box = Child<QComboBox>(dialog_, name);
+        ASSERT_FALSE(box->currentText().isEmpty()) << name;
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        option.currentText = box->currentText();
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, box);
+        EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->currentText()))
+            << name << " " << box->currentText().toStdString();
+        EXPECT_TRUE(dialog_.rect().contains(box->geometry())) << name;
+    }
 }
