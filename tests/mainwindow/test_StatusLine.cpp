@@ -333,7 +333,7 @@ TEST_F(StatusLineTest, ALongMessageKeepsToTheBarsOneLineWholeInItsTip) {
     })) << bar->height();
     const QString refusal =
         QStringLiteral("代理委托下单成功！委托批号：501 代理委托下单失败：80002："
-                       "客户在该交易所没有交易编码");
+                       "客户在该交易所没有交易编码，80003：客户可用资金不足，不能开仓");
     ASSERT_GT(line->fontMetrics().horizontalAdvance(refusal), line->width()) << "one line is short";
     status.ShowReturnMessage(0, refusal);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
