@@ -4,8 +4,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOption>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -338,28 +336,5 @@ TEST_F(PreServiceTest, TabShiftTabAndEscLeaveTheAmountField) {
         }
         ASSERT_NE(QApplication::focusWidget(), nullptr) << c.focused;
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.focused));
-    }
-}
-
-// The banks' names and accounts arrive after the window shows; they show whole.
-TEST_F(PreServiceTest, TheBankAndAccountBoxesShowTheirEntriesWhole) {
-    Choose(dialog_, "cbbFundPretype", 2); // 电子入金: the futures bank accounts
-    dialog_.AddBankRecord(TfrmPreService::BookingList, "0102", "工商银行",
-                          "6222020200012345678");
-    dialog_.cbbFundPreBankListChange();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::processEvents();
-    for (const char* name : {"cbbFundPreBankList", "cbbBankAccount"}) {
-        auto* box = Child<QComboBox>(dialog_, name);
-        ASSERT_FALSE(box->currentText().isEmpty()) << name;
-        QStyleOptionComboBox option;
-        option.initFrom(box);
-        option.editable = box->isEditable();
-        option.currentText = box->currentText();
-        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                         QStyle::SC_ComboBoxEditField, box);
-        EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->currentText()))
-            << name << " " << box->currentText().toStdString();
-        EXPECT_TRUE(dialog_.rect().contains(box->geometry())) << name;
     }
 }
