@@ -98,8 +98,10 @@ void TfrmCombineMini::KeepOnScreen() {
         return;
     KeepContentSize();
     const QRect frame = frameGeometry();
-    move(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width() + 1)),
-         std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height() + 1)));
+    move(std::clamp(frame.left(), area.left(),
+                    std::max(area.left(), area.right() - frame.width() + 1)),
+         std::clamp(frame.top(), area.top(),
+                    std::max(area.top(), area.bottom() - frame.height() + 1)));
 }
 
 void TfrmCombineMini::changeEvent(QEvent* event) {

@@ -85,8 +85,9 @@ TEST(CombineMini, ATallContentKeepsTheWindowOnTheScreen) {
         auto* panel = new QWidget(mini.pnlOrder);
         panel->setMinimumSize(180, area.height() - 150);
         mini.pnlOrder->layout()->addWidget(panel);
-        for (const char* text : {"05:26:29 940 ->委托批号：[503] 委托号：[2120] 下单成功：[本地单号：2120]",
-                                 "代理委托下单成功！委托批号：503"}) {
+        for (const char* text :
+             {"05:26:29 940 ->委托批号：[503] 委托号：[2120] 下单成功：[本地单号：2120]",
+              "代理委托下单成功！委托批号：503"}) {
             auto* line = new QLabel(QString::fromUtf8(text));
             mini.pnlHint->layout()->addWidget(line);
         }

@@ -445,8 +445,7 @@ TEST_P(CaptionsWholeWithPeer, TheBookingsBankAndAccountShowWhole) {
                                                              QStyle::SC_ComboBoxEditField, box);
             EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->currentText()))
                 << box->currentText().toStdString();
-            EXPECT_TRUE(shown.rect().contains(box->geometry()))
-                << box->objectName().toStdString();
+            EXPECT_TRUE(shown.rect().contains(box->geometry())) << box->objectName().toStdString();
         }
     });
 }

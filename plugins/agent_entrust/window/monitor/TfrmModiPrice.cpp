@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QStyleOption>
 
 #include "AgentModel.h"
 #include "AnswerText.h"
@@ -214,17 +213,9 @@ void TfrmModiPrice::PlaceFields() {
     constexpr int fieldWidth = 140;
     const int column = caption + fieldWidth + 12;
     grp1->setGeometry(8, 4, std::max(444, 2 * column + 4), 84);
-    // The first row starts below the frame's top line, which the title's height sets.
-    QStyleOptionGroupBox frame;
-    frame.initFrom(grp1);
-    frame.text = grp1->title();
-    frame.textAlignment = grp1->alignment();
-    frame.lineWidth = 1;
-    frame.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    const int contentTop =
-        grp1->style()
-            ->subControlRect(QStyle::CC_GroupBox, &frame, QStyle::SC_GroupBoxContents, grp1)
-            .top();
+    // The first row starts below the frame's top line, which the title's height sets: the
+    // group's contents margin.
+    const int contentTop = grp1->contentsRect().top();
     titleRoom_ = std::max(0, contentTop + 2 - 16);
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         const int x = 8 + static_cast<int>(i % 2) * column;
