@@ -203,6 +203,12 @@ TfrmPreService::TfrmPreService(IBookingWindowHost& host, IBookingRequests& reque
         form->addWidget(f.field, f.row, f.column + 1, 1, f.field == edtRemark_ ? 5 : 1);
         f.field->installEventFilter(this);
     }
+    // The banks' names and accounts arrive after the window is shown: their boxes grow to
+    // them, and the three field columns share the width alike.
+    for (QComboBox* box : {cbbFundPreBankList_, cbbBankAccount_})
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (int column : {1, 3, 5})
+        form->setColumnStretch(column, 1);
     layout->addLayout(form);
     auto* buttons = new QHBoxLayout;
     auto* btnOk = Button(this, "btnBtnBaspeakFundOk", "确认");

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -41,13 +42,26 @@ QPoint TfrmCombineMini::Placement(int savedTop, int savedLeft, const QSize& size
                   screen.y() + (screen.height() - size.height()) / 2);
 }
 
-void TfrmCombineMini::PlaceAt(int savedTop, int savedLeft) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    move(Placement(savedTop, savedLeft, frameGeometry().size(), area));
+QRect TfrmCombineMini::ScreenArea() const {
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    return shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
-void TfrmCombineMini::KeepContentSize() {
+int TfrmCombineMini::FrameExtraHeight() const {
+    const int known = frameGeometry().height() - height();
+    if (known > 0)
+        return known;
+    return style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) +
+           2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+}
+
+void TfrmCombineMini::PlaceAt(int savedTop, int savedLeft) {
+    const QRect area = ScreenArea();
+    move(Placement(savedTop, savedLeft,
+                   QSize(frameGeometry().width(), height() + FrameExtraHeight()), area));
+}
+
+void TfrmCombineMini::SetHintRows(int rows) {
     QLayout* lines = pnlHint->layout();
     const QMargins margins = lines->contentsMargins();
     int height = margins.top() + margins.bottom();
@@ -59,8 +73,8 @@ void TfrmCombineMini::KeepContentSize() {
                 label->setWordWrap(true);
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             }
-            const int rows = qobject_cast<QLabel*>(line) ? MessageTextLines : 1;
-            height += std::max(line->fontMetrics().lineSpacing() * rows + 2,
+            const int lineRows = qobject_cast<QLabel*>(line) ? rows : 1;
+            height += std::max(line->fontMetrics().lineSpacing() * lineRows + 2,
                                line->minimumSizeHint().height());
             ++count;
         }
@@ -68,6 +82,26 @@ void TfrmCombineMini::KeepContentSize() {
     pnlHint->setFixedHeight(height);
     layout()->activate();
     setFixedSize(sizeHint().expandedTo(minimumSizeHint()));
+}
+
+void TfrmCombineMini::KeepContentSize() {
+    const int room = ScreenArea().height() - FrameExtraHeight();
+    int rows = MessageTextLines;
+    SetHintRows(rows);
+    while (rows > 1 && height() > room)
+        SetHintRows(--rows);
+}
+
+void TfrmCombineMini::KeepOnScreen() {
+    const QRect area = ScreenArea();
+    if (area.contains(frameGeometry()))
+        return;
+    KeepContentSize();
+    const QRect frame = frameGeometry();
+    move(std::clamp(frame.left(), area.left(),
+                    std::max(area.left(), area.right() - frame.width() + 1)),
+         std::clamp(frame.top(), area.top(),
+                    std::max(area.top(), area.bottom() - frame.height() + 1)));
 }
 
 void TfrmCombineMini::changeEvent(QEvent* event) {
@@ -84,6 +118,8 @@ void TfrmCombineMini::changeEvent(QEvent* event) {
 void TfrmCombineMini::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     TransForm(this, QStringLiteral("Velontra"));
+    // The frame is known only once the window is shown.
+    QTimer::singleShot(0, this, &TfrmCombineMini::KeepOnScreen);
 }
 
 void TfrmCombineMini::SavePosition() {

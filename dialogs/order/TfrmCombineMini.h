@@ -23,6 +23,8 @@ public:
     // Once the order panel and the message lines are in: the window takes the size its
     // content asks for and keeps it; each message line wraps at the window's width within
     // the room of MessageTextLines text lines, shown or empty.
+    // Fewer rows for the message lines when the window would not fit the screen's height
+    // otherwise.
     void KeepContentSize();
     // A member's fill return, the longest message of the lines, wraps to about six lines
     // at the window's width.
@@ -41,6 +43,12 @@ protected:
 
 private:
     void SavePosition();
+    void SetHintRows(int rows);
+    // The window frame's height over the content's: known once shown, else the title
+    // bar's.
+    int FrameExtraHeight() const;
+    QRect ScreenArea() const;
+    void KeepOnScreen();
 
     IHostWindow& host_;
     bool saved_ = false;

@@ -21,8 +21,8 @@
 
 #include "DesignedCaption.h"
 #include "FieldFit.h"
-#include "FocusMarkStyle.h"
 #include "GridColumn.h"
+#include "MenuKeyText.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "MnemonicText.h"
@@ -38,27 +38,6 @@ constexpr char kLongestShortcut[] = "Shift+Ctrl+Alt+W";
 
 // The key code of "1" on the main keyboard; "2" to "9" and "0" follow it.
 constexpr quint32 kDigitRowFirstCode = 10;
-
-// The class library's notation puts Shift first: "Shift+Ctrl+Alt+"; Qt writes Ctrl first.
-QString modifierText(Qt::KeyboardModifiers modifiers) {
-    QString text;
-    if (modifiers & Qt::ShiftModifier)
-        text += QStringLiteral("Shift+");
-    if (modifiers & Qt::ControlModifier)
-        text += QStringLiteral("Ctrl+");
-    if (modifiers & Qt::AltModifier)
-        text += QStringLiteral("Alt+");
-    return text;
-}
-
-QString shortcutOf(const QAction* item) {
-    const QKeySequence keys = item->shortcut();
-    if (keys.isEmpty())
-        return {};
-    const QKeyCombination combination = keys[0];
-    return modifierText(combination.keyboardModifiers()) +
-           QKeySequence(combination.key()).toString(QKeySequence::PortableText);
-}
 
 } // namespace
 
@@ -137,9 +116,6 @@ TfrmSetMenuHotKey::TfrmSetMenuHotKey(QToolBar* toolBar, const QList<QAction*>& a
     btnModify->setObjectName(QStringLiteral("btnModify"));
     btnExit = new QPushButton(QStringLiteral("退出"), this);
     btnExit->setObjectName(QStringLiteral("btnExit"));
-    // "更新" is the default button: focused, it must look other than it does already.
-    FocusMarkStyle::Mark(*btnModify);
-    FocusMarkStyle::Mark(*btnExit);
     auto* note = new QLabel(QStringLiteral("1.点击左侧菜单子项，在右侧编辑快捷键；\n"
                                            "2.快捷键为数字、字母与辅助键的组合；\n"
                                            "3.辅助键为Ctrl、Shift、Alt；\n"
@@ -225,7 +201,7 @@ void TfrmSetMenuHotKey::lstMenuListClick() {
             if (row >= grid->rowCount())
                 grid->addRow();
             grid->setCell(0, row, MnemonicText::plain(item->text()));
-            grid->setCell(1, row, shortcutOf(item));
+            grid->setCell(1, row, MenuKeyText::of(item->shortcut()));
             grid->setCell(2, row, QString::number(position));
             ++row;
         }
@@ -269,7 +245,7 @@ QString TfrmSetMenuHotKey::ShortcutText(int key, Qt::KeyboardModifiers modifiers
         (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z);
     if (!mainKey || (modifiers & Qt::KeypadModifier))
         return {};
-    return modifierText(modifiers) + QChar(key);
+    return MenuKeyText::modifiers(modifiers) + QChar(key);
 }
 
 // Keys that move between the controls or act on the form rather than form a shortcut.
@@ -321,7 +297,7 @@ bool TfrmSetMenuHotKey::ShortcutTaken(const QString& text) const {
     for (QMenu* menu : menus_)
         if (menu != nullptr)
             for (const QAction* item : menu->actions())
-                if (shortcutOf(item) == text)
+                if (MenuKeyText::of(item->shortcut()) == text)
                     return true;
     return false;
 }

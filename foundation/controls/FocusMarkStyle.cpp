@@ -1,31 +1,43 @@
 #include "FocusMarkStyle.h"
 
-#include <QCheckBox>
-#include <QComboBox>
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QPainter>
 #include <QPen>
-#include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionFrame>
 #include <QStyleOptionTab>
 #include <QWidget>
 
-void FocusMarkStyle::Mark(QWidget& control) {
-    if (qobject_cast<FocusMarkStyle*>(control.style()) != nullptr)
+void FocusMarkStyle::Install() {
+    if (qobject_cast<FocusMarkStyle*>(QApplication::style()) != nullptr)
         return;
-    auto* style = new FocusMarkStyle;
+    QApplication::setStyle(new FocusMarkStyle(false));
+}
+
+void FocusMarkStyle::Mark(QWidget& control) {
+    const auto* own = qobject_cast<FocusMarkStyle*>(control.style());
+    if (own != nullptr && own->always_)
+        return;
+    auto* style = new FocusMarkStyle(true);
     style->setParent(&control);
     control.setStyle(style);
+}
+
+bool FocusMarkStyle::marks(const QStyleOption& option) const {
+    return (option.state & State_HasFocus) &&
+           (always_ || (option.state & State_KeyboardFocusChange));
 }
 
 void FocusMarkStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                         QPainter* painter, const QWidget* widget) const {
     QProxyStyle::drawComplexControl(control, option, painter, widget);
     const auto* box = qstyleoption_cast<const QStyleOptionComboBox*>(option);
-    if (control != CC_ComboBox || box == nullptr || box->editable || !(box->state & State_HasFocus))
-        return;
     // The style's own focus frame, which it draws only for a focus that came by keys.
+    if (!always_ || control != CC_ComboBox || box == nullptr || box->editable || !marks(*box))
+        return;
     QStyleOptionFocusRect focus;
     focus.QStyleOption::operator=(*box);
     focus.state |= State_KeyboardFocusChange;
@@ -38,9 +50,9 @@ void FocusMarkStyle::drawComplexControl(ComplexControl control, const QStyleOpti
 void FocusMarkStyle::drawControl(ControlElement element, const QStyleOption* option,
                                  QPainter* painter, const QWidget* widget) const {
     const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
-    if (element == CE_TabBarTabLabel && tab != nullptr && (tab->state & State_HasFocus)) {
+    if (always_ && element == CE_TabBarTabLabel && tab != nullptr && marks(*tab)) {
         QProxyStyle::drawControl(element, option, painter, widget);
-        // The style draws no frame around the current tab's title.
+        // The style frames the current tab's title only for a focus that came by keys.
         QStyleOptionFocusRect focus;
         focus.QStyleOption::operator=(*tab);
         focus.state |= State_KeyboardFocusChange;
@@ -48,9 +60,22 @@ void FocusMarkStyle::drawControl(ControlElement element, const QStyleOption* opt
         drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
         return;
     }
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (element == CE_ShapedFrame && frame != nullptr && frame->frameShape != QFrame::NoFrame &&
+        qobject_cast<const QAbstractScrollArea*>(widget) != nullptr && marks(*frame)) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        // A read-only text has no caret and an empty list no current row: the frame itself
+        // shows the keys, in the colour of a focused field's outline.
+        painter->save();
+        painter->setPen(QPen(frame->palette.color(QPalette::Highlight), 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(frame->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+        return;
+    }
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
     if ((element != CE_PushButton && element != CE_CheckBox) || button == nullptr ||
-        !(button->state & State_HasFocus)) {
+        !marks(*button)) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
@@ -71,7 +96,7 @@ void FocusMarkStyle::drawControl(ControlElement element, const QStyleOption* opt
 void FocusMarkStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                    QPainter* painter, const QWidget* widget) const {
     const auto* frame = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
-    if (element != PE_FrameFocusRect || frame == nullptr || widget == nullptr ||
+    if (!always_ || element != PE_FrameFocusRect || frame == nullptr || widget == nullptr ||
         !widget->hasFocus()) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;

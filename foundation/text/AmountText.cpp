@@ -15,6 +15,10 @@ std::optional<double> AmountText::parse(const QString& text, int decimals) {
 bool AmountText::isAmountKey(int key, const QString& typed) {
     if (key == Qt::Key_Backspace || typed.isEmpty())
         return true;
+    // Keys that type no character (Tab, Esc, Ctrl+A) keep their work: the field must not
+    // hold the focus or the dialog's Esc.
+    if (typed.size() == 1 && !typed.front().isPrint())
+        return true;
     if (typed.size() != 1)
         return false;
     const QChar c = typed.front();

@@ -12,6 +12,6 @@ public:
     // separators); nothing when the text is not such an amount.
     static std::optional<double> parse(const QString& text, int decimals);
     // The keys an amount field takes: the digits, ".", Backspace, and keys that type
-    // nothing (moves).
+    // no character (moves, Tab, Esc, shortcuts).
     static bool isAmountKey(int key, const QString& typed);
 };

@@ -18,7 +18,9 @@
 #include "ControlTag.h"
 #include "DesignedCaption.h"
 #include "HiddenShortcutDispatcher.h"
+#include "MenuKeyText.h"
 #include "MnemonicText.h"
+#include "ShortcutMenu.h"
 #include "TToolKit.h"
 #include "ToolBarMenuKeys.h"
 #include "uTranslation.h"
@@ -168,7 +170,7 @@ QAction* MainMenus::AddItem(QMenu* menu, const char* name, const char* caption,
 
 void MainMenus::BuildMainMenu() {
     for (const MenuDef& menuDef : mainMenuDef) {
-        auto* menu = new QMenu(QString::fromUtf8(menuDef.caption), mmMain_.get());
+        auto* menu = new ShortcutMenu(QString::fromUtf8(menuDef.caption), mmMain_.get());
         menu->setObjectName(QString::fromUtf8(menuDef.name));
         menu->menuAction()->setObjectName(QString::fromUtf8(menuDef.name));
         mmMain_->addMenu(menu);
@@ -227,7 +229,7 @@ void MainMenus::BuildToolBars() {
         // after the user's shortcuts are loaded, cleared or edited.
         QAction* item = items_.value(command);
         const auto showKey = [button, item] {
-            const QString key = item->shortcut().toString(QKeySequence::NativeText);
+            const QString key = MenuKeyText::of(item->shortcut());
             const QString name = MnemonicText::plain(item->text());
             button->setToolTip(key.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, key));
         };
@@ -238,7 +240,7 @@ void MainMenus::BuildToolBars() {
 }
 
 void MainMenus::BuildPopupMenus() {
-    pmMain_ = new QMenu(window_);
+    pmMain_ = new ShortcutMenu(window_);
     pmMain_->setObjectName(QStringLiteral("pmMain"));
     for (const PageKeyDef& def : pageKeys) {
         QAction* item = AddItem(pmMain_, def.name, def.caption, def.shortcut);
@@ -294,7 +296,7 @@ void MainMenus::BuildToolBarMenus() {
         if (boundItem == nullptr || boundItem->menu() == nullptr)
             continue;
         QMenu* source = boundItem->menu();
-        auto* dropDown = new QMenu(button);
+        auto* dropDown = new ShortcutMenu(button);
         dropDown->setObjectName(QStringLiteral("pm") + boundItem->objectName().mid(3));
         dropDown->setLayoutDirection(source->layoutDirection());
         const auto subItems = source->actions();

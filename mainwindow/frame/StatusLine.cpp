@@ -100,7 +100,9 @@ StatusLine::StatusLine(QWidget* window, IStatusLineHost& host) : QObject(window)
     // Opaque, so that the notice's steps repaint the panel alone, not the whole bar and
     // window beneath it.
     pnlMoveHint_->setAutoFillBackground(true);
-    static_cast<QHBoxLayout*>(pnlBottom_->layout())->addWidget(pnlMoveHint_, 1);
+    // The notice runs through its panel at any width; the message line takes the room
+    // the other panels leave, so a long refusal reads to its end on a narrow window.
+    static_cast<QHBoxLayout*>(pnlBottom_->layout())->addWidget(pnlMoveHint_);
     imgSysMsg_ = addLabel(pnlBottom_, "imgSysMsg");
     ControlTag::setHint(imgSysMsg_, TransText(QStringLiteral("个人消息"), '0'));
     imgSysMsg_->setToolTip(ControlTag::hint(imgSysMsg_));

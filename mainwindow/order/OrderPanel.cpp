@@ -40,6 +40,7 @@
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "NumberText.h"
+#include "OffTheRoad.h"
 #include "ScrollingPanel.h"
 #include "SelectionWhileFocused.h"
 #include "StringGrid.h"
@@ -158,11 +159,47 @@ private:
     std::function<void()> onClick_;
 };
 
+// A caption that shows the focus frame while its control has the keys: the price mode's,
+// which is its own control, and the hedge box's, whose box alone is too small for a frame
+// the eye finds.
+class FocusCaption : public QLabel {
+public:
+    explicit FocusCaption(QWidget* parent, QWidget* control = nullptr)
+        : QLabel(parent), control_(control != nullptr ? control : this) {
+        if (control_ != this)
+            control_->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == control_ &&
+            (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+            update();
+        return QLabel::eventFilter(watched, event);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        if (!control_->hasFocus())
+            return;
+        QPainter painter(this);
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.state |= QStyle::State_KeyboardFocusChange;
+        focus.backgroundColor = palette().color(backgroundRole());
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+
+private:
+    QWidget* control_;
+};
+
 // The price mode's caption is its switch: besides the double click, Tab reaches it, its
 // focus frame shows, and Space turns it as a button.
-class PriceModeLabel : public QLabel {
+class PriceModeLabel : public FocusCaption {
 public:
-    explicit PriceModeLabel(QWidget* parent) : QLabel(parent) { setFocusPolicy(Qt::TabFocus); }
+    explicit PriceModeLabel(QWidget* parent) : FocusCaption(parent) {
+        setFocusPolicy(Qt::TabFocus);
+    }
     std::function<void()> onSpace;
 
 protected:
@@ -173,17 +210,6 @@ protected:
             return;
         }
         QLabel::keyPressEvent(event);
-    }
-    void paintEvent(QPaintEvent* event) override {
-        QLabel::paintEvent(event);
-        if (!hasFocus())
-            return;
-        QPainter painter(this);
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.state |= QStyle::State_KeyboardFocusChange;
-        focus.backgroundColor = palette().color(backgroundRole());
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
 };
 
@@ -222,27 +248,22 @@ private:
 
 class FocusLeaves : public QObject {
 public:
-    FocusLeaves(QObject* parent, std::function<void()> onExit, std::function<void()> onEnter = {})
-        : QObject(parent), onExit_(std::move(onExit)), onEnter_(std::move(onEnter)) {}
+    FocusLeaves(QObject* parent, std::function<void()> onExit)
+        : QObject(parent), onExit_(std::move(onExit)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // The field's own drop-down list takes and gives back the focus without leaving
         // the field.
-        const bool popup =
-            (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) &&
-            static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
-        if (event->type() == QEvent::FocusOut && !popup) {
+        if (event->type() == QEvent::FocusOut &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             onExit_();
-        } else if (event->type() == QEvent::FocusIn && !popup && onEnter_) {
-            onEnter_();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     std::function<void()> onExit_;
-    std::function<void()> onEnter_;
 };
 
 constexpr double kMinPrice = 0.0001;
@@ -302,7 +323,9 @@ OrderPanel::OrderPanel(const OrderPanelRoles& host, IOrderRoad& road, QWidget* p
         steps->downButton()->setMinimumHeight(1);
     }
     chkHedge = Named<QCheckBox>(this, "chkHedge");
-    lblHedge = Named<QLabel>(this, "lblHedge");
+    FocusMarkStyle::Mark(*chkHedge);
+    lblHedge = new FocusCaption(this, chkHedge);
+    lblHedge->setObjectName(QStringLiteral("lblHedge"));
     lblHedge->setText(QStringLiteral("套保"));
     btnEntrust = Named<QPushButton>(this, "btnEntrust");
     btnEntrust->setText(QStringLiteral("下单"));
@@ -395,8 +418,7 @@ OrderPanel::OrderPanel(const OrderPanelRoles& host, IOrderRoad& road, QWidget* p
     // Only typing is an edit: the panel's own writes of the code do not clear the entry.
     connect(cbbEntrustCode->lineEdit(), &QLineEdit::textEdited, this,
             [this] { cbbEntrustCodeChange(); });
-    exitWatchers_.push_back(new FocusLeaves(
-        cbbEntrustCode, [this] { cbbEntrustCodeExit(); }, [this] { cbbEntrustCodeEnter(); }));
+    exitWatchers_.push_back(new FocusLeaves(cbbEntrustCode, [this] { cbbEntrustCodeExit(); }));
     cbbEntrustCode->installEventFilter(exitWatchers_.back());
     exitWatchers_.push_back(new FocusLeaves(edtEntrustPrice, [this] { edtEntrustPriceExit(); }));
     edtEntrustPrice->installEventFilter(exitWatchers_.back());
@@ -416,8 +438,8 @@ OrderPanel::OrderPanel(const OrderPanelRoles& host, IOrderRoad& road, QWidget* p
         return key == 0 || (enter && sender == cbbEntrustCode);
     });
     for (QWidget* field :
-         std::initializer_list<QWidget*>{cbbEntrustCode, cbbFutuAccount, cbbEntrustBS, cbbEntrustKP,
-                                         edtEntrustPrice, edtEntrustAmount}) {
+         std::initializer_list<QWidget*>{cbbEntrustCode, cbbFutuAccount, cbbEntrustBS, chkHedge,
+                                         cbbEntrustKP, edtEntrustPrice, edtEntrustAmount}) {
         field->installEventFilter(keys);
     }
     for (QLineEdit* field : {edtEntrustPrice, edtEntrustAmount})
@@ -427,10 +449,13 @@ OrderPanel::OrderPanel(const OrderPanelRoles& host, IOrderRoad& road, QWidget* p
     ArrangeButtons(false, false, false);
 }
 
+std::array<QLineEdit*, 8> OrderPanel::InfoFields() const {
+    return {lbledtBuyPrice,     lbledtSellPrice,       lbledtEnableMoney, lbledtHoldInfo,
+            lbledtEnableAmount, lbledtMaxEnableAmount, lbledtDownLimit,   lbledtUpLimit};
+}
+
 void OrderPanel::PlaceInfoFields() {
-    QLineEdit* const info[] = {lbledtBuyPrice,  lbledtSellPrice,    lbledtEnableMoney,
-                               lbledtHoldInfo,  lbledtEnableAmount, lbledtMaxEnableAmount,
-                               lbledtDownLimit, lbledtUpLimit};
+    const std::array<QLineEdit*, 8> info = InfoFields();
     for (int at = 0; at < 8; ++at) {
         infoGrid_->removeWidget(infoLabels_[at]);
         infoGrid_->removeWidget(info[at]);
@@ -439,12 +464,20 @@ void OrderPanel::PlaceInfoFields() {
     // over stays below or beside them.
     for (int at = 0; at < 8; ++at) {
         infoGrid_->addWidget(infoLabels_[at], horizontal_ ? 0 : at, horizontal_ ? 2 * at : 0);
-        infoGrid_->addWidget(info[at], horizontal_ ? 0 : at, horizontal_ ? 2 * at + 1 : 1);
+        // In the panel every field ends at its right edge, one of a set width too.
+        const bool setWidth = info[at]->minimumWidth() == info[at]->maximumWidth();
+        infoGrid_->addWidget(info[at], horizontal_ ? 0 : at, horizontal_ ? 2 * at + 1 : 1,
+                             setWidth && !horizontal_ ? Qt::AlignRight : Qt::Alignment());
     }
     infoGrid_->setRowStretch(1, horizontal_ ? 1 : 0);
     infoGrid_->setRowStretch(8, horizontal_ ? 0 : 1);
     infoGrid_->setColumnStretch(16, horizontal_ ? 1 : 0);
     infoScroll_->SetDirection(horizontal_ ? Qt::Horizontal : Qt::Vertical);
+}
+
+void OrderPanel::SetInfoFieldWidth(QLineEdit* field, int width) {
+    field->setFixedWidth(width);
+    PlaceInfoFields();
 }
 
 int OrderPanel::InfoShortfall() const {
@@ -656,7 +689,12 @@ void OrderPanel::ArrangeTabOrder(const QString& orderDigits) {
             chain.insert(chain.end(), {cbbEntrustCode, cbbFutuAccount});
             break;
         case u'2':
+            // The hedge box where it is seen: beside the side, or first in the strip.
+            if (horizontal_)
+                chain.insert(chain.begin(), chkHedge);
             chain.push_back(cbbEntrustBS);
+            if (!horizontal_)
+                chain.push_back(chkHedge);
             break;
         case u'3':
             chain.push_back(cbbEntrustKP);
@@ -690,9 +728,10 @@ void OrderPanel::ArrangeTabOrder(const QString& orderDigits) {
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& button : placed)
         chain.push_back(button.second);
-    chain.push_back(chkHedge);
-    // Off the road Enter takes from field to field: the price mode is turned now and then.
+    // The price mode, turned now and then, after them; the information fields last, top down.
     chain.push_back(lblEntrustPrice);
+    const std::array<QLineEdit*, 8> info = InfoFields();
+    chain.insert(chain.end(), info.begin(), info.end());
     FormKeys::setTabOrder(chain);
 }
 
@@ -1302,13 +1341,7 @@ void OrderPanel::cbbEntrustCodeChange() {
     ClearContractInfo();
 }
 
-void OrderPanel::cbbEntrustCodeEnter() {
-    // Leaving the code box by key goes past the trading code, which the code fills.
-    cbbFutuAccount->setFocusPolicy(Qt::ClickFocus);
-}
-
 void OrderPanel::cbbEntrustCodeExit() {
-    cbbFutuAccount->setFocusPolicy(Qt::StrongFocus);
     const QString code = cbbEntrustCode->currentText().trimmed();
     if (ControlTag::tag(cbbEntrustCode) != 1 || code.isEmpty()) {
         return;
@@ -1460,6 +1493,10 @@ void OrderPanel::ExpandShortcutKey() {
 }
 
 void OrderPanel::cbbEntrustCodeKeyDown(QWidget* sender, int& key, Qt::KeyboardModifiers modifiers) {
+    // Enter and the arrows lead from field to field past the hedge box and the price mode,
+    // and from the code past the trading code, which the code fills; Tab stops at each.
+    const OffTheRoad offTheRoad{chkHedge, lblEntrustPrice,
+                                sender == cbbEntrustCode ? cbbFutuAccount : nullptr};
     const bool upDown = host_.window.UpDownTab();
     const bool leftRight = host_.window.LeftRightTab();
     const auto step = [&](bool up) {

@@ -49,6 +49,9 @@ public:
     void ShowContractInfo(const QString& upLimit, const QString& downLimit, const QString& bid,
                           const QString& ask, const QString& money, const QString& holds);
     void ClearContractInfo();
+    // An information field's width in the interface language; in the panel, where the fields
+    // stand one under the other, it keeps to their right edge.
+    void SetInfoFieldWidth(QLineEdit* field, int width);
     // How much taller the panel must be to show its information fields whole without
     // scrolling; 0 in the horizontal strip.
     int InfoShortfall() const;
@@ -102,10 +105,7 @@ public:
 
     // Code typed: entry and information cleared, the code marked for a contract check.
     void cbbEntrustCodeChange();
-    // Entering the code box takes the trading code out of the key navigation.
-    void cbbEntrustCodeEnter();
-    // Leaving an edited code: normalised, contract check, quote row, trading codes; the
-    // trading code is a tab stop again in any case.
+    // Leaving an edited code: normalised, contract check, quote row, trading codes.
     void cbbEntrustCodeExit();
     // The trading codes' list drops down as wide as its longest item.
     void cbbFutuAccountDropDown();
@@ -153,7 +153,8 @@ public:
     void FocusDefaultEntryField();
     // The entry fields' tab order by the order digits (1 code and trading code, 2 side,
     // 3 open/close, 4 price, 5 lots), then the order button, so that Enter after the last
-    // field reaches the button.
+    // field reaches the button. The hedge box stands in it where it is seen; Enter and the
+    // arrows pass it by.
     void ArrangeTabOrder(const QString& orderDigits);
     // The entry rows from top to bottom in the order of the digits, the hedge box beside
     // the side, and the tab order to match.
@@ -231,6 +232,8 @@ private:
     // The fields of the first default-amount line whose code is `code` itself, or none.
     QStringList DefaultAmountLine(const QString& code) const;
 
+    // The information fields as they are seen, top down or left to right.
+    std::array<QLineEdit*, 8> InfoFields() const;
     void PlaceInfoFields();
 
     OrderPanelRoles host_;

@@ -1,10 +1,13 @@
 #include "TfrmMiniEntrust.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -103,8 +106,9 @@ TfrmMiniEntrust::TfrmMiniEntrust(const OrderPanelRoles& mainHost, IOrderRoad& ro
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     host_ = std::make_unique<PanelHost>(mainHost, *this);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 4, 4, 4);
-    column->setSpacing(2);
+    // Tight, so that the hint's two lines fit the designed height.
+    column->setContentsMargins(4, 1, 4, 1);
+    column->setSpacing(0);
     panel_ = new OrderPanel(*host_, road, this);
     panel_->setObjectName(QStringLiteral("pnlMiniEntrust"));
     panel_->SetMiniMode(true);
@@ -112,9 +116,17 @@ TfrmMiniEntrust::TfrmMiniEntrust(const OrderPanelRoles& mainHost, IOrderRoad& ro
     panel_->lblEntrustAmount->setText(QStringLiteral("数量"));
     lblHint_ = new QLabel(this);
     lblHint_->setObjectName(QStringLiteral("lblHint"));
-    // The window's width decides the line's, never the text.
+    // The window's width decides the lines', never the text; two lines hold an order's answer
+    // whole, its time first and its order number last.
     lblHint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    lblHint_->setMinimumHeight(lblHint_->fontMetrics().height());
+    lblHint_->setTextFormat(Qt::PlainText);
+    lblHint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The label's own measure of two lines of its texts: a Chinese glyph stands taller than
+    // the font's line spacing.
+    lblHint_->setText(QStringLiteral("0委\n0委"));
+    lblHint_->setFixedHeight(
+        std::max(lblHint_->minimumSizeHint().height(), lblHint_->fontMetrics().lineSpacing() * 2));
+    lblHint_->clear();
     lblHint_->installEventFilter(this);
     chkTopShow_ = new QCheckBox(QStringLiteral("窗体置顶"), this);
     chkTopShow_->setObjectName(QStringLiteral("chkTopShow"));
@@ -190,8 +202,23 @@ void TfrmMiniEntrust::ElideHint() {
         lblHint_->setText(hintText_);
         return;
     }
-    lblHint_->setText(lblHint_->fontMetrics().elidedText(hintText_, Qt::ElideLeft,
-                                                         lblHint_->contentsRect().width()));
+    const int width = lblHint_->contentsRect().width();
+    QTextLayout lines(hintText_, lblHint_->font());
+    lines.beginLayout();
+    lines.createLine().setLineWidth(width);
+    QTextLine second = lines.createLine();
+    if (second.isValid())
+        second.setLineWidth(width);
+    lines.endLayout();
+    if (!second.isValid()) {
+        lblHint_->setText(hintText_);
+        return;
+    }
+    // A longer text keeps its start and is cut at the right; the tip holds it whole.
+    const int secondStart = second.textStart();
+    lblHint_->setText(
+        hintText_.left(secondStart).trimmed() + QLatin1Char('\n') +
+        lblHint_->fontMetrics().elidedText(hintText_.mid(secondStart), Qt::ElideRight, width));
 }
 
 bool TfrmMiniEntrust::eventFilter(QObject* watched, QEvent* event) {

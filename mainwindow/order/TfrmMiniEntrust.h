@@ -74,5 +74,5 @@ private:
     QCheckBox* chkTopShow_ = nullptr;
     Options options_;
     std::optional<QPoint> place_;
-    QString hintText_; // the whole hint; the line shows its end
+    QString hintText_; // the whole hint; the lines show its start
 };

@@ -31,6 +31,23 @@
 #include "TradeSettings.h"
 #include "WindowLayout.h"
 
+namespace {
+
+// The lock's keys, the user's own too, lock the screen from a mini window as from the main
+// window, whose menu keys rest while the mini window stands in for it.
+void LendLockKeys(QWidget& mini, MainMenus& menus) {
+    QAction* lockItem = menus.item(QStringLiteral("NLockScreen"));
+    if (lockItem == nullptr)
+        return;
+    auto* lockKeys = new QAction(&mini);
+    lockKeys->setShortcuts(lockItem->shortcuts());
+    lockKeys->setShortcutContext(Qt::WindowShortcut);
+    mini.addAction(lockKeys);
+    QObject::connect(lockKeys, &QAction::triggered, lockItem, &QAction::trigger);
+}
+
+} // namespace
+
 void MiniWindows::mniMiniEntrustClick() {
     if (!window_.isVisible() || miniEntrust_ != nullptr)
         return;
@@ -76,15 +93,7 @@ void MiniWindows::mniMiniEntrustClick() {
     mini->adjustSize();
     mini->SetPlace(layout.miniPlacement(screen ? screen->size() : QSize(), mini->size()));
     if (widgets_.menus) {
-        // The lock's keys, the user's own too, lock the screen from the window as from the
-        // main window, whose menu keys rest while it stands in for it.
-        if (QAction* lockItem = widgets_.menus->item(QStringLiteral("NLockScreen"))) {
-            auto* lockKeys = new QAction(mini);
-            lockKeys->setShortcuts(lockItem->shortcuts());
-            lockKeys->setShortcutContext(Qt::WindowShortcut);
-            mini->addAction(lockKeys);
-            QObject::connect(lockKeys, &QAction::triggered, lockItem, &QAction::trigger);
-        }
+        LendLockKeys(*mini, *widgets_.menus);
         widgets_.menus->ClearMenuShortCuts();
     }
     QObject::connect(mini, &QDialog::finished, &window_, [this, mini] {
@@ -94,9 +103,10 @@ void MiniWindows::mniMiniEntrustClick() {
         ini.WriteTradeIniInt(QStringLiteral("Position"), QStringLiteral("MiniY"), mini->x());
         if (widgets_.menus)
             widgets_.menus->LoadMenuHotKeys(session_.AccountFolder());
-        if (arrangePanel_)
-            arrangePanel_();
         window_.show();
+        // Shown first: only a shown panel takes the keys.
+        if (entryBack_)
+            entryBack_();
         mini->deleteLater();
     });
     window_.hide();
@@ -144,8 +154,10 @@ void MiniWindows::ShowAgentMiniWindow() {
     tradeIni.CreateTradeIni();
     auto* mini = new TfrmCombineMini(host_, &window_);
     agentMini_ = mini;
-    if (widgets_.menus)
+    if (widgets_.menus) {
+        LendLockKeys(*mini, *widgets_.menus);
         widgets_.menus->ClearMenuShortCuts();
+    }
     window_.hide();
     // The plug-in reads the window from the variable; it moves its order panel in.
     QWidget* window = mini;

@@ -20,14 +20,14 @@ struct MainWidgets;
 class MiniWindows {
 public:
     // `window` is the main window they stand in for and their parent; `host` what they
-    // use of it, `panelWindow` its half of the order panel's host. `arrangePanel` lays the
-    // order panel out again once the mini order window gave the entry back.
+    // use of it, `panelWindow` its half of the order panel's host. `entryBack` lays the
+    // order panel out again and gives the order entry the keys once the mini order window
+    // gave the entry back and the main window shows again.
     MiniWindows(QWidget& window, IHostWindow& host, IOrderPanelWindow& panelWindow,
                 const MainWidgets& widgets, const AccountSession& session, MainOrderRoad& orders,
-                EntrustPlugins& plugins, std::function<void()> arrangePanel)
+                EntrustPlugins& plugins, std::function<void()> entryBack)
         : window_(window), host_(host), panelWindow_(panelWindow), widgets_(widgets),
-          session_(session), orders_(orders), plugins_(plugins),
-          arrangePanel_(std::move(arrangePanel)) {}
+          session_(session), orders_(orders), plugins_(plugins), entryBack_(std::move(entryBack)) {}
     MiniWindows(const MiniWindows&) = delete;
     MiniWindows& operator=(const MiniWindows&) = delete;
 
@@ -50,7 +50,7 @@ private:
     const AccountSession& session_;
     MainOrderRoad& orders_;
     EntrustPlugins& plugins_;
-    std::function<void()> arrangePanel_;
+    std::function<void()> entryBack_;
     QPointer<TfrmMiniEntrust> miniEntrust_;
     QPointer<TfrmCombineMini> agentMini_;
 };

@@ -299,9 +299,6 @@ void BankTransferPage::edtZzBalanceExit() {
 bool BankTransferPage::amountKeyAllowed(const QString& text, int key, const QString& typed) {
     if (typed == QLatin1String(".") && text.contains(QLatin1Char('.')))
         return false;
-    // Keys that type no character (Tab, Ctrl+A, the arrows) keep their work.
-    if (typed.size() == 1 && !typed.front().isPrint())
-        return true;
     return AmountText::isAmountKey(key, typed);
 }
 

@@ -140,7 +140,10 @@ void TfrmMain::BuildParts() {
     positionDialogs_ = std::make_unique<PositionDialogs>(*panelSide_, *links_, *orders_, *session_);
     orders_->AttachPositionDialogs(*positionDialogs_);
     minis_ = std::make_unique<MiniWindows>(*this, *this, *panelSide_, widgets_, *session_, *orders_,
-                                           *plugins_, [this] { LoadPriceLinkSettings(); });
+                                           *plugins_, [this] {
+                                               LoadPriceLinkSettings();
+                                               GiveKeysToOrderEntry();
+                                           });
     orders_->AttachMiniWindows(*minis_);
     positions_ = std::make_unique<PositionOperations>(*this, widgets_, *lines_, *session_, *links_,
                                                       *orders_, *positionDialogs_, *plugins_);

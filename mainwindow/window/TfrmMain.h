@@ -142,6 +142,10 @@ public:
     // The order panel, its page and buttons after the entrust parameters changed
     // (TfrmMainSettings.cpp).
     void ApplyEntrustConfig();
+    // The keys to the order entry in the order panel's place: the panel's first field of
+    // the user's order, or the general entrust window, which takes them where it opens.
+    // The agent's window, laid over the place, keeps its own (TfrmMainPlugins.cpp).
+    void GiveKeysToOrderEntry();
     // The English interface (TfrmMainEnglish.cpp): the order panel's information fields,
     // then at start-up the boxes, buttons and columns whose English texts are longer.
     void ApplyEnglishLayout();

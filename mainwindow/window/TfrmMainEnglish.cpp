@@ -44,7 +44,7 @@ void TfrmMain::ApplyEnglishLayout() {
     for (const InfoFieldWidth& row : kInfoFieldWidths) {
         const int width = horizontal ? row.horizontal : row.vertical;
         if (width > 0)
-            (widgets_.orderPanel->*row.field)->setFixedWidth(width);
+            widgets_.orderPanel->SetInfoFieldWidth(widgets_.orderPanel->*row.field, width);
     }
 }
 

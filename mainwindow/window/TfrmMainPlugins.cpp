@@ -88,11 +88,32 @@ bool TfrmMain::OpenGeneralEntrustForParked() {
     return plugins_->HasModule();
 }
 
+void TfrmMain::GiveKeysToOrderEntry() {
+    if (plugins_->AgentMode())
+        return;
+    if (!plugins_->GeneralMode()) {
+        if (widgets_.orderPanel->isVisible())
+            widgets_.orderPanel->FocusDefaultEntryField();
+        return;
+    }
+    auto* slot = findChild<QWidget*>(QStringLiteral("pnlCommEntrust"));
+    for (QWidget* entry : slot != nullptr
+                              ? slot->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
+                              : QList<QWidget*>())
+        if (entry->isVisible()) {
+            entry->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
+}
+
 void TfrmMain::mniNCommEntrustClick() {
     QAction* item = widgets_.menus->item(QStringLiteral("mniNCommEntrust"));
     if (!isVisible() || item == nullptr || !item->isVisible() || plugins_->GeneralEntrustLoaded()) {
         if (item)
             item->setChecked(plugins_->GeneralEntrustLoaded());
+        // Chosen again, the window takes the keys.
+        if (isVisible() && plugins_->GeneralEntrustLoaded())
+            GiveKeysToOrderEntry();
         return;
     }
     plugins_->Host()->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));

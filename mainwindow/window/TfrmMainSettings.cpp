@@ -87,10 +87,7 @@ void TfrmMain::ApplyEntrustConfig() {
     LayoutOrderPanelForPage(widgets_.tradePages->currentIndex());
     // The field order may have changed: the panel's tab order and default focus follow.
     LoadPriceLinkSettings();
-    // The panel takes the keys only where it is seen: the agent's window lies over it and
-    // gives them to its own entry; the general entrust window stands in its place.
-    if (!plugins_->AgentMode() && widgets_.orderPanel->isVisible())
-        widgets_.orderPanel->FocusDefaultEntryField();
+    GiveKeysToOrderEntry();
     // The answer to the contract check puts "6 平今+平仓" in or out of the open/close box.
     const QString code = widgets_.orderPanel->cbbEntrustCode->currentText().trimmed();
     if (!code.isEmpty())

@@ -1,5 +1,6 @@
 #include "CoreDumps.h"
 #include "FileVersionInfo.h"
+#include "FocusMarkStyle.h"
 #include "TfrmMain.h"
 #include "ToolkitTexts.h"
 #include "VelontraApplication.h"
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
     // Before any password can be typed.
     CoreDumps::DisableUnlessAsked();
     VelontraApplication app(argc, argv);
+    FocusMarkStyle::Install();
     // The language library is there before any window is.
     LoadLanguageLibrary();
     // Without a usable library the interface is Chinese, whatever the setting says.

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFocusEvent>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -510,6 +511,7 @@ void StringGrid::paintEvent(QPaintEvent* event) {
     QElapsedTimer painting;
     painting.start();
     QTableView::paintEvent(event);
+    paintKeysMark();
     const double ms = double(painting.nsecsElapsed()) / 1e6;
     // Small paints are mostly the paint's fixed cost: only a row's worth or more tells
     // what painting more rows would cost.
@@ -528,6 +530,29 @@ void StringGrid::paintEvent(QPaintEvent* event) {
     } else if (!isUpdating()) {
         bandTimer_->start();
     }
+}
+
+void StringGrid::paintKeysMark() {
+    // The current row is coloured whether the grid has the keys or not, and an empty grid
+    // has none: Tab came to the grid and the user saw no sign of it. The frame follows the
+    // style's rule for focus frames: drawn once the keyboard is at work in the window.
+    if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        return;
+    QPainter painter(viewport());
+    // The highlight shows on the quote pages' black ground as on the white of the others.
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+}
+
+void StringGrid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    viewport()->update();
+}
+
+void StringGrid::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    viewport()->update();
 }
 
 void StringGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,

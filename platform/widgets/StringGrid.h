@@ -152,6 +152,8 @@ protected:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
@@ -164,6 +166,7 @@ private:
     void notePaintedRows(const QRegion& painted);
     void paintNextBand();
     QRect wholeRow(int modelRow) const; // in the viewport, every column
+    void paintKeysMark();
 
     StringGridModel* model_;
     int updateDepth_ = 0;

@@ -36,6 +36,7 @@
 #include "IniFile.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "OffTheRoad.h"
 #include "PluginChannel.h"
 #include "PluginHostCodes.h"
 #include "PluginUserInfo.h"
@@ -421,6 +422,11 @@ void TfrmCommTrade::showEvent(QShowEvent* event) {
         FormShow();
 }
 
+void TfrmCommTrade::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    cbbEntrustCode->setFocus(event->reason());
+}
+
 // The English captions are longer than the designed label column: the inputs move right
 // and narrow, their right edges kept, so every caption shows whole in the designed width.
 void TfrmCommTrade::ApplyEnglishLayout() {
@@ -606,7 +612,6 @@ void TfrmCommTrade::rgOrderTypeClick(int index) {
 }
 
 void TfrmCommTrade::cbbEntrustCodeEnter() {
-    cbbFutuAccount->setFocusPolicy(Qt::ClickFocus);
     const QString type = cbbOrderType->currentText();
     if (type == QStringLiteral("3 ") + TransText(QStringLiteral("止盈"), '2') ||
         type == QStringLiteral("6 ") + TransText(QStringLiteral("互换"), '2'))
@@ -688,7 +693,6 @@ void TfrmCommTrade::cbbEntrustCodeExit() {
         cbbEntrustCode->setEditText(code);
         SendCheckCode(code);
     }
-    cbbFutuAccount->setFocusPolicy(Qt::StrongFocus);
 }
 
 void TfrmCommTrade::cbbEntrustCode2Exit() {
@@ -699,7 +703,6 @@ void TfrmCommTrade::cbbEntrustCode2Exit() {
         cbbEntrustCode2->setEditText(code);
         SendCheckCode(code);
     }
-    cbbFutuAccount->setFocusPolicy(Qt::StrongFocus);
 }
 
 void TfrmCommTrade::ApplySideColours() {
@@ -922,6 +925,10 @@ bool TfrmCommTrade::AcceptsChar(QLineEdit* edit, QChar c) const {
 }
 
 void TfrmCommTrade::InputKeyDown(QWidget* control, int& key, Qt::KeyboardModifiers modifiers) {
+    // Enter and the arrows lead from a code past the trading code, which the code fills; Tab
+    // stops at it.
+    const OffTheRoad offTheRoad{
+        control == cbbEntrustCode || control == cbbEntrustCode2 ? cbbFutuAccount : nullptr};
     const auto stepped = [&](bool up) {
         if (control == edtEntrustPrice)
             udEntrustPriceClick(up);
@@ -992,8 +999,6 @@ bool TfrmCommTrade::eventFilter(QObject* watched, QEvent* event) {
             scrInput->ensureWidgetVisible(widget, 0, 4);
         if (control == cbbEntrustCode)
             cbbEntrustCodeEnter();
-        else if (control == cbbEntrustCode2)
-            cbbFutuAccount->setFocusPolicy(Qt::ClickFocus);
         else if (control == cbbOrderType || control == cbbEntrustCondition ||
                  control == cbbBusinType)
             ShowListInHint(static_cast<QComboBox*>(widget));

@@ -229,6 +229,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The window handed the keys (no Tab or click stops on the window itself) gives them to
+    // the code box, where it opens.
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void ApplyEnglishLayout();

@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTabWidget>
 
 #include "AgentEntrustMonitor.h"
@@ -340,6 +342,43 @@ TEST_F(AgentEntrustPage, EnterInTheBatchPriceConfirmsItOnceTheDetailsAreIn) {
     const auto records = Monitor().Pending().Records();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(FixedText::readTrimmed(records[0].price), "70120");
+}
+
+// The group's title and its frame's top line stay clear of the first row of fields.
+TEST_F(AgentEntrustPage, TheReplaceDialogsFieldsSitBelowTheirGroupsTitleAndLine) {
+    LoadBatches({{"12", "5", "0", "0"}});
+    OpenMenuOver(Batches(), 1);
+    window->pmLinkEntrust->close();
+    int fields = 0;
+    Monitor().ExecDialog = [&](QDialog& base) {
+        base.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&base));
+        auto* group = base.findChild<QGroupBox*>(QStringLiteral("grp1"));
+        EXPECT_NE(group, nullptr);
+        if (group == nullptr)
+            return 0;
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.textAlignment = group->alignment();
+        option.lineWidth = 1;
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                           QStyle::SC_GroupBoxLabel, group);
+        const QRect frame = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                           QStyle::SC_GroupBoxFrame, group);
+        EXPECT_FALSE(group->title().isEmpty());
+        for (QWidget* field : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            ++fields;
+            EXPECT_GT(field->geometry().top(), std::max(title.bottom(), frame.top()))
+                << field->objectName().toStdString();
+            EXPECT_LT(field->geometry().bottom(), frame.bottom())
+                << field->objectName().toStdString();
+        }
+        return 0;
+    };
+    ChooseOver(Batches(), 1, window->mniNCancelModi);
+    EXPECT_EQ(fields, 10);
 }
 
 TEST_F(AgentEntrustPage, BatchReplaceCancelsEachLiveEntrustAndSendsTheNewOrdersOnceCancelled) {
@@ -918,6 +957,36 @@ TEST_F(AgentEntrustPage, TheDetailCountAndBatchShowBesideTheirCaptions) {
     LoadDetails({{"1240", "80001", "已报", "2"}, {"1241", "80002", "已报", "2"}});
     ASSERT_EQ(Details().cell(0, 2), QStringLiteral("1241"));
     EXPECT_EQ(DetailLine(*window->pnlEntrustDetail), QStringLiteral("合计：2批号：12"));
+}
+
+} // namespace
+
+namespace {
+
+// The agent's next order comes in as a new batch on top while the user has a batch chosen:
+// the one batch marked in the grid is the batch whose details show below it.
+TEST_F(AgentEntrustPage, TheBatchMarkedIsTheBatchWhoseDetailsShowWhenANewBatchComesOnTop) {
+    window->resize(945, 448);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(window->chkShowEntrustDetail, Qt::LeftButton);
+    ASSERT_TRUE(window->chkShowEntrustDetail->isChecked());
+    LoadBatches({{"501", "5", "0", "0"}});
+    Click(Batches(), 1);
+    ASSERT_EQ(Monitor().SelectedBatches(), QStringList{"501"});
+    calls.clear();
+
+    LoadBatches({{"502", "5", "0", "0"}, {"501", "5", "0", "0"}});
+    const auto asked = Sent(1524, "batch_no");
+    ASSERT_FALSE(asked.empty());
+    const QString shown = QString::fromStdString(asked.back());
+    EXPECT_TRUE(DetailLine(*window->pnlEntrustDetail).endsWith(shown));
+    EXPECT_EQ(Monitor().SelectedBatches(), QStringList{shown});
+
+    // Batches chosen one by one with Ctrl stay chosen as they were.
+    Click(Batches(), 2, Qt::ControlModifier);
+    ASSERT_EQ(Monitor().SelectedBatches(), (QStringList{shown, "501"}));
+    LoadBatches({{"503", "5", "0", "0"}, {"502", "5", "0", "0"}, {"501", "5", "0", "0"}});
+    EXPECT_EQ(Monitor().SelectedBatches(), (QStringList{shown, "501"}));
 }
 
 } // namespace

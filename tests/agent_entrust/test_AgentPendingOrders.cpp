@@ -2,9 +2,11 @@
 #include <string>
 #include <vector>
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "AgentPendingOrders.h"
+#include "AgentWindowFixture.h"
 #include "FixedText.h"
 #include "PushRecords.h"
 
@@ -94,6 +96,14 @@ protected:
     AgentPendingOrders pending{host};
 };
 
+class PendingOrdersWithFolder : public PendingOrdersTest {
+protected:
+    QTemporaryDir folder;
+};
+
+// The English language library loaded before the first record comes.
+class PendingOrdersInEnglish : public InEnglish<PendingOrdersWithFolder> {};
+
 } // namespace
 
 TEST(PendingReplaceOrderLayout, RecordBytesAreFixed) {
@@ -135,6 +145,17 @@ TEST_F(PendingOrdersTest, CancelPushSendsTheReleasedLotsOnceWithThePushBatch) {
     pending.OnStatusPush(Push(501, 80001, '6', 4));
     pending.OnListAnswer({Row(501, 80001, "6", "4")});
     EXPECT_EQ(host.sent.size(), 1u);
+}
+
+// The new order's line in the order log reads in the interface's language whole, its side,
+// hedge and open/close names too.
+TEST_F(PendingOrdersInEnglish, TheNewOrderLineNamesTheSideHedgeAndOpenCloseInEnglish) {
+    pending.AddPendingOrder(Replace(1, 501, 77, "80001"), 0);
+    pending.OnStatusPush(Push(501, 80001, '6', 4, 91));
+    ASSERT_EQ(host.sent.size(), 1u);
+    ASSERT_FALSE(host.logs.empty());
+    EXPECT_EQ(host.logs.back().first, "[Agent order|Cancel and replace]New order sent:cu2501|80001|"
+                                      "Trading code:T0001|Buy(Speculation)|Open|70120|4|");
 }
 
 TEST_F(PendingOrdersTest, ListRowsDecideByStatusAndMatchTheAccount) {

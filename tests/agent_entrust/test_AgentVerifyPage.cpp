@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -131,6 +132,27 @@ TEST_F(AgentVerification, ATypedPasswordReplacesTheStoredOneAndAnEmptyBoxSendsNo
     Tick();
     EXPECT_NE(Checks().back().bytes.find(F1("|1058|80003||")), std::string::npos);
     EXPECT_EQ(window->Model().ClientPassword("80003"), "");
+}
+
+// Return in the password box the refusal handed the keys to verifies with the typed
+// password, as the button does; a second Return before the check leaves sends nothing more.
+TEST_F(AgentVerification, ReturnInThePasswordBoxVerifiesAsTheButtonDoes) {
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    LoadClients({ClientRow("80003", "王五", EncryptText("old333"))});
+    Tick();
+    Answer(1058, 2, AnswerPacket({"error_no", "error_info"}, {{"-52", "交易密码错误"}}));
+    const std::size_t asked = Checks().size();
+    ASSERT_EQ(QApplication::focusWidget(), window->edtCheckPass);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("333333"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(window->btnCheck->isEnabled());
+    EXPECT_FALSE(window->btnSkipCheck->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Tick();
+    ASSERT_EQ(Checks().size(), asked + 1);
+    EXPECT_NE(Checks().back().bytes.find(F1("|1058|80003|333333|")), std::string::npos);
+    EXPECT_FALSE(window->tmrCheck->isActive());
 }
 
 TEST_F(AgentVerification, ALateSecondGroupAnswerChangesNothing) {

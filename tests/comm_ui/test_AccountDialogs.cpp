@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "CodecSettings.h"
+#include "FocusLook.h"
+#include "FocusMarkStyle.h"
 #include "GbkTextFile.h"
 #include "IAccountSecurityHost.h"
 #include "ScopedService.h"
@@ -313,6 +315,31 @@ TEST(SysMsg, PagesShowTheNoticeAndTheDaysMessagesAndClosingPostsTheNextStep) {
     QApplication::processEvents();
     ASSERT_EQ(posted.size(), 1);
     EXPECT_EQ(posted[0].first, CodecSettings::messageTag());
+}
+
+// The notices are read-only boxes without a caret that Tab reaches, so that their keys scroll
+// them: the box with the keys shows a frame it has not without them.
+TEST(SysMsg, TabToANoticeBoxShowsItsFrame) {
+    FocusMarkStyle::Install();
+    TfrmSysMsg dialog;
+    dialog.setSystemPage({QStringLiteral("维护^请平仓"), QString(), QStringLiteral("20240104"),
+                          QStringLiteral("153000123"), QString(), QStringLiteral("S"),
+                          QStringLiteral("风险S"), QStringLiteral("风险T")});
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const struct {
+        int page;
+        const char* box;
+    } cases[] = {{0, "mmoNotice"}, {0, "mmoRiskNotice"}, {1, "mmoPersonMsg"}};
+    for (const auto& c : cases) {
+        dialog.showPage(c.page);
+        auto* box = Child<QPlainTextEdit>(dialog, c.box);
+        ASSERT_NE(box, nullptr);
+        const std::optional<QImage> before = FocusLook::lookBeforeTabReaches(*box);
+        ASSERT_TRUE(before) << c.box << " is not reached by Tab";
+        EXPECT_TRUE(FocusLook::apart(FocusLook::look(*box), *before)) << c.box;
+    }
 }
 
 // The window opened again over a main window at the screen's right edge, with a longer

@@ -1,6 +1,10 @@
 #include <vector>
 
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "HostServicesBase.h"
@@ -68,6 +72,35 @@ TEST(CombineMini, MinimisingHidesItWhenTheTraySettingSaysSo) {
         QTest::qWait(20);
         EXPECT_EQ(mini.isHidden(), toTray);
         EXPECT_EQ(mini.isMinimized(), !toTray);
+    }
+}
+
+// A tall order panel and message lines wrapping at a narrow window's width: the window
+// stays whole on the screen, wherever its saved place was.
+TEST(CombineMini, ATallContentKeepsTheWindowOnTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const int savedTop : {0, 46}) {
+        FakeMiniHost host;
+        TfrmCombineMini mini(host);
+        auto* panel = new QWidget(mini.pnlOrder);
+        panel->setMinimumSize(180, area.height() - 150);
+        mini.pnlOrder->layout()->addWidget(panel);
+        for (const char* text :
+             {"05:26:29 940 ->委托批号：[503] 委托号：[2120] 下单成功：[本地单号：2120]",
+              "代理委托下单成功！委托批号：503"}) {
+            auto* line = new QLabel(QString::fromUtf8(text));
+            mini.pnlHint->layout()->addWidget(line);
+        }
+        mini.KeepContentSize();
+        mini.PlaceAt(savedTop, 40);
+        mini.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&mini));
+        QTest::qWait(20);
+        EXPECT_TRUE(area.contains(mini.frameGeometry()))
+            << savedTop << ": " << mini.frameGeometry().top() << "+"
+            << mini.frameGeometry().height() << " on " << area.height();
+        EXPECT_GE(mini.pnlOrder->height(), panel->minimumHeight()) << savedTop;
+        EXPECT_GT(mini.pnlHint->height(), 2 * mini.fontMetrics().lineSpacing()) << savedTop;
     }
 }
 

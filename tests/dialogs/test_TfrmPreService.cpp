@@ -303,3 +303,38 @@ TEST_F(PreServiceTest, ClearingKeepsTheValidDate) {
     EXPECT_EQ(Child<QDateEdit>(dialog_, "dtpDtpBaspeakFundPreDate")->date(), QDate(2024, 1, 5));
     EXPECT_EQ(Child<QDateEdit>(dialog_, "dtpDtpBaspeakFundEndDate")->date(), QDate(2024, 3, 1));
 }
+
+// The amount field takes only digits, yet the dialog's keys still work from it, with or
+// without a booking type chosen.
+TEST_F(PreServiceTest, TabShiftTabAndEscLeaveTheAmountField) {
+    dialog_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog_));
+    auto* amount = Child<QLineEdit>(dialog_, "edtBaspeakFundBalance");
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* focused; // nullptr: the window closed
+    } cases[] = {
+        {Qt::Key_Tab, Qt::NoModifier, "dtpDtpBaspeakFundPreDate"},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "cbbBankAccount"},
+        {Qt::Key_Return, Qt::NoModifier, "dtpDtpBaspeakFundPreDate"},
+        {Qt::Key_Escape, Qt::NoModifier, nullptr},
+    };
+    for (const auto& c : cases) {
+        dialog_.show();
+        dialog_.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog_));
+        amount->clear();
+        amount->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), amount);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1a00.5"));
+        EXPECT_EQ(amount->text(), QStringLiteral("100.5"));
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+        if (c.focused == nullptr) {
+            EXPECT_FALSE(dialog_.isVisible());
+            continue;
+        }
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << c.focused;
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.focused));
+    }
+}

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "FocusLook.h"
+#include "FocusMarkStyle.h"
 #include "GbkText.h"
 #include "MessageBoxService.h"
 #include "QueryDialogTest.h"
@@ -118,6 +121,29 @@ TEST_F(ownListDialog, OwnListBuiltAcrossExchangesIsWrittenInItsOrder) {
     EXPECT_EQ(dialog->result(), 1);
     EXPECT_EQ(Read("SelectPriceCode.ini"),
               Gbk("y2501|豆油2501|F2\r\nSR501|白糖501|F1\r\nm2505|豆粕2505|F2\r\n"));
+}
+
+// An empty list has no current row to mark: Tab onto it shows the list's frame instead.
+TEST_F(ownListDialog, TabOntoAnEmptyListShowsItsFrame) {
+    FocusMarkStyle::Install();
+    const struct {
+        const char* chosenFile; // the own list kept from before
+        bool chosenList;        // which list stands empty
+    } cases[] = {{"", true}, {"SR501|白糖501|F1\r\n", false}};
+    for (const auto& c : cases) {
+        Write("SelectPriceCode.ini", Gbk(c.chosenFile));
+        Open(TfrmSelfPriceSelect::OwnContracts);
+        QApplication::setActiveWindow(dialog.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        QListWidget* list = c.chosenList ? dialog->chosen() : dialog->available();
+        ASSERT_EQ(list->count(), 0) << list->objectName().toStdString();
+        dialog->exchangeBox()->setFocus();
+        const std::optional<QImage> before = FocusLook::lookBeforeTabReaches(*list);
+        ASSERT_TRUE(before) << list->objectName().toStdString() << " is not reached by Tab";
+        EXPECT_TRUE(FocusLook::apart(FocusLook::look(*list), *before))
+            << list->objectName().toStdString();
+        dialog.reset();
+    }
 }
 
 TEST_F(ownListDialog, MovingLeftOffersTheEntryAgainAndCancelWritesNothing) {

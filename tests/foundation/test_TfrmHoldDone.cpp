@@ -1,11 +1,14 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "ControlTag.h"
+#include "FocusLook.h"
+#include "FocusMarkStyle.h"
 #include "IHoldDoneHost.h"
 #include "MessageBoxService.h"
 #include "ScopedService.h"
@@ -53,6 +56,23 @@ protected:
 };
 
 } // namespace
+
+// The form opens with the keys on "确定", its default button, which looks the same with the
+// keys and without them but for the mark of the focused button.
+TEST_F(HoldDoneDialog, OkOpensWithTheKeysAndShowsThemApartFromItsDefaultLook) {
+    FocusMarkStyle::Install();
+    ShowActive();
+    ASSERT_EQ(QApplication::focusWidget(), dialog.btnOK);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_NE(QApplication::focusWidget(), dialog.btnOK);
+    ASSERT_FALSE(qobject_cast<QPushButton*>(QApplication::focusWidget()));
+    ASSERT_TRUE(dialog.btnOK->isDefault());
+    const QImage asDefault = FocusLook::look(*dialog.btnOK);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dialog.btnOK);
+    EXPECT_TRUE(FocusLook::apart(FocusLook::look(*dialog.btnOK), asDefault, FocusLook::kStarkStep))
+        << "the focused 确定 looks as the default one";
+}
 
 TEST_F(HoldDoneDialog, DuringAMarketReverseTheLotsCannotGrowBeyondThePosition) {
     host.marketReverse = true;

@@ -31,6 +31,7 @@
 
 #include "AppPaths.h"
 #include "EventPump.h"
+#include "FocusMarkStyle.h"
 #include "GbkText.h"
 #include "IniFile.h"
 #include "LoginDialogAdapter.h"
@@ -154,6 +155,12 @@ inline void StartThisTestAgain(QProcess& program,
 inline ::testing::AssertionResult ChooseMenuItem(TfrmMain& window, const char* name) {
     return MenuClicks::ChooseShown(window, *window.Menus()->tlbMenu(),
                                    window.Menus()->item(QString::fromLatin1(name)));
+}
+
+// The screen lock opened as its user opens it: the password typed, OK clicked.
+inline void TypeUnlock(QWidget& lock, const QString& password) {
+    QTest::keyClicks(lock.findChild<QLineEdit*>(QStringLiteral("edtPassword")), password);
+    QTest::mouseClick(lock.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
 }
 
 // The demo account's number and password typed into the shown login dialog as its user
@@ -284,6 +291,8 @@ public:
         EXPECT_TRUE(folder.isValid());
         if (!folder.isValid())
             return false;
+        // The windows look as the program's do.
+        FocusMarkStyle::Install();
         AppPaths::setProgramFolder(folder.path());
         StoredSecret::setKeyFile(QDir(folder.path()).filePath(QStringLiteral("secret.key")));
         auto data = PeerData::Load(PeerData::DefaultFile());

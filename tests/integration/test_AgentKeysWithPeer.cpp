@@ -9,15 +9,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "AgentWindowTest.h"
 #include "EventPump.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
+#include "WholeInSight.h"
 
 namespace {
 
@@ -31,9 +35,11 @@ QImage LookOf(QWidget& widget) {
     return widget.grab().toImage();
 }
 
-// A key as X sends it: to the control that has the keys.
+// A key as X sends it: to the open menu, which holds the keyboard, else to the control that
+// has the keys.
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    QWidget* popup = QApplication::activePopupWidget();
+    QTest::keyClick(popup != nullptr ? popup : QApplication::focusWidget(), key, modifiers);
 }
 
 void Type(const QString& text) {
@@ -112,7 +118,8 @@ TEST_P(AgentKeysWithPeer, EachBoxShowsTheCursorAndThePriceNoneItHasNot) {
 
 // Tab walks the entry as it is seen, top to bottom with the hedge box beside the side, and
 // from its last control on only over controls in sight, never the host's behind the window,
-// each of the window's showing the cursor, back round to where it began.
+// back round to where it began. Each stop shows the cursor: the window's own, its grids
+// empty or not, and the host's around it (the quote tabs and list, the menu's buttons).
 TEST_P(AgentKeysWithPeer, TabWalksTheEntryAsSeenAndEveryStopShowsTheCursor) {
     TfrmMain window;
     OpenAtTheGroupList(window);
@@ -130,10 +137,8 @@ TEST_P(AgentKeysWithPeer, TabWalksTheEntryAsSeenAndEveryStopShowsTheCursor) {
         Press(Qt::Key_Tab);
         QWidget* at = QApplication::focusWidget();
         ASSERT_NE(at, nullptr) << "no control has the keys after " << stop + 1 << " Tabs";
-        // The window's control just left looks otherwise now: it showed that it had the keys.
-        // (An empty grid has no row to mark.)
-        if (before != nullptr && before != at && form->isAncestorOf(before) &&
-            qobject_cast<StringGrid*>(before) == nullptr && LookOf(*before) == beforeFocused)
+        // The control just left looks otherwise now: it showed that it had the keys.
+        if (before != nullptr && before != at && LookOf(*before) == beforeFocused)
             unseen.push_back(before->objectName().toStdString() + " (" +
                              before->metaObject()->className() + ")");
         if (at == start)
@@ -207,6 +212,161 @@ TEST_P(AgentKeysWithPeer, F3EqualsAndTabWorkTheBatchPage) {
         << "\"=\" on the batch's order opened no cancel and replace: "
         << Cell(*details, "Status", details->currentRow()).toStdString() << Diagnosis();
     EXPECT_EQ(batchReplace.Answered(), 1);
+}
+
+// Ctrl+M moves the entry into the small window and Esc there moves it back: the keys come back
+// with it to its first field, wherever they were before (F3 had them in the batches).
+TEST_P(AgentKeysWithPeer, EscFromTheMiniWindowBringsTheKeysBackToTheEntry) {
+    TfrmMain window;
+    OpenForKeys(window);
+    if (HasFatalFailure())
+        return;
+    Press(Qt::Key_F3);
+    ASSERT_EQ(FocusName(), "AdvGridEntrust");
+    Press(Qt::Key_M, Qt::ControlModifier);
+    mini = window.Minis().MiniAgentWindow();
+    ASSERT_FALSE(mini.isNull()) << "Ctrl+M opened no mini window";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mini));
+    ASSERT_TRUE(pumpEventsUntil([&] { return mini->isAncestorOf(QApplication::focusWidget()); }))
+        << FocusName();
+
+    Press(Qt::Key_Escape);
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible() && mini.isNull(); }));
+    // The window manager hands the keys back to the main window.
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(FocusName(), "cbbEntrustCode");
+    EXPECT_TRUE(form->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(QApplication::focusWidget()->isVisible());
+}
+
+// Ctrl+M from the agent window opens the mini window with its order panel, and the lock's key
+// locks the screen from there as from the main window; the unlock brings the mini window back
+// with the keys where they were.
+TEST_P(AgentKeysWithPeer, TheLockKeyLocksTheScreenFromTheMiniWindow) {
+    TfrmMain window;
+    OpenForKeys(window);
+    if (HasFatalFailure())
+        return;
+    Press(Qt::Key_M, Qt::ControlModifier);
+    mini = window.Minis().MiniAgentWindow();
+    ASSERT_NE(mini, nullptr);
+    ASSERT_TRUE(pumpEventsUntil([&] { return QApplication::activeWindow() == mini.data(); }));
+    auto* code = Child<QComboBox>("cbbEntrustCode");
+    ASSERT_EQ(QApplication::focusWidget(), code) << FocusName();
+    bool miniShownWhileLocked = true;
+    DialogAnswerer unlock(QStringLiteral("frmLock"), [&](QWidget& lock) {
+        miniShownWhileLocked = mini->isVisible();
+        TypeUnlock(lock, QStringLiteral("888888"));
+    });
+    Press(Qt::Key_L, Qt::ControlModifier);
+    ASSERT_TRUE(pumpEventsUntil([&] { return unlock.Answered() == 1 && !window.IsScreenLocked(); }))
+        << "the lock key did not lock the screen: answered " << unlock.Answered();
+    EXPECT_FALSE(miniShownWhileLocked);
+    ASSERT_TRUE(pumpEventsUntil([&] { return mini->isVisible() && mini->isActiveWindow(); }));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), code) << FocusName();
+    mini->close();
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
+}
+
+// F4 and F3 turn the agent's pages from every stop of the window's Tab walk, the host's
+// controls around the pages too (its menu titles, the transparency box, the quotes); F3
+// hands the keys to the batch grid, whose Esc brings them back to the entry.
+TEST_P(AgentKeysWithPeer, F3AndF4TurnThePagesFromTheHostsControlsAroundThem) {
+    TfrmMain window;
+    OpenAtTheGroupList(window);
+    if (HasFatalFailure())
+        return;
+    auto* pages = Child<QTabWidget>("pgczx");
+    auto* batches = Child<StringGrid>("AdvGridEntrust");
+    QWidget* query = Child<QWidget>("tsQuery");
+    QWidget* orders = Child<QWidget>("tsEntrust");
+    // The host's stops, counted in Tabs from the group list.
+    std::vector<int> hostStops;
+    QWidget* start = QApplication::focusWidget();
+    for (int tabs = 1; tabs < 100; ++tabs) {
+        Press(Qt::Key_Tab);
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_NE(at, nullptr);
+        if (at == start)
+            break;
+        if (!form->isAncestorOf(at))
+            hostStops.push_back(tabs);
+    }
+    ASSERT_FALSE(hostStops.empty());
+    for (const int tabs : hostStops) {
+        Press(Qt::Key_Escape);
+        ASSERT_EQ(FocusName(), "cbbEntrustCode");
+        Press(Qt::Key_Backtab, Qt::ShiftModifier);
+        for (int tab = 0; tab < tabs; ++tab)
+            Press(Qt::Key_Tab);
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_FALSE(form->isAncestorOf(at));
+        const std::string where = at->metaObject()->className() + std::string(" ") + FocusName();
+        Press(Qt::Key_F4);
+        EXPECT_EQ(pages->currentWidget(), query) << "F4 from " << where;
+        Press(Qt::Key_F3);
+        EXPECT_EQ(pages->currentWidget(), orders) << "F3 from " << where;
+        ASSERT_EQ(QApplication::focusWidget(), batches) << "F3 from " << where;
+    }
+}
+
+// The agent window takes the keys as it shows, opened from the menu by keys, before its first
+// answer asks for a client's password: what the agent types goes into the window, never into
+// the main window's contract box under it.
+TEST_P(AgentKeysWithPeer, TheWindowTakesTheKeysAsItShows) {
+    TfrmMain window;
+    ShowAgentLoggedIn(window);
+    if (HasFatalFailure())
+        return;
+    // The day's messages come up after the start-up, again with each answer that brings some,
+    // and take the keys, as the window manager hands them to a window that shows; Enter is
+    // their OK, pressed each time until they stay away a while.
+    bool read = false;
+    QElapsedTimer away;
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() != u"frmSysMsg" || !top->isVisible())
+                continue;
+            read = true;
+            away.start();
+            QWidget* focused = QApplication::focusWidget();
+            if (focused != nullptr && focused->window() == top)
+                Press(Qt::Key_Return);
+            else
+                QApplication::setActiveWindow(top);
+        }
+        return read && away.elapsed() > 1000;
+    }));
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* mainCode = window.findChild<QComboBox*>(QStringLiteral("cbbEntrustCode"));
+    ASSERT_EQ(QApplication::focusWidget(), mainCode) << FocusName();
+    const QString mainText = mainCode->currentText();
+    // The window's first answer keeps it waiting, as a slow line does for a moment.
+    TestPeer::Reaction unanswered;
+    unanswered.silent = true;
+    peer->SetReaction(ServerFunction::QueryProxyGroup, unanswered);
+
+    Press(Qt::Key_F10);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Return);
+    form = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
+    ASSERT_NE(form, nullptr);
+    // The window manager hands the keyboard back to the main window as the menu closes;
+    // offscreen there is none, so the test does.
+    ASSERT_TRUE(pumpEventsUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(form->isAncestorOf(focused)) << "the keys stayed at " << FocusName();
+    EXPECT_TRUE(WholeInSight(*focused)) << FocusName();
+    Type(QStringLiteral("m2501"));
+    EXPECT_EQ(mainCode->currentText(), mainText) << "the keys went under the window";
+    EXPECT_TRUE(form->isAncestorOf(QApplication::focusWidget())) << FocusName();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AgentKeysWithPeer,

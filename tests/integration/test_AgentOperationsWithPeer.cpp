@@ -701,9 +701,11 @@ TEST_F(AgentOperationsWithPeer, TheQueryPageCancelsTheOrderClickedOn) {
                                         : std::string("none"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     ASSERT_TRUE(pumpEventsUntil([&] { return withdrawn(clicked) > 0; })) << clicked;
-    for (const char* account : accounts)
-        if (account != clicked)
+    for (const char* account : accounts) {
+        if (account != clicked) {
             EXPECT_EQ(withdrawn(account), 0) << account << " cancelled by the Delete key";
+        }
+    }
 
     // A right click on another resting order's row, then 撤单 in the popup menu.
     const char* chosen = nullptr;
@@ -720,9 +722,11 @@ TEST_F(AgentOperationsWithPeer, TheQueryPageCancelsTheOrderClickedOn) {
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(pumpEventsUntil([&] { return withdrawn(chosen) > 0; })) << chosen;
-    for (const char* account : accounts)
-        if (account != clicked && account != chosen)
+    for (const char* account : accounts) {
+        if (account != clicked && account != chosen) {
             EXPECT_EQ(withdrawn(account), 0) << account << " cancelled by the menu";
+        }
+    }
     EXPECT_EQ(Received(1005), 2);
 }
 

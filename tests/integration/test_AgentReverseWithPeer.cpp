@@ -59,9 +59,10 @@ protected:
         int confirmations = 0;
         DialogAnswerer confirm(QStringLiteral("frmHoldDone"), [&](QWidget& dialog) {
             ++confirmations;
-            if (late)
+            if (late) {
                 EXPECT_TRUE(peer->SetMarketPrice(
                     "m2501", std::string(closingBs) == "2" ? tick->lower : tick->upper));
+            }
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")),
                               Qt::LeftButton);
         });

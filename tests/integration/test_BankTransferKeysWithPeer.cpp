@@ -14,6 +14,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "FocusLook.h"
 #include "PeerLoginFixture.h"
 #include "ShownBoxes.h"
 #include "StringGrid.h"
@@ -157,8 +158,15 @@ TEST_P(BankTransferLanguagesWithPeer, TabStopsOnlyWhereSeenAndASentTransferStart
         TabThrough({"btnKBBank", "edtZzBalance", "edtZzConfirmBalance", "btnBankReq"}));
     ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
     EXPECT_EQ(FocusName(), "btnRefresh");
-    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab, Qt::ShiftModifier));
-    ASSERT_EQ(FocusName(), "btnBankReq");
+    // On to the quotes above, empty yet: the grid shows it has the keys.
+    auto* quotes = Child<StringGrid>(window, "AdvGridPrice_Select");
+    ASSERT_NE(quotes, nullptr);
+    const QImage quotesBefore = FocusLook::look(*quotes);
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+    ASSERT_EQ(FocusName(), "AdvGridPrice_Select");
+    EXPECT_TRUE(FocusLook::apart(FocusLook::look(*quotes), quotesBefore))
+        << "the quotes took the keys unseen";
+    ASSERT_NO_FATAL_FAILURE(TabThrough({"btnRefresh", "btnBankReq"}, Qt::ShiftModifier));
 
     // Typed and sent with Enter in the confirmation, agreed to.
     const double bankBefore = BankBalance("0102");

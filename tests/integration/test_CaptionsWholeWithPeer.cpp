@@ -14,12 +14,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -404,6 +407,46 @@ TEST_P(CaptionsWholeWithPeer, TheBookingsShowEveryCellWhole) {
         QCoreApplication::processEvents();
         EXPECT_EQ(cutCells(*grid), std::vector<std::string>{});
         EXPECT_EQ(cutTitles(*grid), std::vector<std::string>{});
+    });
+}
+
+// The booking's bank and account boxes, filled from the broker's answer after the window
+// shows, show the chosen bank and account whole.
+TEST_P(CaptionsWholeWithPeer, TheBookingsBankAndAccountShowWhole) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(CloseLoginBill(*boxes));
+    WithWindowOf(window, "mniNPreService", "frmPreService", [&](QWidget& shown) {
+        auto* type = shown.findChild<QComboBox*>(QStringLiteral("cbbFundPretype"));
+        auto* bank = shown.findChild<QComboBox*>(QStringLiteral("cbbFundPreBankList"));
+        auto* account = shown.findChild<QComboBox*>(QStringLiteral("cbbBankAccount"));
+        ASSERT_TRUE(type && bank && account);
+        shown.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+        type->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), type);
+        // Page Down on the closed list picks the next entry: the futures bank accounts.
+        for (int presses = 0; presses < 3 && type->currentIndex() < 2; ++presses)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        ASSERT_EQ(type->currentIndex(), 2);
+        ASSERT_TRUE(pumpEventsUntil([&] { return bank->count() > 1; })) << Diagnosis();
+        // The answer's banks come in without a choice; the user picks one.
+        bank->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        ASSERT_FALSE(account->currentText().isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        for (QComboBox* box : {bank, account}) {
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            option.currentText = box->currentText();
+            const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                             QStyle::SC_ComboBoxEditField, box);
+            EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->currentText()))
+                << box->currentText().toStdString();
+            EXPECT_TRUE(shown.rect().contains(box->geometry())) << box->objectName().toStdString();
+        }
     });
 }
 

@@ -27,6 +27,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "DrawnMenuTexts.h"
 #include "FocusLook.h"
 #include "KeyStrokes.h"
 #include "LinkLabel.h"
@@ -222,6 +223,15 @@ TEST_P(DialogKeysWithPeer, TheShortcutEditorTakesACommandAndItsKeyByTheKeyboard)
             EXPECT_EQ(boxes->shown().size(), shownBoxes) << Diagnosis();
         }))
         << "the shortcut editor did not open";
+
+    // The drop-down shows the key as the editor wrote it.
+    QStringList drawn;
+    ASSERT_TRUE(MenuClicks::OpenMenu(
+        window,
+        window.Menus()->tlbMenu()->findChild<QToolButton*>(QStringLiteral("tbtnConfigMenu")),
+        [&](QMenu& menu) { drawn = DrawnMenuTexts::of(menu); }));
+    EXPECT_TRUE(drawn.contains(command->text() + QStringLiteral("\tShift+Ctrl+H")))
+        << drawn.join(QLatin1Char('|')).toStdString();
 
     // The new key opens the command's dialog from the main window.
     ASSERT_TRUE(WithWindowShown(

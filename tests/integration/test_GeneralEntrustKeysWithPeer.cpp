@@ -1,8 +1,7 @@
 // The general entrust window worked from the keyboard alone, once it is open in the
 // logged-in main window: where the cursor goes and that the user can see it there.
-#include <algorithm>
+#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <QApplication>
@@ -70,6 +69,9 @@ protected:
         auto* tradingCode = form.findChild<QComboBox*>(QStringLiteral("cbbFutuAccount"));
         ASSERT_NO_FATAL_FAILURE(Press(key));
         ASSERT_TRUE(pumpEventsUntil([&] { return tradingCode->currentText() == u"DL80001"; }));
+        // Tab stops at the trading code; Enter passed it.
+        if (FocusName() == "cbbFutuAccount")
+            ASSERT_NO_FATAL_FAILURE(Press(key));
         for (const char* typed : {"", "", price, lots, ""}) {
             if (qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
                 ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_A, Qt::ControlModifier));
@@ -118,7 +120,8 @@ struct KeyStep {
 // From the code box, where the window opens, to every list the fields' keys reach: each
 // list shows that it holds the cursor while it does, and only then, whichever key brought
 // it there; the order-type list above the code is reached by Up and by Shift+Tab, and left
-// by Down and by Enter.
+// by Down and by Enter. Tab stops at the trading code both ways; Enter from the code passes
+// it.
 TEST_F(GeneralEntrustKeysWithPeer, EveryListTheKeysReachShowsTheCursorWhileItHoldsIt) {
     TfrmMain window;
     QWidget* form = Open(window);
@@ -139,9 +142,11 @@ TEST_F(GeneralEntrustKeysWithPeer, EveryListTheKeysReachShowsTheCursorWhileItHol
         {Qt::Key_Down, Qt::NoModifier, "cbbEntrustCode"},
         {Qt::Key_Tab, Qt::ShiftModifier, "cbbOrderType"},
         {Qt::Key_Return, Qt::NoModifier, "cbbEntrustCode"},
+        {Qt::Key_Tab, Qt::NoModifier, "cbbFutuAccount"},
         {Qt::Key_Tab, Qt::NoModifier, "cbbEntrustBS"},
         {Qt::Key_Tab, Qt::ShiftModifier, "cbbFutuAccount"},
-        {Qt::Key_Tab, Qt::NoModifier, "cbbEntrustBS"},
+        {Qt::Key_Tab, Qt::ShiftModifier, "cbbEntrustCode"},
+        {Qt::Key_Return, Qt::NoModifier, "cbbEntrustBS"},
         {Qt::Key_Return, Qt::NoModifier, "cbbEntrustKP"},
         {Qt::Key_Tab, Qt::NoModifier, "edtEntrustPrice"},
         {Qt::Key_Tab, Qt::NoModifier, "edtEntrustAmount"},
@@ -180,7 +185,9 @@ TEST_F(GeneralEntrustKeysWithPeer, TheOrderTypeIsChosenAndAnOrderSentByKeysAlone
     ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("m2501")));
     auto* tradingCode = form->findChild<QComboBox*>(QStringLiteral("cbbFutuAccount"));
     ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+    ASSERT_EQ(FocusName(), "cbbFutuAccount");
     ASSERT_TRUE(pumpEventsUntil([&] { return tradingCode->currentText() == u"DL80001"; }));
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
     // Side, open/close, price, trigger, lots: Enter walks them.
     const struct {
         const char* field;
@@ -269,8 +276,8 @@ struct TypeTabStops {
 
 // Tab walks the window top down, the order type first, over the fields each order type
 // shows, to the order button, and Shift+Tab the same way back up to the level-quote box
-// above; the keys are on a field in sight at every stop. Only back up do they pass the
-// trading code: coming down, the code box leaves it to the list its check fills.
+// above, over the same stops, the trading code among them; the keys are on a field in sight
+// at every stop.
 TEST_P(GeneralEntrustKeysInLanguages, TabWalksTheFieldsOfEveryOrderTypeTopDown) {
     TfrmMain window;
     QWidget* form = Open(window);
@@ -281,17 +288,17 @@ TEST_P(GeneralEntrustKeysInLanguages, TabWalksTheFieldsOfEveryOrderTypeTopDown) 
 
     const TypeTabStops types[] = {
         {"4",
-         {"cbbEntrustCode", "cbbEntrustBS", "cbbEntrustKP", "edtEntrustPrice", "edtSpringPrice",
-          "edtEntrustAmount", "cbbEntrustCondition", "btnEntrust"}},
+         {"cbbEntrustCode", "cbbFutuAccount", "cbbEntrustBS", "cbbEntrustKP", "edtEntrustPrice",
+          "edtSpringPrice", "edtEntrustAmount", "cbbEntrustCondition", "btnEntrust"}},
         {"2",
-         {"cbbEntrustCode", "cbbEntrustBS", "cbbEntrustKP", "edtEntrustAmount",
+         {"cbbEntrustCode", "cbbFutuAccount", "cbbEntrustBS", "cbbEntrustKP", "edtEntrustAmount",
           "cbbEntrustCondition", "btnEntrust"}},
         {"5",
-         {"cbbEntrustCode", "cbbEntrustCode2", "cbbEntrustBS", "cbbEntrustKP", "edtEntrustPrice",
-          "edtEntrustAmount", "btnEntrust"}},
+         {"cbbEntrustCode", "cbbEntrustCode2", "cbbFutuAccount", "cbbEntrustBS", "cbbEntrustKP",
+          "edtEntrustPrice", "edtEntrustAmount", "btnEntrust"}},
         {"1",
-         {"cbbEntrustCode", "cbbEntrustBS", "cbbEntrustKP", "edtEntrustPrice", "edtEntrustAmount",
-          "cbbEntrustCondition", "btnEntrust"}},
+         {"cbbEntrustCode", "cbbFutuAccount", "cbbEntrustBS", "cbbEntrustKP", "edtEntrustPrice",
+          "edtEntrustAmount", "cbbEntrustCondition", "btnEntrust"}},
     };
     auto* orderType = form->findChild<QComboBox*>(QStringLiteral("cbbOrderType"));
     for (const TypeTabStops& type : types) {
@@ -305,9 +312,8 @@ TEST_P(GeneralEntrustKeysInLanguages, TabWalksTheFieldsOfEveryOrderTypeTopDown) 
             ASSERT_TRUE(PressLandsShown(*form, stop, Qt::Key_Tab));
             EXPECT_TRUE(KeysShownIn(*form));
         }
+        // Shift+Tab comes back over the same stops.
         std::vector<const char*> back(type.stops.rbegin() + 1, type.stops.rend());
-        back.insert(std::find(back.begin(), back.end(), std::string_view("cbbEntrustBS")) + 1,
-                    "cbbFutuAccount");
         back.push_back("cbbOrderType");
         back.push_back("chkShowLevelPrice");
         for (const char* stop : back) {
@@ -352,6 +358,42 @@ TEST_P(GeneralEntrustKeysInLanguages, TheOrderButtonReachedByEnterShowsItHasTheK
         << Diagnosis();
     EXPECT_DOUBLE_EQ(std::stod(TradeRequestsOf({1055}).back().fields.at("futu_entrust_price")),
                      3000);
+}
+
+// Where the keys go once they were elsewhere (F3 took them to the orders) and the window is
+// asked for again: Ctrl+G, or the order settings confirmed by Enter. They come back to its code
+// box, where it opens.
+TEST_P(GeneralEntrustKeysInLanguages, TheKeysComeBackToTheCodeBoxWhenTheWindowIsAskedForAgain) {
+    const struct {
+        const char* name;
+        std::function<void(TfrmMain&)> askAgain;
+    } cases[] = {
+        {"Ctrl+G", [](TfrmMain&) { Press(Qt::Key_G, Qt::ControlModifier); }},
+        {"order settings",
+         [](TfrmMain& window) {
+             DialogAnswerer settings(QStringLiteral("frmEntrustConfig"), [](QWidget& dialog) {
+                 QApplication::setActiveWindow(&dialog);
+                 QWidget* focused = dialog.focusWidget();
+                 QTest::keyClick(focused != nullptr ? focused : &dialog, Qt::Key_Return);
+             });
+             ASSERT_TRUE(ChooseMenuItem(window, "NEntrustConfig"));
+             ASSERT_EQ(settings.Answered(), 1);
+             // The window manager gives the main window the keys again.
+             QApplication::setActiveWindow(&window);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+         }},
+    };
+    TfrmMain window;
+    QWidget* form = Open(window);
+    ASSERT_NE(form, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_F3));
+        ASSERT_FALSE(form->isAncestorOf(QApplication::focusWidget())) << FocusName();
+        ASSERT_NO_FATAL_FAILURE(c.askAgain(window));
+        EXPECT_EQ(FocusName(), "cbbEntrustCode");
+        EXPECT_TRUE(KeysShownIn(*form));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GeneralEntrustKeysInLanguages,

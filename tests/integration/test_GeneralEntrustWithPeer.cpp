@@ -588,8 +588,9 @@ class GeneralEntrustLines : public GeneralEntrustFate, public ::testing::WithPar
 protected:
     void SetUp() override {
         GeneralEntrustFate::SetUp();
-        if (GetParam() == LanguageId::English)
+        if (GetParam() == LanguageId::English) {
             ASSERT_TRUE(StartInLanguage(LanguageId::English));
+        }
     }
 };
 

@@ -275,10 +275,10 @@ TEST_F(MainWindowWithPeer, LoginAndStartUpSendTheirRequestsInOrder) {
     EXPECT_FALSE(appLog.contains(QStringLiteral("111111"))) << "no password in the log";
 }
 
-// The order panel at the default field order, by real Tab keys: Tab from the typed code
-// passes the trading code (which the code fills) and goes on to buy/sell; once the code is
-// left the trading code is a tab stop again, reached back by Shift+Tab.
-TEST_F(MainWindowWithPeer, TabFromTheTypedCodePassesTheTradingCode) {
+// The order panel at the default field order, by real keys: Tab from the typed code stops at
+// the trading code, which the code fills, and Shift+Tab comes back the same way; Enter from
+// the code passes the trading code on to buy/sell.
+TEST_F(MainWindowWithPeer, TabFromTheTypedCodeStopsAtTheTradingCodeAndEnterPassesIt) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     ASSERT_TRUE(ShowForTyping(window));
@@ -287,16 +287,29 @@ TEST_F(MainWindowWithPeer, TabFromTheTypedCodePassesTheTradingCode) {
     ASSERT_EQ(QApplication::focusWidget(), panel.cbbEntrustCode);
     QTest::keyClicks(panel.cbbEntrustCode->lineEdit(), QStringLiteral("m2501"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), panel.cbbEntrustBS);
+    EXPECT_EQ(QApplication::focusWidget(), panel.cbbFutuAccount);
     ASSERT_TRUE(pumpEventsUntil([&] {
         return panel.cbbFutuAccount->currentText().contains(QStringLiteral("DL80001"));
     })) << Diagnosis();
-    // The answer may have moved the focus on to the price: back to buy/sell, where it was.
-    panel.cbbEntrustBS->setFocus();
-    QTest::keyClick(panel.cbbEntrustBS, Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), panel.cbbFutuAccount);
-    QTest::keyClick(panel.cbbFutuAccount, Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), panel.cbbEntrustCode);
+    // The answer may have moved the focus on to the price: back to the trading code.
+    panel.cbbFutuAccount->setFocus();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget* lands;
+    } steps[] = {
+        {Qt::Key_Tab, Qt::NoModifier, panel.cbbEntrustBS},
+        {Qt::Key_Tab, Qt::ShiftModifier, panel.cbbFutuAccount},
+        {Qt::Key_Tab, Qt::ShiftModifier, panel.cbbEntrustCode},
+        {Qt::Key_Return, Qt::NoModifier, panel.cbbEntrustBS},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+        ASSERT_EQ(QApplication::focusWidget(), step.lands)
+            << QApplication::focusWidget()->objectName().toStdString();
+    }
+    // Passing through kept the trading code.
+    EXPECT_TRUE(panel.cbbFutuAccount->currentText().contains(QStringLiteral("DL80001")));
 }
 
 TEST_F(MainWindowWithPeer, ARefusedLoginFreesTheTradeLinkAndStartsNothing) {
@@ -621,6 +634,55 @@ TEST_F(MainWindowWithPeer, ARefusedOrderIsReportedToTheLoginSite) {
         return false;
     };
     ASSERT_TRUE(pumpEventsUntil(reported)) << Diagnosis();
+}
+
+// Orders typed and sent with the keys alone, one the broker refuses (more lots than the
+// money holds) and one it takes: after each the lots are cleared and the keys are back in
+// the contract, the first field, ready for the next order.
+TEST_F(MainWindowWithPeer, AfterARefusedOrderAsAfterATakenOneTheKeysStartAtTheContract) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(ShowToTrade(window));
+    OrderPanel& panel = *window.EntrustPanel();
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    QTest::mouseClick(panel.cbbEntrustCode->lineEdit(), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("m2501"));
+    const struct {
+        const char* what;
+        const char* lots;
+        const char* answered;
+    } orders[] = {
+        {"refused", "3001", "可用资金不足"},
+        {"taken", "1", "委托号"},
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.what);
+        ASSERT_EQ(QApplication::focusWidget(), panel.cbbEntrustCode);
+        press(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), panel.cbbEntrustBS);
+        ASSERT_TRUE(pumpEventsUntil([&] { return !panel.lbledtUpLimit->text().isEmpty(); }))
+            << Diagnosis();
+        press(Qt::Key_Return);
+        press(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), panel.edtEntrustPrice);
+        press(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3000"));
+        press(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), panel.edtEntrustAmount);
+        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(order.lots));
+        press(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), panel.btnEntrust);
+        press(Qt::Key_Return);
+        ASSERT_TRUE(pumpEventsUntil([&] {
+            return window.EntrustHintText().contains(QString::fromUtf8(order.answered));
+        })) << window.EntrustHintText().toStdString()
+            << Diagnosis();
+        EXPECT_TRUE(panel.edtEntrustAmount->text().isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), panel.cbbEntrustCode)
+            << QApplication::focusWidget()->objectName().toStdString();
+    }
 }
 
 // An order sent from the panel gets no answer: the peer drops the link on it, or

@@ -122,15 +122,20 @@ TEST_F(MiniEntrustWithPeer, TheMiniWindowPlacesAnOrderAtThePeerAndShowsItsNumber
               panel.cbbFutuAccount->currentText().section(QLatin1Char('|'), 0, 0).toStdString());
     ASSERT_FALSE(peer->Orders().Entrusts("80001").empty());
     const QString number = QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
-    // The hint keeps to its one line in the window's width: what fits of it shows the
-    // number the peer booked, whatever of its start gives way.
+    // The hint keeps to its two lines in the window's width: they show the answer from its
+    // time to the number the peer booked.
     QLabel* hint = mini->HintLabel();
     ASSERT_TRUE(pumpEventsUntil([&] { return hint->toolTip().endsWith(number); }))
         << hint->toolTip().toStdString();
     EXPECT_TRUE(hint->toolTip().contains(QStringLiteral("委托指令已发出！委托号：") + number));
-    const QString shown =
-        hint->fontMetrics().elidedText(hint->text(), Qt::ElideRight, hint->contentsRect().width());
-    EXPECT_TRUE(shown.endsWith(QStringLiteral("委托号：") + number)) << shown.toStdString();
+    const QStringList shown = hint->text().split(QLatin1Char('\n'));
+    ASSERT_LE(shown.size(), 2) << hint->text().toStdString();
+    for (const QString& line : shown)
+        EXPECT_LE(hint->fontMetrics().horizontalAdvance(line), hint->contentsRect().width())
+            << line.toStdString();
+    EXPECT_TRUE(hint->toolTip().startsWith(shown.front())) << hint->text().toStdString();
+    EXPECT_TRUE(shown.back().endsWith(QStringLiteral("委托号：") + number))
+        << hint->text().toStdString();
     EXPECT_EQ(mini->size(), QSize(186, 417));
     // The line grows to its text's height once the window has laid it out again.
     EXPECT_TRUE(pumpEventsUntil([&] { return squeezed().empty(); })) << squeezed();
@@ -320,9 +325,7 @@ TEST_F(MiniEntrustWithPeer, TheScreenLockAndTheTrayBringBackTheMiniWindow) {
     DialogAnswerer unlock(QStringLiteral("frmLock"), [&](QWidget& lock) {
         miniShownWhileLocked = mini->isVisible();
         mainShownWhileLocked = window.isVisible();
-        QTest::keyClicks(lock.findChild<QLineEdit*>(QStringLiteral("edtPassword")),
-                         QStringLiteral("111111"));
-        QTest::mouseClick(lock.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        TypeUnlock(lock, QStringLiteral("111111"));
     });
     // The shortest idle time the settings give is a minute; a second serves the test.
     TROperator& settings = window.Session().Operator().record();
@@ -368,9 +371,7 @@ TEST_F(MiniEntrustWithPeer, TheLockKeyLocksTheScreenFromTheMiniWindow) {
     bool miniShownWhileLocked = true;
     DialogAnswerer unlock(QStringLiteral("frmLock"), [&](QWidget& lock) {
         miniShownWhileLocked = mini->isVisible();
-        QTest::keyClicks(lock.findChild<QLineEdit*>(QStringLiteral("edtPassword")),
-                         QStringLiteral("111111"));
-        QTest::mouseClick(lock.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        TypeUnlock(lock, QStringLiteral("111111"));
     });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
     ASSERT_TRUE(pumpEventsUntil([&] { return unlock.Answered() == 1 && !window.IsScreenLocked(); }))
@@ -447,11 +448,8 @@ TEST_F(MiniEntrustInEnglish, TheMiniWindowTakesTheWholeEntryAndKeepsItsSizeAcros
     EXPECT_EQ(CutBoxes(panel), std::vector<std::string>{});
     const QSize size = mini->size();
 
-    DialogAnswerer unlock(QStringLiteral("frmLock"), [&](QWidget& lock) {
-        QTest::keyClicks(lock.findChild<QLineEdit*>(QStringLiteral("edtPassword")),
-                         QStringLiteral("111111"));
-        QTest::mouseClick(lock.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
-    });
+    DialogAnswerer unlock(QStringLiteral("frmLock"),
+                          [&](QWidget& lock) { TypeUnlock(lock, QStringLiteral("111111")); });
     TROperator& settings = window.Session().Operator().record();
     settings.UseAutoLock = 1;
     settings.AutoLockSeconds = 1;

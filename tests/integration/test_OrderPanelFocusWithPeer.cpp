@@ -11,13 +11,17 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "IniFile.h"
+#include "KeyStrokes.h"
+#include "MiniWindows.h"
 #include "OrderPanel.h"
 #include "PeerLoginFixture.h"
 #include "TfrmMain.h"
+#include "TfrmMiniEntrust.h"
 
 namespace {
 
@@ -60,6 +64,11 @@ TEST_P(OrderPanelFocusWithPeer, TheSideAndOpenCloseBoxesShowTheCursorWhenKeysBri
     const QImage openClosePlain = PanelLook(*panel.cbbEntrustKP);
 
     QTest::keyClick(QApplication::focusWidget(), key);
+    // Tab stops at the trading code below the contract; Enter passes it.
+    if (key == Qt::Key_Tab) {
+        ASSERT_EQ(QApplication::focusWidget(), panel.cbbFutuAccount) << FocusName();
+        QTest::keyClick(QApplication::focusWidget(), key);
+    }
     ASSERT_TRUE(panel.cbbEntrustBS->hasFocus())
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
                                         : std::string("no focus"));
@@ -67,6 +76,11 @@ TEST_P(OrderPanelFocusWithPeer, TheSideAndOpenCloseBoxesShowTheCursorWhenKeysBri
     EXPECT_EQ(PanelLook(*panel.cbbEntrustKP), openClosePlain);
 
     QTest::keyClick(QApplication::focusWidget(), key);
+    // Tab stops at the hedge box beside the side; Enter passes it by.
+    if (key == Qt::Key_Tab) {
+        ASSERT_EQ(QApplication::focusWidget(), panel.chkHedge) << FocusName();
+        QTest::keyClick(QApplication::focusWidget(), key);
+    }
     ASSERT_TRUE(panel.cbbEntrustKP->hasFocus())
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
                                         : std::string("no focus"));
@@ -123,9 +137,9 @@ TEST_F(OrderPanelButtonsFocusWithPeer, TheOrderButtonsShowTheCursorWhenTabBrings
 
 class PriceModeKeysWithPeer : public PeerLanguageTest {};
 
-// The price mode turns without the mouse: Tab reaches its caption after the order's fields,
-// buttons and hedge box, never on the road Enter takes; the caption shows the cursor, Space
-// turns it as the double click does, and the account keeps the mode.
+// The price mode turns without the mouse: Tab reaches its caption after the order's fields
+// and buttons, never on the road Enter takes; the caption shows the cursor, Space turns it as
+// the double click does, and the account keeps the mode.
 TEST_P(PriceModeKeysWithPeer, TabReachesThePriceModeAndSpaceTurnsIt) {
     const bool english = GetParam() == LanguageId::English;
     TfrmMain window;
@@ -169,11 +183,103 @@ TEST_P(PriceModeKeysWithPeer, TabReachesThePriceModeAndSpaceTurnsIt) {
 
     // The mark leaves with the cursor.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), panel.chkHedge) << FocusName();
+    EXPECT_EQ(QApplication::focusWidget(), panel.btnEntrust) << FocusName();
     EXPECT_EQ(PanelLook(*mode), plain);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PriceModeKeysWithPeer,
+                         ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
+
+class PanelKeysWithPeer : public PeerLanguageTest {
+protected:
+    // Logged in and shown for typing, the keys in the contract box, where the panel starts.
+    OrderPanel* TypingPanel(TfrmMain& window) {
+        if (!LogInAndStartUp(window) || !ShowForTyping(window)) {
+            ADD_FAILURE() << Diagnosis();
+            return nullptr;
+        }
+        OrderPanel* panel = window.EntrustPanel();
+        if (QApplication::focusWidget() != panel->cbbEntrustCode) {
+            ADD_FAILURE() << "the keys start in " << FocusName();
+            return nullptr;
+        }
+        return panel;
+    }
+};
+
+// The hedge box is a stop of Tab where it stands, beside the side, both ways; the cursor on it
+// is seen, its caption framed as a check box's text is; Space ticks it. Enter's road from the
+// side goes on to the open/close as before.
+TEST_P(PanelKeysWithPeer, TabStopsAtTheHedgeBoxBesideTheSideAndItsCaptionShowsTheCursor) {
+    TfrmMain window;
+    OrderPanel* typing = TypingPanel(window);
+    ASSERT_NE(typing, nullptr);
+    OrderPanel& panel = *typing;
+    ASSERT_TRUE(panel.chkHedge->isVisible() && panel.lblHedge->isVisible());
+    const QImage boxPlain = PanelLook(*panel.chkHedge);
+    const QImage captionPlain = PanelLook(*panel.lblHedge);
+
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        QWidget* lands;
+    } steps[] = {
+        {Qt::NoModifier, panel.cbbFutuAccount}, {Qt::NoModifier, panel.cbbEntrustBS},
+        {Qt::NoModifier, panel.chkHedge},       {Qt::NoModifier, panel.cbbEntrustKP},
+        {Qt::ShiftModifier, panel.chkHedge},    {Qt::ShiftModifier, panel.cbbEntrustBS},
+        {Qt::NoModifier, panel.chkHedge},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, step.modifiers);
+        ASSERT_EQ(QApplication::focusWidget(), step.lands) << FocusName();
+        const bool onHedge = step.lands == panel.chkHedge;
+        EXPECT_EQ(PanelLook(*panel.chkHedge) != boxPlain, onHedge) << "the hedge box's look";
+        EXPECT_EQ(PanelLook(*panel.lblHedge) != captionPlain, onHedge) << "the caption's look";
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(panel.chkHedge->isChecked());
+
+    // Enter walks the fields past it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), panel.cbbEntrustBS) << FocusName();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), panel.cbbEntrustKP) << FocusName();
+}
+
+// Tab from the contract field walks the whole panel, its information fields too (top down, as
+// they stand), and on out of it: every stop is a control the user sees and that shows the
+// cursor, none is hidden or drawn nowhere.
+TEST_P(PanelKeysWithPeer, EveryStopOfTabThroughThePanelIsSeen) {
+    TfrmMain window;
+    OrderPanel* typing = TypingPanel(window);
+    ASSERT_NE(typing, nullptr);
+    OrderPanel& panel = *typing;
+    const auto top = [&](const QWidget* stop) { return stop->mapTo(&panel, QPoint()).y(); };
+    QWidget* previous = nullptr;
+    QImage previousLook;
+    for (int step = 1; step <= 40; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* stop = QApplication::focusWidget();
+        ASSERT_NE(stop, nullptr);
+        EXPECT_TRUE(stop->isVisible() && !stop->visibleRegion().isEmpty())
+            << FocusName() << " after " << step << " Tabs is not seen";
+        // The stop left looks otherwise than while it held the cursor.
+        if (previous != nullptr)
+            EXPECT_NE(PanelLook(*previous), previousLook)
+                << previous->objectName().toStdString() << " showed no cursor";
+        if (!panel.isAncestorOf(stop))
+            return;
+        // The information fields one under the other, top down.
+        if (previous != nullptr && qobject_cast<QLineEdit*>(previous) &&
+            panel.lbledtBuyPrice->parentWidget() == previous->parentWidget())
+            EXPECT_LT(top(previous), top(stop))
+                << FocusName() << " came after " << previous->objectName().toStdString();
+        previous = stop;
+        previousLook = PanelLook(*stop);
+    }
+    FAIL() << "Tab never left the panel: " << FocusName();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PanelKeysWithPeer,
                          ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
 
 // A field order of the entrust settings, the field that then takes the keys after login,
@@ -191,18 +297,24 @@ std::ostream& operator<<(std::ostream& out, const FieldOrder& c) {
 }
 
 class AfterLoginFocusWithPeer : public PeerLoginTest,
-                                public ::testing::WithParamInterface<FieldOrder> {};
+                                public ::testing::WithParamInterface<FieldOrder> {
+protected:
+    // Logged in with the case's field order in the account's settings, as the entrust
+    // settings dialog leaves them, and shown for typing.
+    void LogInWithTheFieldOrder(TfrmMain& window) {
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("80001")));
+        IniFile(inProgram(QStringLiteral("80001/MyTrade.ini")))
+            .writeString(QStringLiteral("EntrustOrder"), QStringLiteral("Order"),
+                         QString::fromUtf8(GetParam().order));
+        ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+        ASSERT_TRUE(ShowForTyping(window));
+    }
+};
 
 TEST_P(AfterLoginFocusWithPeer, TheKeysStartInTheFirstFieldOfTheUsersOrder) {
     const FieldOrder& c = GetParam();
-    // The account's settings as the entrust settings dialog leaves them.
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("80001")));
-    IniFile(inProgram(QStringLiteral("80001/MyTrade.ini")))
-        .writeString(QStringLiteral("EntrustOrder"), QStringLiteral("Order"),
-                     QString::fromUtf8(c.order));
     TfrmMain window;
-    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    ASSERT_TRUE(ShowForTyping(window));
+    ASSERT_NO_FATAL_FAILURE(LogInWithTheFieldOrder(window));
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
     EXPECT_EQ(focused->objectName().toStdString(), c.field);
@@ -213,6 +325,33 @@ TEST_P(AfterLoginFocusWithPeer, TheKeysStartInTheFirstFieldOfTheUsersOrder) {
     const QString shown =
         box ? QString::number(box->currentIndex()) : qobject_cast<QLineEdit*>(field)->text();
     EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+}
+
+// Ctrl+M hands the entry to the mini window; Esc there gives it back, and the keys with it to
+// the first field of the user's order, as after login, wherever they were before (F3 had them
+// in the orders).
+TEST_P(AfterLoginFocusWithPeer, EscFromTheMiniWindowGivesTheKeysBackToTheFirstField) {
+    const FieldOrder& c = GetParam();
+    TfrmMain window;
+    ASSERT_NO_FATAL_FAILURE(LogInWithTheFieldOrder(window));
+    KeyStrokes::pressKey(window, Qt::Key_F3);
+    ASSERT_FALSE(window.EntrustPanel()->isAncestorOf(QApplication::focusWidget())) << FocusName();
+    KeyStrokes::pressKey(window, Qt::Key_M, Qt::ControlModifier);
+    const QPointer<TfrmMiniEntrust> mini = window.Minis().MiniEntrust();
+    ASSERT_FALSE(mini.isNull()) << "Ctrl+M opened no mini window";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mini));
+    ASSERT_TRUE(pumpEventsUntil([&] { return mini->isAncestorOf(QApplication::focusWidget()); }));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(pumpEventsUntil(
+        [&] { return window.isVisible() && (mini.isNull() || !mini->isVisible()); }));
+    // The window manager hands the keys back to the main window.
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->objectName().toStdString(), c.field);
+    EXPECT_TRUE(window.EntrustPanel()->isAncestorOf(focused) && focused->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, AfterLoginFocusWithPeer,

@@ -26,6 +26,11 @@
 // environment), so that the search of its memory meets only what the program made: this
 // process plays the broker, which knows the passwords, and hands them to the other
 // through its input, where each is read into a probe a byte at a time.
+// The program runs with every symbol bound as it loads, as its own libraries are linked:
+// binding a symbol on its first call, as the system's C++ library still does, saves the
+// thread's vector registers on its stack, where the C library's copy routines leave the
+// last request copied (with the trading password). Neither the save nor those registers
+// are reached by code of ours.
 namespace {
 
 using namespace std::chrono_literals;
@@ -148,7 +153,7 @@ TEST_F(TransferSecretsWithPeer, NoCopyOfTheTransferPasswordsStaysOnceTheTransfer
     const double bankBefore = BankBalance("0102");
 
     QProcess program;
-    StartThisTestAgain(program, {{kRunEnv, folder.path()}});
+    StartThisTestAgain(program, {{kRunEnv, folder.path()}, {"LD_BIND_NOW", QStringLiteral("1")}});
     ASSERT_TRUE(program.waitForStarted(kPumpLimitMs));
     for (const SecretProbe* probe : {&trading, &fund, &bank})
         program.write(QByteArray::fromStdString(Clear(*probe)));

@@ -344,8 +344,8 @@ protected:
             {.what = "F10", .key = Qt::Key_F10, .lands = "NNormalEntrust"},
             {.what = "down to the mini window", .key = Qt::Key_Down, .lands = "mniMiniEntrust"},
             {.what = "down to the agent window", .key = Qt::Key_Down, .lands = "mniNCombineTrade"},
-            // The keys stay under the agent's window until its first answer asks for a
-            // client's password.
+            // The agent's window takes the keys as it shows; its first answer asks for a
+            // client's password, where they go on.
             {.what = "the agent window, its client's password asked",
              .key = Qt::Key_Return,
              .lands = "edtCheckPass",
@@ -456,12 +456,14 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
             {.what = "the contract", .typed = "m2501", .lands = "cbbEntrustCode"},
             {.what = "its trading code",
              .key = Qt::Key_Tab,
-             .lands = "cbbEntrustBS",
+             .lands = "cbbFutuAccount",
              .until =
                  [&] {
                      return window.EntrustPanel()->cbbFutuAccount->currentText() == u"DL80001";
                  }},
+            {.what = "to the side", .key = Qt::Key_Tab, .lands = "cbbEntrustBS"},
             {.what = "buy", .typed = "1", .lands = "cbbEntrustBS"},
+            {.what = "to the hedge box beside it", .key = Qt::Key_Tab, .lands = "chkHedge"},
             {.what = "to open/close", .key = Qt::Key_Tab, .lands = "cbbEntrustKP"},
             {.what = "open", .typed = "1", .lands = "cbbEntrustKP"},
             {.what = "to the price", .key = Qt::Key_Tab, .lands = "edtEntrustPrice"},
@@ -514,8 +516,10 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
              .modifiers = Qt::ControlModifier,
              .typed = "m2501",
              .lands = "cbbEntrustCode"},
+            {.what = "to the trading code", .key = Qt::Key_Tab, .lands = "cbbFutuAccount"},
             {.what = "to the side", .key = Qt::Key_Tab, .lands = "cbbEntrustBS"},
             {.what = "buy again", .typed = "1", .lands = "cbbEntrustBS"},
+            {.what = "past the hedge box", .key = Qt::Key_Tab, .lands = "chkHedge"},
             {.what = "to open/close again", .key = Qt::Key_Tab, .lands = "cbbEntrustKP"},
             {.what = "open again", .typed = "1", .lands = "cbbEntrustKP"},
             {.what = "past the price", .key = Qt::Key_Tab, .lands = "edtEntrustPrice"},
@@ -542,6 +546,7 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
             {.what = "limit", .typed = "1", .lands = "cbbOrderType"},
             {.what = "down to the code", .key = Qt::Key_Down, .lands = "cbbEntrustCode"},
             {.what = "its contract", .typed = "m2501", .lands = "cbbEntrustCode"},
+            {.what = "its trading code", .key = Qt::Key_Tab, .lands = "cbbFutuAccount"},
             {.what = "its side", .key = Qt::Key_Tab, .lands = "cbbEntrustBS"},
             {.what = "its buy", .typed = "1", .lands = "cbbEntrustBS"},
             {.what = "its open/close", .key = Qt::Key_Return, .lands = "cbbEntrustKP"},
@@ -572,6 +577,7 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
              .modifiers = Qt::ControlModifier,
              .typed = "m2501",
              .lands = "cbbEntrustCode"},
+            {.what = "its trading code again", .key = Qt::Key_Tab, .lands = "cbbFutuAccount"},
             {.what = "its side again", .key = Qt::Key_Tab, .lands = "cbbEntrustBS"},
             {.what = "its buy again", .typed = "1", .lands = "cbbEntrustBS"},
             {.what = "its open/close again", .key = Qt::Key_Return, .lands = "cbbEntrustKP"},
@@ -597,6 +603,7 @@ TEST_P(UserWalkKeys, TheDayByKeysAlone) {
              .modifiers = Qt::ControlModifier,
              .typed = "m2501",
              .lands = "cbbEntrustCode"},
+            {.what = "the stop's trading code", .key = Qt::Key_Tab, .lands = "cbbFutuAccount"},
             {.what = "the stop's side", .key = Qt::Key_Tab, .lands = "cbbEntrustBS"},
             {.what = "the stop's buy", .typed = "1", .lands = "cbbEntrustBS"},
             {.what = "the stop's open/close", .key = Qt::Key_Return, .lands = "cbbEntrustKP"},

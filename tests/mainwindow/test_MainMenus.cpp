@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "AppPaths.h"
+#include "DrawnMenuTexts.h"
 #include "EventPump.h"
 #include "GbkText.h"
 #include "IniFile.h"
@@ -254,6 +255,33 @@ TEST_F(MainMenusTest, FastToolBarButtonsRunTheirItemsCommands) {
     EXPECT_EQ(found, names);
     EXPECT_EQ(host.commands, (std::vector<QString>{"NNormalEntrust", "mniMiniEntrust",
                                                    "mniNCombineTrade", "mniNCommEntrust"}));
+}
+
+TEST_F(MainMenusTest, TheDropDownAndTheButtonsHintShowAKeyAsTheShortcutEditorDoes) {
+    showBars(window, menus);
+    QAction* item = menus.item(QStringLiteral("mniMiniEntrust"));
+    const QAction* button = menus.tlbFast()->findChild<QAction*>(QStringLiteral("btnMiniEntrust"));
+    ASSERT_TRUE(item && button);
+    const auto* menuButton =
+        menus.tlbMenu()->findChild<QToolButton*>(QStringLiteral("tbtnEntrustMenu"));
+    QMenu* menu = menuButton ? menuButton->menu() : nullptr;
+    ASSERT_NE(menu, nullptr);
+    const QString caption = item->text();
+    const struct {
+        QKeySequence keys;
+        const char* shown;
+    } cases[] = {
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), "Shift+Ctrl+M"},
+        {QKeySequence(Qt::ALT | Qt::CTRL | Qt::SHIFT | Qt::Key_7), "Shift+Ctrl+Alt+7"},
+        {QKeySequence(Qt::CTRL | Qt::Key_M), "Ctrl+M"},
+    };
+    for (const auto& c : cases) {
+        item->setShortcut(c.keys);
+        const QString shown = QString::fromLatin1(c.shown);
+        EXPECT_TRUE(DrawnMenuTexts::of(*menu).contains(caption + QLatin1Char('\t') + shown))
+            << c.shown << ": " << DrawnMenuTexts::of(*menu).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(button->toolTip(), QStringLiteral("迷你委托 (%1)").arg(shown)) << c.shown;
+    }
 }
 
 TEST_F(MainMenusTest, LanguageSwitchesOnlyToAnUntickedLanguageWithItsLibrary) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <QAbstractItemView>
@@ -8,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -1088,18 +1090,39 @@ TEST_F(OrderPanelTest, KeyboardAlonePlacesTheOrderAndFocusesTheDefaultField) {
     EXPECT_TRUE(panel.edtEntrustAmount->text().isEmpty());
 }
 
-TEST_F(OrderPanelTest, OnlyTheCodeBoxTakesTheTradingCodeOutOfTheKeyNavigation) {
+// Tab walks the fields as they stand, the trading code too, the same both ways; Enter and
+// Down from the code pass the trading code, which the code fills, while Up from the side
+// reaches it.
+TEST_F(OrderPanelTest, TabStopsAtTheTradingCodeBothWaysWhileEnterFromTheCodePassesIt) {
     ShowActive(panel);
-    panel.cbbEntrustBS->setFocus();
-    const auto press = [](int key) {
-        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
-        return QApplication::focusWidget();
+    panel.cbbEntrustCode->setFocus();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget* lands;
+    } steps[] = {
+        {Qt::Key_Tab, Qt::NoModifier, panel.cbbFutuAccount},
+        {Qt::Key_Tab, Qt::NoModifier, panel.cbbEntrustBS},
+        {Qt::Key_Tab, Qt::ShiftModifier, panel.cbbFutuAccount},
+        {Qt::Key_Tab, Qt::ShiftModifier, panel.cbbEntrustCode},
+        {Qt::Key_Return, Qt::NoModifier, panel.cbbEntrustBS},
+        {Qt::Key_Up, Qt::NoModifier, panel.cbbFutuAccount},
+        {Qt::Key_Up, Qt::NoModifier, panel.cbbEntrustCode},
+        {Qt::Key_Down, Qt::NoModifier, panel.cbbEntrustBS},
+        {Qt::Key_Tab, Qt::ShiftModifier, panel.cbbFutuAccount},
+        {Qt::Key_Down, Qt::NoModifier, panel.cbbEntrustBS},
     };
-    EXPECT_EQ(press(Qt::Key_Up), panel.cbbFutuAccount);
-    EXPECT_EQ(press(Qt::Key_Up), panel.cbbEntrustCode);
-    EXPECT_EQ(panel.cbbFutuAccount->focusPolicy(), Qt::ClickFocus);
-    EXPECT_EQ(press(Qt::Key_Down), panel.cbbEntrustBS);
-    EXPECT_EQ(panel.cbbFutuAccount->focusPolicy(), Qt::StrongFocus);
+    const auto name = [](const QWidget* widget) {
+        return widget ? widget->objectName().toStdString() : std::string("nowhere");
+    };
+    for (const auto& step : steps) {
+        QWidget* from = QApplication::focusWidget();
+        QTest::keyClick(from, step.key, step.modifiers);
+        EXPECT_EQ(name(QApplication::focusWidget()), name(step.lands))
+            << QKeySequence(step.key | step.modifiers).toString().toStdString() << " from "
+            << name(from);
+        step.lands->setFocus();
+    }
     // A click still reaches it while the code box has the focus.
     panel.cbbEntrustCode->setFocus();
     QTest::mouseClick(panel.cbbFutuAccount, Qt::LeftButton);
@@ -1349,6 +1372,8 @@ TEST_F(OrderPanelTest, TheHorizontalStripPutsTheFieldsSideBySideAndTheInformatio
     EXPECT_LT(x(panel.lbledtBuyPrice), x(panel.lbledtUpLimit));
     EXPECT_GT(y(panel.lbledtBuyPrice), y(panel.edtEntrustAmount));
     EXPECT_EQ(panel.edtEntrustAmount->nextInFocusChain(), panel.edtEntrustPrice);
+    // Tab as the eye reads the strip: the hedge box first.
+    EXPECT_EQ(panel.chkHedge->nextInFocusChain(), panel.edtEntrustAmount);
 
     panel.SetHorizontal(false);
     panel.ArrangeFields(QStringLiteral("12345"));
@@ -1358,4 +1383,7 @@ TEST_F(OrderPanelTest, TheHorizontalStripPutsTheFieldsSideBySideAndTheInformatio
     EXPECT_LT(y(panel.edtEntrustAmount), y(panel.btnEntrust));
     EXPECT_LT(y(panel.btnEntrust), y(panel.lbledtBuyPrice));
     EXPECT_LT(y(panel.lbledtBuyPrice), y(panel.lbledtUpLimit));
+    // In the panel the hedge box follows the side it stands beside.
+    EXPECT_EQ(panel.cbbEntrustBS->nextInFocusChain(), panel.chkHedge);
+    EXPECT_EQ(panel.chkHedge->nextInFocusChain(), panel.cbbEntrustKP);
 }

@@ -333,7 +333,7 @@ TEST_F(StatusLineTest, ALongMessageKeepsToTheBarsOneLineWholeInItsTip) {
     })) << bar->height();
     const QString refusal =
         QStringLiteral("代理委托下单成功！委托批号：501 代理委托下单失败：80002："
-                       "客户在该交易所没有交易编码");
+                       "客户在该交易所没有交易编码，80003：客户可用资金不足，不能开仓");
     ASSERT_GT(line->fontMetrics().horizontalAdvance(refusal), line->width()) << "one line is short";
     status.ShowReturnMessage(0, refusal);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -343,6 +343,29 @@ TEST_F(StatusLineTest, ALongMessageKeepsToTheBarsOneLineWholeInItsTip) {
     EXPECT_TRUE(line->shownText().endsWith(QChar(0x2026))) << line->shownText().toStdString();
     EXPECT_EQ(line->toolTip(), refusal);
     EXPECT_LE(line->geometry().right(), status.pnlChangeSite()->geometry().left());
+}
+
+// On the main window's default 800 px the message line takes what the site, the clock and
+// the moving hint's own width leave: a batch's message with the start of its refusal reads.
+TEST_F(StatusLineTest, TheMessageLineTakesTheRoomTheOtherPanelsLeave) {
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addStretch(1);
+    column->addWidget(status.pnlBottom());
+    status.SetSiteName(QStringLiteral("peer"));
+    status.pnlExchTime()->setText(QStringLiteral("CFFEX time: 05:15:03"));
+    window.resize(800, 300);
+    window.show();
+    ElidedLabel* line = status.pnlReturnMsg();
+    const QString placed = QStringLiteral("Agent order placed! Batch number: 501 Agent order");
+    status.ShowReturnMessage(0, placed);
+    EXPECT_TRUE(pumpEventsUntil([&] { return line->width() > 0 && window.width() == 800; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    QWidget* moving = status.pnlMoveHint();
+    EXPECT_EQ(moving->width(), moving->minimumWidth());
+    EXPECT_GT(line->width(), moving->width());
+    EXPECT_EQ(line->shownText(), placed) << line->width();
 }
 
 TEST_F(StatusLineTest, MoreThanFiftyOneSystemMessagesTakeSeveralTicks) {

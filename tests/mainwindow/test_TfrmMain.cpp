@@ -1127,6 +1127,29 @@ TEST_F(TfrmMainTest, TheEnglishLayoutWidensWhatItsTextsNeedAndHidesWhatHasNone) 
     }
 }
 
+// The English widths of the information fields are the room after their captions: in the
+// panel, where the fields stand one under the other, each ends where the others do.
+TEST_F(TfrmMainTest, InEnglishTheInformationFieldsEndInLine) {
+    TfrmMain window(recordingParts(true));
+    LogIn(window);
+    window.ApplyEnglishStartupLayout();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    OrderPanel& panel = *window.EntrustPanel();
+    ASSERT_FALSE(panel.Horizontal());
+    const auto right = [&](const QWidget* field) {
+        return field->mapTo(&window, QPoint(field->width(), 0)).x();
+    };
+    ASSERT_TRUE(panel.lbledtBuyPrice->isVisible());
+    for (const QLineEdit* field :
+         {panel.lbledtSellPrice, panel.lbledtEnableMoney, panel.lbledtHoldInfo,
+          panel.lbledtEnableAmount, panel.lbledtMaxEnableAmount, panel.lbledtDownLimit,
+          panel.lbledtUpLimit})
+        EXPECT_EQ(right(field), right(panel.lbledtBuyPrice)) << field->objectName().toStdString();
+    EXPECT_EQ(panel.lbledtHoldInfo->width(), 143);
+    EXPECT_EQ(panel.lbledtEnableMoney->width(), 106);
+}
+
 TEST_F(TfrmMainTest, TheOrderPanelShowsOnTheTradePagesItServes) {
     struct Case {
         bool simple;

@@ -255,9 +255,9 @@ TEST_F(TfrmMiniEntrustTest, TheQuickFillPricesByTheBestPricesAndSendsWhatItShows
     }
 }
 
-// The order's answer after a click on 下单: the window keeps its size, and its one hint
-// line gives up the answer's start, never the order number at its end.
-TEST_F(TfrmMiniEntrustTest, TheHintLineAlwaysShowsTheOrderNumber) {
+// The order's answer after 下单 by keys: the window keeps its size, and its hint lines show
+// the answer from its start (the time, what happened) to the order number at its end.
+TEST_F(TfrmMiniEntrustTest, TheHintLinesShowTheAnswerFromItsStartToTheOrderNumber) {
     mini->show();
     QApplication::setActiveWindow(mini.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(mini.get()));
@@ -271,7 +271,8 @@ TEST_F(TfrmMiniEntrustTest, TheHintLineAlwaysShowsTheOrderNumber) {
         QTest::mouseClick(panel().edtEntrustAmount, Qt::LeftButton);
         QTest::keyClicks(panel().edtEntrustAmount, QStringLiteral("1"));
         host.sent.clear();
-        QTest::mouseClick(panel().btnEntrust, Qt::LeftButton);
+        panel().btnEntrust->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         ASSERT_EQ(host.sent.size(), 1u) << hint->text().toStdString();
         const QString answer =
             QStringLiteral("09:30:02 456 ->委托指令已发出！委托号：") + QString::fromLatin1(number);
@@ -280,10 +281,21 @@ TEST_F(TfrmMiniEntrustTest, TheHintLineAlwaysShowsTheOrderNumber) {
         EXPECT_EQ(mini->size(), size) << number;
         EXPECT_TRUE(mini->rect().contains(QRect(hint->mapTo(mini.get(), QPoint()), hint->size())))
             << number;
-        EXPECT_TRUE(hint->text().endsWith(QStringLiteral("委托号：") + QString::fromLatin1(number)))
+        const QStringList lines = hint->text().split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.join(QString()), answer) << hint->text().toStdString();
+        EXPECT_LE(lines.size() * hint->fontMetrics().lineSpacing(), hint->contentsRect().height())
             << hint->text().toStdString();
-        EXPECT_LE(hint->fontMetrics().horizontalAdvance(hint->text()), hint->contentsRect().width())
-            << hint->text().toStdString();
+        for (const QString& line : lines)
+            EXPECT_LE(hint->fontMetrics().horizontalAdvance(line), hint->contentsRect().width())
+                << line.toStdString();
         EXPECT_EQ(hint->toolTip(), answer);
     }
+    // A text longer than two lines keeps its start, cut at the right.
+    const QString longer = QStringLiteral("09:30:03 789 ->") + QString(60, QChar(0x59d4));
+    mini->OnOrderSent(true, longer);
+    QApplication::processEvents();
+    EXPECT_TRUE(hint->text().startsWith(QStringLiteral("09:30:03 789 ->")))
+        << hint->text().toStdString();
+    EXPECT_TRUE(hint->text().endsWith(QChar(0x2026))) << hint->text().toStdString();
+    EXPECT_EQ(hint->toolTip(), longer);
 }

@@ -1,15 +1,19 @@
+#include <algorithm>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "GbkText.h"
@@ -472,6 +476,49 @@ TEST_F(StringGridTest, TopRowAndVisibleRowsOfAShownGrid) {
     grid.setCurrentCell(0, 30);
     EXPECT_GT(grid.topRow(), 20);
     EXPECT_LE(grid.topRow() + grid.visibleRowCount() - 1, 30);
+}
+
+// Tab to a grid shows that the grid has the keys, also where its row colour cannot tell: an
+// empty grid, or one whose current row was chosen before; the mark goes with the keys.
+TEST(StringGridKeys, TheGridTabReachedShowsThatItHasTheKeys) {
+    const struct {
+        const char* what;
+        int rows;
+        bool rowChosen;
+    } cases[] = {{"an empty grid", 0, false}, {"a row chosen before", 3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* before = new QLineEdit(&window);
+        auto* grid = new StringGrid(&window);
+        auto* after = new QLineEdit(&window);
+        for (QWidget* widget : {static_cast<QWidget*>(before), static_cast<QWidget*>(grid),
+                                static_cast<QWidget*>(after)})
+            layout->addWidget(widget);
+        grid->addColumns({{"ContractCode", "合约", 80}, {"Price", "价格", 80}});
+        grid->setRowCount(std::max(c.rows, 1) + 1);
+        for (int row = 1; row <= c.rows; ++row)
+            grid->setCell(0, row, QString::number(row));
+        if (c.rowChosen)
+            grid->setCurrentCell(0, 2);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        before->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        const QImage away = grid->grab().toImage();
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        QApplication::processEvents();
+        const QImage withKeys = grid->grab().toImage();
+        EXPECT_NE(withKeys, away) << "the grid shows no sign of the keys";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), after);
+        QApplication::processEvents();
+        EXPECT_NE(grid->grab().toImage(), withKeys) << "the mark stays after the keys left";
+    }
 }
 
 } // namespace

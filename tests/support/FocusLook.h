@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
+#include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 // Whether a control shows the keys to the eye: its look with them against its look
@@ -38,6 +41,21 @@ inline bool apart(const QImage& one, const QImage& other, int step = kTintStep) 
                 ++differing;
         }
     return differing >= kFramePixels;
+}
+
+// Tab as X sends it, to the focused control, until `target` has the keys (at most `presses`
+// times): the target's look just before the press that reached it, nothing when none did.
+inline std::optional<QImage> lookBeforeTabReaches(QWidget& target, int presses = 12) {
+    for (int press = 0; press < presses; ++press) {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused == nullptr)
+            return std::nullopt;
+        const QImage before = look(target);
+        QTest::keyClick(focused, Qt::Key_Tab);
+        if (target.hasFocus())
+            return before;
+    }
+    return std::nullopt;
 }
 
 } // namespace FocusLook

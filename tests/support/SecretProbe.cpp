@@ -237,6 +237,9 @@ std::vector<std::string> SecretProbe::copiesInMemory() const {
         }
     }
     close(memory);
+    // The buffer holds what was read last, maybe a copy of another probe's password, which
+    // that probe's search would find there after the code under test had wiped its own.
+    explicit_bzero(buffer, kChunk);
     // A copy that straddles two chunks is seen twice.
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());

@@ -17,6 +17,12 @@ std::string T(const char* text) {
     return TransText(std::string(text), '0');
 }
 
+// The side, open/close and hedge names are the dictionary's words, as in the main window's
+// order lines; as messages they stayed Chinese in English.
+std::string PendingName(const std::string& word) {
+    return TransText(word, '2');
+}
+
 template <std::size_t N> std::string Field(const char (&field)[N]) {
     return FixedText::readTrimmed(field);
 }
@@ -185,9 +191,9 @@ OrderInput AgentPendingOrders::ReplaceOrderOf(const PendingReplaceOrder& record,
 std::string AgentPendingOrders::OrderText(const OrderInput& order) {
     return Field(order.contract_code) + "|" + Field(order.fund_account) + "|" + T("编码") + ":" +
            Field(order.futures_account) + "|" +
-           T(TBusinessToolKit::BsName(Field(order.entrust_bs)).c_str()) + "(" +
-           T(TBusinessToolKit::HedgeName(Field(order.hedge_type)).c_str()) + ")" + "|" +
-           T(TBusinessToolKit::KpName(Field(order.futures_direction)).c_str()) + "|" +
+           PendingName(TBusinessToolKit::BsName(Field(order.entrust_bs))) + "(" +
+           PendingName(TBusinessToolKit::HedgeName(Field(order.hedge_type))) + ")" + "|" +
+           PendingName(TBusinessToolKit::KpName(Field(order.futures_direction))) + "|" +
            Field(order.futu_entrust_price) + "|" + Field(order.entrust_amount) + "|";
 }
 

@@ -1129,7 +1129,7 @@ void AgentOrderEntry::FocusFirstField() {
 
 void AgentOrderEntry::FocusFirstFieldShown() {
     QWidget* field = FirstFieldWidget();
-    if (EntryPageActive() && field->isVisible())
+    if (EntryPageActive() && field->isVisibleTo(field->window()))
         field->setFocus(Qt::OtherFocusReason);
 }
 

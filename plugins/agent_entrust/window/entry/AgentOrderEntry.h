@@ -85,8 +85,9 @@ public:
     void lblEntrustPriceDblClick();
     void ClearEntry();
     void FocusFirstField();
-    // After the host's settings: the first field takes the keys, as the host's own panel
-    // does, while the entry is seen.
+    // After the host's settings and back from the mini window: the first field takes the
+    // keys, as the host's own panel does, while the entry is seen in its window, or will be
+    // once the window shows again.
     void FocusFirstFieldShown();
     // The five fields in the user's order ([EntrustOrder] Order, written with the default
     // when empty); returns the number of the first field, 1 to 5.

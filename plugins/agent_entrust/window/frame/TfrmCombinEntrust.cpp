@@ -363,6 +363,9 @@ void TfrmCombinEntrust::showEvent(QShowEvent* event) {
              (box != nullptr && !box->isEditable())))
             FocusMarkStyle::Mark(*control);
     }
+    // The keys come into the window as it shows, to its one page until a client's password
+    // is asked: left where they were, they went into the host's controls under the window.
+    pgczx->tabBar()->setFocus(Qt::OtherFocusReason);
     QueryGroupInfo();
 }
 
@@ -435,6 +438,9 @@ void TfrmCombinEntrust::DockEntryPanel(QWidget* const* miniWindow, std::intptr_t
     pnlEntrust->show();
     // Back in the agent window, the small window's last refusal is no news of it either.
     EmptyMessageLine();
+    // The keys come back with the entry, to its first field, for when the host shows the
+    // window again.
+    entry_->FocusFirstFieldShown();
 }
 
 void TfrmCombinEntrust::EmptyMessageLine() {

@@ -27,6 +27,12 @@ std::string MonitorT(const std::string& text) {
     return TransText(text, '0');
 }
 
+// The side, open/close and hedge names are the dictionary's words, as in the main window's
+// order lines.
+std::string MonitorName(const std::string& word) {
+    return TransText(word, '2');
+}
+
 template <std::size_t N> std::string MonitorField(const char (&field)[N]) {
     return FixedText::readTrimmed(field);
 }
@@ -111,10 +117,10 @@ void TfrmCombinEntrust::SendSingleOrder(const OrderInput& order) {
                 MonitorField(order.fund_account) + "]" + ":" + MonitorT("合约") + ":" +
                 MonitorField(order.contract_code) + "|" + MonitorT("编码") + ":" +
                 MonitorField(order.futures_account) + "|" +
-                MonitorT(TBusinessToolKit::BsName(MonitorField(order.entrust_bs))) + "(" +
-                MonitorT(TBusinessToolKit::HedgeName(MonitorField(order.hedge_type))) + ")" + "|" +
-                MonitorT(TBusinessToolKit::KpName(MonitorField(order.futures_direction))) + "|" +
-                MonitorT("价格") + ":" + MonitorField(order.futu_entrust_price) + "|" +
+                MonitorName(TBusinessToolKit::BsName(MonitorField(order.entrust_bs))) + "(" +
+                MonitorName(TBusinessToolKit::HedgeName(MonitorField(order.hedge_type))) + ")" +
+                "|" + MonitorName(TBusinessToolKit::KpName(MonitorField(order.futures_direction))) +
+                "|" + MonitorT("价格") + ":" + MonitorField(order.futu_entrust_price) + "|" +
                 MonitorT("数量") + ":" + MonitorField(order.entrust_amount) + "|" +
                 MonitorT(TBusinessToolKit::EntrustTypeName(order.entrust_kind)),
             0);

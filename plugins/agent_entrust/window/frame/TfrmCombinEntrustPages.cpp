@@ -250,6 +250,16 @@ void TfrmCombinEntrust::BuildPopupMenu() {
     }
     shortcuts_ = new HiddenShortcutDispatcher(this);
     shortcuts_->watchMenu(pmLinkEntrust);
+    // The page keys work from anywhere in the window the pages lie in, also from the host's
+    // controls around them (its menu titles, quotes); the window's other keys stay with its
+    // own controls.
+    for (QAction* item : {mniNEntrust, mniNQuery}) {
+        auto* pageKey = new QAction(this);
+        pageKey->setShortcut(item->shortcut());
+        pageKey->setShortcutContext(Qt::WindowShortcut);
+        addAction(pageKey);
+        connect(pageKey, &QAction::triggered, item, &QAction::trigger);
+    }
     const std::vector<QWidget*> menuOwners(std::begin(owners), std::end(owners));
     connect(qApp, &QApplication::focusChanged, this, [this, menuOwners](QWidget*, QWidget* now) {
         // The menu's keys ("=" on a batch) act where the keys are, as its items act where it

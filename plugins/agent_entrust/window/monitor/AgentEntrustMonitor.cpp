@@ -757,7 +757,23 @@ void AgentEntrustMonitor::OnAgentEntrusts(TBizUnpacker& reader, int returnCode) 
     reports_.ReportOutcome(ServerFunction::QueryAgentEntrusts, reader, returnCode);
     if (cursorWaits_ == &grid && grid.hasFocus())
         ChooseRowUnderCursor(grid, std::max(1, grid.currentRow()));
+    MarkBatchUnderCursor();
     RefreshEntrustDetails();
+}
+
+void AgentEntrustMonitor::MarkBatchUnderCursor() {
+    // A new batch comes in on top and the rows move under the cursor, whose batch the details
+    // then show: the one batch marked goes with it, or the mark and the details part.
+    // Batches chosen with Ctrl stay chosen.
+    StringGrid& grid = *controls_.AdvGridEntrust;
+    const int row = grid.currentRow();
+    if (selectedBatches_.size() != 1 || row < 1 || row >= grid.rowCount())
+        return;
+    const QString key = RowKey(grid, row);
+    if (key.isEmpty() || selectedBatches_.front() == key)
+        return;
+    selectedBatches_ = QStringList{key};
+    grid.viewport()->update();
 }
 
 void AgentEntrustMonitor::MatchEntrustList(TBizUnpacker& reader, const std::string& askedAccount) {

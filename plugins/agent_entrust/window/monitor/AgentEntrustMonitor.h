@@ -137,6 +137,7 @@ private:
     int Exec(QDialog& dialog);
     // The row under a grid's cursor is chosen, as a click chooses it, when the keys came to
     // the grid with nothing of it chosen; an empty grid chooses its first row once filled.
+    void MarkBatchUnderCursor();
     void ChooseRowUnderCursor(StringGrid& grid, int row);
 
     QWidget& window_;

@@ -212,16 +212,21 @@ void TfrmModiPrice::PlaceFields() {
         caption = std::max(caption, label->sizeHint().width() + 2);
     constexpr int fieldWidth = 140;
     const int column = caption + fieldWidth + 12;
+    grp1->setGeometry(8, 4, std::max(444, 2 * column + 4), 84);
+    // The first row starts below the frame's top line, which the title's height sets: the
+    // group's contents margin.
+    const int contentTop = grp1->contentsRect().top();
+    titleRoom_ = std::max(0, contentTop + 2 - 16);
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         const int x = 8 + static_cast<int>(i % 2) * column;
-        const int y = 16 + static_cast<int>(i / 2) * 22;
+        const int y = 16 + titleRoom_ + static_cast<int>(i / 2) * 22;
         fields_[i].first->setGeometry(x, y, caption, 20);
         fields_[i].second->setGeometry(x + caption, y, fieldWidth, 20);
     }
-    grp1->setGeometry(8, 4, std::max(444, 2 * column + 4), 84);
+    grp1->resize(grp1->width(), 84 + titleRoom_);
     const int priceCaption = std::max(40, lblPrice_->sizeHint().width() + 2);
-    lblPrice_->setGeometry(16, 96, priceCaption, 20);
-    edtPrice->setGeometry(16 + priceCaption, 96, 100, 20);
+    lblPrice_->setGeometry(16, 96 + titleRoom_, priceCaption, 20);
+    edtPrice->setGeometry(16 + priceCaption, 96 + titleRoom_, 100, 20);
     limitsLeft_ = edtPrice->geometry().right() + 9;
     // Room for the limits with their decimals and the check box whole at the right.
     const int limits = fontMetrics().horizontalAdvance(QStringLiteral(">=99999999.999"));
@@ -248,7 +253,7 @@ void TfrmModiPrice::chkShowDetailClick() {
     const bool shown = chkShowDetail->isChecked();
     advGridDetials->setVisible(shown);
     btnRefresh->setVisible(shown);
-    setFixedHeight(shown ? 327 : 167);
+    setFixedHeight((shown ? 327 : 167) + titleRoom_);
     PlaceByWidth();
 }
 
@@ -259,11 +264,11 @@ void TfrmModiPrice::resizeEvent(QResizeEvent* event) {
 
 void TfrmModiPrice::PlaceByWidth() {
     const int check = chkShowDetail->sizeHint().width();
-    chkShowDetail->setGeometry(width() - 8 - check, 96, check, 20);
+    chkShowDetail->setGeometry(width() - 8 - check, 96 + titleRoom_, check, 20);
     for (QLabel* limit : {lblUpPrice, lblDownPrice})
-        limit->setGeometry(limitsLeft_, limit == lblUpPrice ? 90 : 106,
+        limit->setGeometry(limitsLeft_, (limit == lblUpPrice ? 90 : 106) + titleRoom_,
                            chkShowDetail->x() - 16 - limitsLeft_, 16);
-    advGridDetials->setGeometry(8, 124, width() - 16, 130);
+    advGridDetials->setGeometry(8, 124 + titleRoom_, width() - 16, 130);
     lblStatus->setGeometry(12, height() - 60, width() - 24, 16);
     int x = width() - 3 * 80;
     for (QPushButton* button : {btnRefresh, btnModiPriceOk, btnModiPriceCancel}) {

@@ -100,6 +100,8 @@ private:
     QLabel* lblPrice_ = nullptr;
     std::vector<std::pair<QLabel*, QLineEdit*>> fields_;
     int limitsLeft_ = 0;
+    // How far the group's title pushes the rows below it down.
+    int titleRoom_ = 0;
     const AgentModel& model_;
     Order order_;
     ReplaceLimits limits_;

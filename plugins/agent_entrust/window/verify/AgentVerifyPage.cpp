@@ -62,6 +62,11 @@ AgentVerifyPage::AgentVerifyPage(const AgentPageRoles& roles)
 
     QObject::connect(controls_.tmrCheck, &QTimer::timeout, this, [this] { tmrCheckTimer(); });
     QObject::connect(controls_.btnCheck, &QPushButton::clicked, this, [this] { btnCheckClick(); });
+    // Return in the password box verifies, as the button beside it does.
+    QObject::connect(controls_.edtCheckPass, &QLineEdit::returnPressed, this, [this] {
+        if (controls_.btnCheck->isEnabled())
+            btnCheckClick();
+    });
     QObject::connect(controls_.btnSkipCheck, &QPushButton::clicked, this,
                      [this] { btnSkipCheckClick(); });
 }
