@@ -87,7 +87,6 @@ TEST_P(AgentKeysWithPeer, EachBoxShowsTheCursorAndThePriceNoneItHasNot) {
     QTest::mouseClick(code->lineEdit(), Qt::LeftButton);
     ASSERT_TRUE(code->hasFocus());
     const QImage sidePlain = LookOf(*side);
-    const QImage openClosePlain = LookOf(*openClose);
     const QImage orderPlain = LookOf(*order);
 
     Type(QStringLiteral("cu2501"));
@@ -97,6 +96,9 @@ TEST_P(AgentKeysWithPeer, EachBoxShowsTheCursorAndThePriceNoneItHasNot) {
     ASSERT_TRUE(pumpEventsUntil([&] { return !price->text().isEmpty(); })) << Diagnosis();
     EXPECT_NE(LookOf(*side), sidePlain) << "the side box shows no cursor";
     const QImage priceAway = LookOf(*price);
+    // The contract's answer may change the open/close choice (a position held from earlier
+    // makes it a close): its plain look is the one after the answer.
+    const QImage openClosePlain = LookOf(*openClose);
 
     Press(Qt::Key_Return);
     ASSERT_EQ(QApplication::focusWidget(), openClose) << FocusName();
