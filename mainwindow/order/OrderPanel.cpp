@@ -18,12 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QStyleOptionFocusRect>
 #include <QToolButton>
 
 #include "ContractCheckAnswer.h"
@@ -32,6 +30,7 @@
 #include "DefaultAmounts.h"
 #include "ExchangeRules.h"
 #include "FixedText.h"
+#include "FocusCaption.h"
 #include "FocusMarkStyle.h"
 #include "FormKeys.h"
 #include "ILevelPriceFrame.h"
@@ -157,40 +156,6 @@ protected:
 private:
     std::function<void()> onDoubleClick_;
     std::function<void()> onClick_;
-};
-
-// A caption that shows the focus frame while its control has the keys: the price mode's,
-// which is its own control, and the hedge box's, whose box alone is too small for a frame
-// the eye finds.
-class FocusCaption : public QLabel {
-public:
-    explicit FocusCaption(QWidget* parent, QWidget* control = nullptr)
-        : QLabel(parent), control_(control != nullptr ? control : this) {
-        if (control_ != this)
-            control_->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == control_ &&
-            (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-            update();
-        return QLabel::eventFilter(watched, event);
-    }
-    void paintEvent(QPaintEvent* event) override {
-        QLabel::paintEvent(event);
-        if (!control_->hasFocus())
-            return;
-        QPainter painter(this);
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.state |= QStyle::State_KeyboardFocusChange;
-        focus.backgroundColor = palette().color(backgroundRole());
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-    }
-
-private:
-    QWidget* control_;
 };
 
 // The price mode's caption is its switch: besides the double click, Tab reaches it, its
@@ -700,7 +665,8 @@ void OrderPanel::ArrangeTabOrder(const QString& orderDigits) {
             chain.push_back(cbbEntrustKP);
             break;
         case u'4':
-            chain.push_back(edtEntrustPrice);
+            // The price mode stands left of the price, so Tab meets it first.
+            chain.insert(chain.end(), {lblEntrustPrice, edtEntrustPrice});
             break;
         case u'5':
             chain.push_back(edtEntrustAmount);
@@ -728,8 +694,7 @@ void OrderPanel::ArrangeTabOrder(const QString& orderDigits) {
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& button : placed)
         chain.push_back(button.second);
-    // The price mode, turned now and then, after them; the information fields last, top down.
-    chain.push_back(lblEntrustPrice);
+    // The information fields last, top down.
     const std::array<QLineEdit*, 8> info = InfoFields();
     chain.insert(chain.end(), info.begin(), info.end());
     FormKeys::setTabOrder(chain);

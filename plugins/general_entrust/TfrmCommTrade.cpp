@@ -32,6 +32,7 @@
 #include "DropDownComboBox.h"
 #include "ExchangeRules.h"
 #include "FixedText.h"
+#include "FocusCaption.h"
 #include "FocusMarkStyle.h"
 #include "IniFile.h"
 #include "MessageBoxService.h"
@@ -154,13 +155,14 @@ void TfrmCommTrade::BuildControls() {
     lblEntrustBS = NewLabel(pnlInput, "lblEntrustBS", "买卖");
     cbbEntrustBS = NewInput<QComboBox>(pnlInput, "cbbEntrustBS", 74);
     cbbEntrustBS->addItems({QStringLiteral("1 买入"), QStringLiteral("2 卖出")});
-    lblHedge = new QLabel(QStringLiteral("套保"), pnlInput);
-    lblHedge->setObjectName(QStringLiteral("lblHedge"));
-    lblHedge->setGeometry(kInputX + 80, 0, 28, 16);
     chkHedge = new QCheckBox(pnlInput);
     chkHedge->setObjectName(QStringLiteral("chkHedge"));
     chkHedge->setGeometry(kInputX + 112, 0, 20, kRowHeight);
-    chkHedge->setFocusPolicy(Qt::ClickFocus);
+    FocusMarkStyle::Mark(*chkHedge);
+    lblHedge = new FocusCaption(pnlInput, chkHedge);
+    lblHedge->setText(QStringLiteral("套保"));
+    lblHedge->setObjectName(QStringLiteral("lblHedge"));
+    lblHedge->setGeometry(kInputX + 80, 0, 28, 16);
     lblEntrustKP = NewLabel(pnlInput, "lblEntrustKP", "开平");
     cbbEntrustKP = NewInput<QComboBox>(pnlInput, "cbbEntrustKP", kInputWidth);
     cbbEntrustKP->addItems({QStringLiteral("1 开仓"), QStringLiteral("2 平仓")});
@@ -215,16 +217,16 @@ void TfrmCommTrade::BuildControls() {
     addAction(mniNClearData);
 
     // Tab walks the window as it is seen, top down: the order type above the fields first.
-    // The hedge box and the up-downs are skipped; so is the fields' scrolled area, which
-    // shows nothing of its own to have the keys.
+    // The hedge box beside the side as it stands; the up-downs are skipped, and so is the
+    // fields' scrolled area, which shows nothing of its own to have the keys.
     scrInput->setFocusPolicy(Qt::NoFocus);
     std::vector<QWidget*> order = {chkShowLevelPrice, cbbOrderType};
     for (QAbstractButton* button : rgOrderTypeButtons->buttons())
         order.push_back(button);
-    order.insert(order.end(),
-                 {cbbEntrustCode, cbbEntrustCode2, cbbFutuAccount, cbbEntrustBS, cbbEntrustKP,
-                  edtEntrustPrice, edtSpringPrice, edtEntrustAmount, cbbEntrustCondition,
-                  dtpValidDate, cbbBusinType, edtMinVolume, btnEntrust, btnPreEntrust});
+    order.insert(order.end(), {cbbEntrustCode, cbbEntrustCode2, cbbFutuAccount, cbbEntrustBS,
+                               chkHedge, cbbEntrustKP, edtEntrustPrice, edtSpringPrice,
+                               edtEntrustAmount, cbbEntrustCondition, dtpValidDate, cbbBusinType,
+                               edtMinVolume, btnEntrust, btnPreEntrust});
     for (std::size_t i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
     // A list the cursor stands in changes with the next digit typed: it must show it.
@@ -288,7 +290,7 @@ void TfrmCommTrade::ConnectEvents() {
     connect(mniNClearData, &QAction::triggered, this, [this] { ClearEntry(); });
 
     for (QWidget* control : std::initializer_list<QWidget*>{
-             cbbEntrustCode, cbbEntrustCode2, cbbFutuAccount, cbbEntrustBS, cbbEntrustKP,
+             cbbEntrustCode, cbbEntrustCode2, cbbFutuAccount, cbbEntrustBS, chkHedge, cbbEntrustKP,
              edtEntrustPrice, edtSpringPrice, edtEntrustAmount, cbbEntrustCondition, dtpValidDate,
              cbbBusinType, edtMinVolume, cbbOrderType, lblHedge})
         control->installEventFilter(this);
@@ -925,10 +927,11 @@ bool TfrmCommTrade::AcceptsChar(QLineEdit* edit, QChar c) const {
 }
 
 void TfrmCommTrade::InputKeyDown(QWidget* control, int& key, Qt::KeyboardModifiers modifiers) {
-    // Enter and the arrows lead from a code past the trading code, which the code fills; Tab
-    // stops at it.
-    const OffTheRoad offTheRoad{
-        control == cbbEntrustCode || control == cbbEntrustCode2 ? cbbFutuAccount : nullptr};
+    // Enter and the arrows lead past the hedge box, and from a code past the trading code,
+    // which the code fills; Tab stops at both.
+    const OffTheRoad offTheRoad{chkHedge, control == cbbEntrustCode || control == cbbEntrustCode2
+                                              ? cbbFutuAccount
+                                              : nullptr};
     const auto stepped = [&](bool up) {
         if (control == edtEntrustPrice)
             udEntrustPriceClick(up);

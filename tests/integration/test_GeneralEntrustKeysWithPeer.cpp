@@ -5,9 +5,11 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -78,6 +80,9 @@ protected:
                 ASSERT_NO_FATAL_FAILURE(Type(QLatin1String(typed)));
             }
             ASSERT_NO_FATAL_FAILURE(Press(key));
+            // Tab stops at the hedge box beside the side; Enter passes it.
+            if (FocusName() == "chkHedge")
+                ASSERT_NO_FATAL_FAILURE(Press(key));
         }
         ASSERT_EQ(FocusName(), "btnEntrust");
     }
@@ -275,7 +280,8 @@ struct TypeTabStops {
 };
 
 // Tab walks the window top down, the order type first, over the fields each order type
-// shows, to the order button, and Shift+Tab the same way back up to the level-quote box
+// shows (the hedge box beside the side where a combination leaves it on), to the order
+// button, and Shift+Tab the same way back up to the level-quote box
 // above, over the same stops, the trading code among them; the keys are on a field in sight
 // at every stop.
 TEST_P(GeneralEntrustKeysInLanguages, TabWalksTheFieldsOfEveryOrderTypeTopDown) {
@@ -288,17 +294,18 @@ TEST_P(GeneralEntrustKeysInLanguages, TabWalksTheFieldsOfEveryOrderTypeTopDown) 
 
     const TypeTabStops types[] = {
         {"4",
-         {"cbbEntrustCode", "cbbFutuAccount", "cbbEntrustBS", "cbbEntrustKP", "edtEntrustPrice",
-          "edtSpringPrice", "edtEntrustAmount", "cbbEntrustCondition", "btnEntrust"}},
+         {"cbbEntrustCode", "cbbFutuAccount", "cbbEntrustBS", "chkHedge", "cbbEntrustKP",
+          "edtEntrustPrice", "edtSpringPrice", "edtEntrustAmount", "cbbEntrustCondition",
+          "btnEntrust"}},
         {"2",
-         {"cbbEntrustCode", "cbbFutuAccount", "cbbEntrustBS", "cbbEntrustKP", "edtEntrustAmount",
-          "cbbEntrustCondition", "btnEntrust"}},
+         {"cbbEntrustCode", "cbbFutuAccount", "cbbEntrustBS", "chkHedge", "cbbEntrustKP",
+          "edtEntrustAmount", "cbbEntrustCondition", "btnEntrust"}},
         {"5",
          {"cbbEntrustCode", "cbbEntrustCode2", "cbbFutuAccount", "cbbEntrustBS", "cbbEntrustKP",
           "edtEntrustPrice", "edtEntrustAmount", "btnEntrust"}},
         {"1",
-         {"cbbEntrustCode", "cbbFutuAccount", "cbbEntrustBS", "cbbEntrustKP", "edtEntrustPrice",
-          "edtEntrustAmount", "cbbEntrustCondition", "btnEntrust"}},
+         {"cbbEntrustCode", "cbbFutuAccount", "cbbEntrustBS", "chkHedge", "cbbEntrustKP",
+          "edtEntrustPrice", "edtEntrustAmount", "cbbEntrustCondition", "btnEntrust"}},
     };
     auto* orderType = form->findChild<QComboBox*>(QStringLiteral("cbbOrderType"));
     for (const TypeTabStops& type : types) {
@@ -323,6 +330,44 @@ TEST_P(GeneralEntrustKeysInLanguages, TabWalksTheFieldsOfEveryOrderTypeTopDown) 
         ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
         ASSERT_EQ(FocusName(), "cbbOrderType");
     }
+}
+
+// The hedge box is a stop of Tab beside the side, both ways; the cursor on it is seen, on
+// the box and on its caption; Space ticks it. Enter's road from the side passes it by.
+TEST_P(GeneralEntrustKeysInLanguages, TabStopsAtTheHedgeBoxBesideTheSideAndSpaceTicksIt) {
+    TfrmMain window;
+    QWidget* form = Open(window);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(FocusName(), "cbbEntrustCode");
+    auto* hedge = form->findChild<QCheckBox*>(QStringLiteral("chkHedge"));
+    auto* caption = form->findChild<QLabel*>(QStringLiteral("lblHedge"));
+    ASSERT_TRUE(hedge != nullptr && caption != nullptr);
+    ASSERT_TRUE(hedge->isVisible() && hedge->isEnabled() && !hedge->isChecked());
+    const QImage captionPlain = Look(*caption);
+
+    const KeyStep steps[] = {
+        {Qt::Key_Tab, Qt::NoModifier, "cbbFutuAccount"},
+        {Qt::Key_Tab, Qt::NoModifier, "cbbEntrustBS"},
+        {Qt::Key_Tab, Qt::NoModifier, "chkHedge"},
+        {Qt::Key_Tab, Qt::NoModifier, "cbbEntrustKP"},
+        {Qt::Key_Tab, Qt::ShiftModifier, "chkHedge"},
+        {Qt::Key_Tab, Qt::ShiftModifier, "cbbEntrustBS"},
+        {Qt::Key_Tab, Qt::NoModifier, "chkHedge"},
+    };
+    for (const KeyStep& step : steps) {
+        ASSERT_TRUE(PressLandsShown(*form, step.lands, step.key, step.modifiers));
+        EXPECT_TRUE(KeysShownIn(*form));
+        EXPECT_EQ(Look(*caption) != captionPlain, hedge->hasFocus()) << "the caption's look";
+    }
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Space));
+    EXPECT_TRUE(hedge->isChecked());
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Space));
+    EXPECT_FALSE(hedge->isChecked());
+
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab, Qt::ShiftModifier));
+    ASSERT_EQ(FocusName(), "cbbEntrustBS");
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
+    EXPECT_EQ(FocusName(), "cbbEntrustKP");
 }
 
 // A digit typed after the order type was chosen and Tab pressed goes into the code box, the

@@ -90,7 +90,12 @@ TEST_P(OrderPanelFocusWithPeer, TheSideAndOpenCloseBoxesShowTheCursorWhenKeysBri
     EXPECT_EQ(PanelLook(*panel.cbbEntrustBS), sidePlain);
 
     QTest::keyClick(QApplication::focusWidget(), key);
-    ASSERT_TRUE(panel.edtEntrustPrice->hasFocus());
+    // Tab stops at the price mode left of the price; Enter passes it by.
+    if (key == Qt::Key_Tab) {
+        ASSERT_EQ(QApplication::focusWidget(), panel.lblEntrustPrice) << FocusName();
+        QTest::keyClick(QApplication::focusWidget(), key);
+    }
+    ASSERT_TRUE(panel.edtEntrustPrice->hasFocus()) << FocusName();
     EXPECT_EQ(PanelLook(*panel.cbbEntrustKP), openClosePlain);
 }
 
@@ -137,9 +142,9 @@ TEST_F(OrderPanelButtonsFocusWithPeer, TheOrderButtonsShowTheCursorWhenTabBrings
 
 class PriceModeKeysWithPeer : public PeerLanguageTest {};
 
-// The price mode turns without the mouse: Tab reaches its caption after the order's fields
-// and buttons, never on the road Enter takes; the caption shows the cursor, Space turns it as
-// the double click does, and the account keeps the mode.
+// The price mode turns without the mouse: Tab reaches its caption where it stands, left of the
+// price (open/close, mode, price, both ways), never on the road Enter takes; the caption shows
+// the cursor, Space turns it as the double click does, and the account keeps the mode.
 TEST_P(PriceModeKeysWithPeer, TabReachesThePriceModeAndSpaceTurnsIt) {
     const bool english = GetParam() == LanguageId::English;
     TfrmMain window;
@@ -158,15 +163,21 @@ TEST_P(PriceModeKeysWithPeer, TabReachesThePriceModeAndSpaceTurnsIt) {
         ASSERT_NE(QApplication::focusWidget(), mode);
     }
     ASSERT_EQ(QApplication::focusWidget(), panel.edtEntrustAmount) << FocusName();
-    // Tab goes on through what is seen, each stop in the panel, to the caption.
-    for (int i = 0; i < 8 && QApplication::focusWidget() != mode; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QWidget* stop = QApplication::focusWidget();
-        ASSERT_NE(stop, nullptr);
-        EXPECT_TRUE(stop->isVisible() && panel.isAncestorOf(stop)) << FocusName();
+    // Shift+Tab goes back through the price to the caption before it, and on to the
+    // open/close; Tab comes forward the same way.
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        QWidget* lands;
+    } steps[] = {
+        {Qt::ShiftModifier, panel.edtEntrustPrice}, {Qt::ShiftModifier, mode},
+        {Qt::ShiftModifier, panel.cbbEntrustKP},    {Qt::NoModifier, mode},
+        {Qt::NoModifier, panel.edtEntrustPrice},    {Qt::ShiftModifier, mode},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, step.modifiers);
+        ASSERT_EQ(QApplication::focusWidget(), step.lands) << FocusName();
+        EXPECT_EQ(PanelLook(*mode) != plain, step.lands == mode) << "the price mode's look";
     }
-    ASSERT_EQ(QApplication::focusWidget(), mode) << FocusName();
-    EXPECT_NE(PanelLook(*mode), plain) << "the price mode shows no cursor";
 
     const QString settings = inProgram(QStringLiteral("80001/MyTrade.ini"));
     const auto kept = [&] {
@@ -182,8 +193,8 @@ TEST_P(PriceModeKeysWithPeer, TabReachesThePriceModeAndSpaceTurnsIt) {
     EXPECT_EQ(kept(), "0");
 
     // The mark leaves with the cursor.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), panel.btnEntrust) << FocusName();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), panel.edtEntrustPrice) << FocusName();
     EXPECT_EQ(PanelLook(*mode), plain);
 }
 

@@ -1371,7 +1371,9 @@ TEST_F(OrderPanelTest, TheHorizontalStripPutsTheFieldsSideBySideAndTheInformatio
     EXPECT_EQ(y(panel.lbledtUpLimit), y(panel.lbledtBuyPrice));    // the information in a row
     EXPECT_LT(x(panel.lbledtBuyPrice), x(panel.lbledtUpLimit));
     EXPECT_GT(y(panel.lbledtBuyPrice), y(panel.edtEntrustAmount));
-    EXPECT_EQ(panel.edtEntrustAmount->nextInFocusChain(), panel.edtEntrustPrice);
+    // The price mode stands before its price.
+    EXPECT_EQ(panel.edtEntrustAmount->nextInFocusChain(), panel.lblEntrustPrice);
+    EXPECT_EQ(panel.lblEntrustPrice->nextInFocusChain(), panel.edtEntrustPrice);
     // Tab as the eye reads the strip: the hedge box first.
     EXPECT_EQ(panel.chkHedge->nextInFocusChain(), panel.edtEntrustAmount);
 
