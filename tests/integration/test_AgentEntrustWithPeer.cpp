@@ -140,7 +140,8 @@ TEST_F(AgentEntrustWithPeer, AnAccountWithoutAgentGroupsIsToldSoAndGetsTheOrderP
     EXPECT_TRUE(pumpEventsUntil([&] { return orderPanel->isVisible(); }))
         << log->toPlainText().toStdString();
     EXPECT_TRUE(log->toPlainText().contains(none)) << log->toPlainText().toStdString();
-    EXPECT_EQ(line->text(), none);
+    EXPECT_TRUE(pumpEventsUntil([&] { return line->text() == none; }))
+        << line->text().toStdString();
     EXPECT_NE(pages->currentWidget(), form->findChild<QWidget*>(QStringLiteral("tsCheckID")));
     EXPECT_FALSE(log->toPlainText().contains(QStringLiteral("获取代理小组信息成功！")));
 }
