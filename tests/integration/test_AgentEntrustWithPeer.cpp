@@ -59,14 +59,19 @@ protected:
                 found.push_back(request);
         return found;
     }
+    void ShowLoggedIn(TfrmMain& window, const QString& account, const QString& password) {
+        ASSERT_TRUE(LogInAndStartUp(window, account, password));
+        window.resize(1280, 860);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
 };
 
 TEST_F(AgentEntrustWithPeer, TheDemoAgentOpensItsWindowInThePanelAndItsGroupsComeFromThePeer) {
     TfrmMain window;
-    ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")));
-    window.resize(1280, 860);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ShowLoggedIn(window, QStringLiteral("80008"), QStringLiteral("888888"));
+    if (HasFatalFailure())
+        return;
 
     // The window asks for its groups as it is shown; an answer that comes back before
     // the program has finished loading it must still be taken to it.
@@ -120,10 +125,9 @@ TEST_F(AgentEntrustWithPeer, TheDemoAgentOpensItsWindowInThePanelAndItsGroupsCom
 // shows its order panel instead of waiting on the check page for ever.
 TEST_F(AgentEntrustWithPeer, AnAccountWithoutAgentGroupsIsToldSoAndGetsTheOrderPanel) {
     TfrmMain window;
-    ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80001"), QStringLiteral("111111")));
-    window.resize(1280, 860);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ShowLoggedIn(window, QStringLiteral("80001"), QStringLiteral("111111"));
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(ChooseMenuItem(window, "mniNCombineTrade"));
     QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
     ASSERT_NE(form, nullptr);
@@ -135,7 +139,6 @@ TEST_F(AgentEntrustWithPeer, AnAccountWithoutAgentGroupsIsToldSoAndGetsTheOrderP
     ASSERT_NE(pages, nullptr);
     ASSERT_NE(orderPanel, nullptr);
     ASSERT_NE(line, nullptr);
-    ASSERT_EQ(Requests(1017).size(), 1u);
     const QString none = QStringLiteral("本帐号没有代理小组信息！");
     EXPECT_TRUE(pumpEventsUntil([&] { return orderPanel->isVisible(); }))
         << log->toPlainText().toStdString();
@@ -144,6 +147,7 @@ TEST_F(AgentEntrustWithPeer, AnAccountWithoutAgentGroupsIsToldSoAndGetsTheOrderP
         << line->text().toStdString();
     EXPECT_NE(pages->currentWidget(), form->findChild<QWidget*>(QStringLiteral("tsCheckID")));
     EXPECT_FALSE(log->toPlainText().contains(QStringLiteral("获取代理小组信息成功！")));
+    EXPECT_EQ(Requests(1017).size(), 1u);
 }
 
 } // namespace
