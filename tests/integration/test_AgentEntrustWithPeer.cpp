@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTest>
 
 #include "AnswerRouting.h"
@@ -58,14 +59,19 @@ protected:
                 found.push_back(request);
         return found;
     }
+    void ShowLoggedIn(TfrmMain& window, const QString& account, const QString& password) {
+        ASSERT_TRUE(LogInAndStartUp(window, account, password));
+        window.resize(1280, 860);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
 };
 
 TEST_F(AgentEntrustWithPeer, TheDemoAgentOpensItsWindowInThePanelAndItsGroupsComeFromThePeer) {
     TfrmMain window;
-    ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")));
-    window.resize(1280, 860);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ShowLoggedIn(window, QStringLiteral("80008"), QStringLiteral("888888"));
+    if (HasFatalFailure())
+        return;
 
     // The window asks for its groups as it is shown; an answer that comes back before
     // the program has finished loading it must still be taken to it.
@@ -112,6 +118,36 @@ TEST_F(AgentEntrustWithPeer, TheDemoAgentOpensItsWindowInThePanelAndItsGroupsCom
     ASSERT_TRUE(ChooseMenuItem(window, "NNormalEntrust"));
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust")), nullptr);
     EXPECT_FALSE(window.AgentModeOn());
+}
+
+// An account that is no agent opens 代理委托: the peer answers its group request with no
+// rows, as a broker does, and the window says so in its log and on the message line and
+// shows its order panel instead of waiting on the check page for ever.
+TEST_F(AgentEntrustWithPeer, AnAccountWithoutAgentGroupsIsToldSoAndGetsTheOrderPanel) {
+    TfrmMain window;
+    ShowLoggedIn(window, QStringLiteral("80001"), QStringLiteral("111111"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ChooseMenuItem(window, "mniNCombineTrade"));
+    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
+    ASSERT_NE(form, nullptr);
+    auto* log = form->findChild<QPlainTextEdit*>(QStringLiteral("mmoLog"));
+    auto* pages = form->findChild<QTabWidget*>(QStringLiteral("pgczx"));
+    QWidget* orderPanel = form->findChild<QWidget*>(QStringLiteral("pnlCombine"));
+    auto* line = window.findChild<QLabel*>(QStringLiteral("pnlReturnMsg"));
+    ASSERT_NE(log, nullptr);
+    ASSERT_NE(pages, nullptr);
+    ASSERT_NE(orderPanel, nullptr);
+    ASSERT_NE(line, nullptr);
+    const QString none = QStringLiteral("本帐号没有代理小组信息！");
+    EXPECT_TRUE(pumpEventsUntil([&] { return orderPanel->isVisible(); }))
+        << log->toPlainText().toStdString();
+    EXPECT_TRUE(log->toPlainText().contains(none)) << log->toPlainText().toStdString();
+    EXPECT_TRUE(pumpEventsUntil([&] { return line->text() == none; }))
+        << line->text().toStdString();
+    EXPECT_NE(pages->currentWidget(), form->findChild<QWidget*>(QStringLiteral("tsCheckID")));
+    EXPECT_FALSE(log->toPlainText().contains(QStringLiteral("获取代理小组信息成功！")));
+    EXPECT_EQ(Requests(1017).size(), 1u);
 }
 
 } // namespace

@@ -273,8 +273,9 @@ TEST_P(AgentKeysWithPeer, TheLockKeyLocksTheScreenFromTheMiniWindow) {
 }
 
 // F4 and F3 turn the agent's pages from every stop of the window's Tab walk, the host's
-// controls around the pages too (its menu titles, the transparency box, the quotes); F3
-// hands the keys to the batch grid, whose Esc brings them back to the entry.
+// controls around the pages too (its menu titles, the transparency box, the quotes); each
+// hands the keys to its page's grid on a row (F4 the order query's, F3 the batches'), and
+// the batch grid's Esc brings them back to the entry.
 TEST_P(AgentKeysWithPeer, F3AndF4TurnThePagesFromTheHostsControlsAroundThem) {
     TfrmMain window;
     OpenAtTheGroupList(window);
@@ -282,6 +283,7 @@ TEST_P(AgentKeysWithPeer, F3AndF4TurnThePagesFromTheHostsControlsAroundThem) {
         return;
     auto* pages = Child<QTabWidget>("pgczx");
     auto* batches = Child<StringGrid>("AdvGridEntrust");
+    auto* queryOrders = Child<StringGrid>("AdvGridQryEntrust");
     QWidget* query = Child<QWidget>("tsQuery");
     QWidget* orders = Child<QWidget>("tsEntrust");
     // The host's stops, counted in Tabs from the group list.
@@ -308,6 +310,9 @@ TEST_P(AgentKeysWithPeer, F3AndF4TurnThePagesFromTheHostsControlsAroundThem) {
         const std::string where = at->metaObject()->className() + std::string(" ") + FocusName();
         Press(Qt::Key_F4);
         EXPECT_EQ(pages->currentWidget(), query) << "F4 from " << where;
+        ASSERT_EQ(QApplication::focusWidget(), queryOrders)
+            << "F4 from " << where << " left the keys in " << FocusName();
+        EXPECT_GE(queryOrders->currentRow(), 1) << "F4 from " << where;
         Press(Qt::Key_F3);
         EXPECT_EQ(pages->currentWidget(), orders) << "F3 from " << where;
         ASSERT_EQ(QApplication::focusWidget(), batches) << "F3 from " << where;

@@ -43,8 +43,17 @@ void TfrmCombinEntrust::OnGroupInfo(TBizUnpacker& reader, int returnCode) {
         btnCheck->setEnabled(false);
         return;
     }
-    if (reader.GetRecordCount() <= 0)
+    if (reader.GetRecordCount() <= 0) {
+        // A broker answers an account that is no agent with no rows: say so rather than
+        // leave the window waiting, and let it show its order panel as with no client left.
+        const QString none = CombinAgentMessage("本帐号没有代理小组信息！");
+        AddLogLine(none);
+        ShowHostMessage(0, none.toStdString());
+        btnSkipCheck->setEnabled(false);
+        btnCheck->setEnabled(false);
+        tmrCheck->start();
         return;
+    }
     model_.LoadGroupRows(reader, records_.FundAccount(), records_.Password());
     AddLogLine(CombinAgentMessage("获取代理小组信息成功！"));
     AddLogLine(CombinAgentMessage("开始验证代理客户密码..."));

@@ -320,6 +320,7 @@ void TfrmCombinEntrust::mniNQueryClick() {
         pgczx->setCurrentWidget(tsQuery);
     else
         pgczxChange();
+    queryPage_->FocusShownGrid();
 }
 
 void TfrmCombinEntrust::QueryAgentEntrusts(const std::string& position) {

@@ -466,6 +466,20 @@ void AgentQueryPage::QueryFirstPage(int page) {
     }
 }
 
+void AgentQueryPage::FocusShownGrid() {
+    QWidget* sheet = controls_.pgcQuery->currentWidget();
+    if (sheet == nullptr)
+        return;
+    for (StringGrid* grid : sheet->findChildren<StringGrid*>()) {
+        if (!grid->isVisible() || !grid->isEnabled())
+            continue;
+        grid->setFocus(Qt::ShortcutFocusReason);
+        if (grid->currentRow() < 1 && grid->rowCount() > 1)
+            grid->setCurrentCell(std::max(0, grid->currentColumn()), 1);
+        return;
+    }
+}
+
 void AgentQueryPage::pgcQueryChange() {
     const QString client = QueryClient();
     if (client.isEmpty())

@@ -76,6 +76,9 @@ public:
     // Chooses the client of the row and queries the active page; nothing for row 0.
     void AdvGridClientForQryClickCell(int row);
 
+    // The page key hands the keys to the grid of the shown page, on its current row or
+    // the first.
+    void FocusShownGrid();
     // The refresh of the active page: first pages, grids kept until the answers.
     void pgcQueryChange();
     void btnQueryClick();
