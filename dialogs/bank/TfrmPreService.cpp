@@ -359,6 +359,10 @@ void TfrmPreService::AddBankRecord(int list, const QString& bankNo, const QStrin
     const QString entry = banks_[list].back().entry();
     if (cbbFundPreBankList_->findText(entry, Qt::MatchExactly) < 0)
         cbbFundPreBankList_->addItem(entry);
+    // The first entry added shows as the chosen bank without any change signal, so its
+    // accounts are listed as their rows arrive.
+    if (cbbFundPreBankList_->currentText() == entry)
+        cbbFundPreBankListChange();
 }
 
 void TfrmPreService::dtpDtpBaspeakFundPreDateChange() {

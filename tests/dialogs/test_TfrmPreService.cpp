@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -164,7 +165,6 @@ TEST_F(PreServiceTest, OneBankEntryWithItsAccounts) {
     auto* banks = Child<QComboBox>(dialog_, "cbbFundPreBankList");
     ASSERT_EQ(banks->count(), 1);
     EXPECT_EQ(banks->itemText(0), QStringLiteral("0104 建设银行"));
-    dialog_.cbbFundPreBankListChange(); // the one bank chosen
     auto* accounts = Child<QComboBox>(dialog_, "cbbBankAccount");
     ASSERT_EQ(accounts->count(), 2);
     EXPECT_EQ(accounts->itemText(1), QStringLiteral("6227002"));
@@ -172,6 +172,39 @@ TEST_F(PreServiceTest, OneBankEntryWithItsAccounts) {
     const QString name48(48, QLatin1Char('N'));
     dialog_.FillBankList(TfrmPreService::TransferList, {"0102|6222|" + name48 + "|"});
     EXPECT_EQ(dialog_.banks(TfrmPreService::TransferList).front().name(), name48);
+}
+
+// The answer's rows arrive one by one after the type is chosen: the bank the box shows first
+// lists its accounts without being chosen again, and Alt+Down opens them.
+TEST_F(PreServiceTest, TheBankShownFirstListsItsAccountsAsTheRowsArrive) {
+    dialog_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog_));
+    Choose(dialog_, "cbbFundPretype", 0);
+    const struct {
+        const char* number;
+        const char* name;
+        const char* account;
+    } rows[] = {
+        {"0102", "工商银行", "6222020200112233"},
+        {"0104", "建设银行", "6227001"},
+        {"0102", "工商银行", "6222020200445566"},
+    };
+    for (const auto& row : rows)
+        dialog_.AddBankRecord(TfrmPreService::BookingList, QString::fromUtf8(row.number),
+                              QString::fromUtf8(row.name), QString::fromUtf8(row.account));
+    auto* banks = Child<QComboBox>(dialog_, "cbbFundPreBankList");
+    EXPECT_EQ(banks->currentText(), QStringLiteral("0102 工商银行"));
+    auto* accounts = Child<QComboBox>(dialog_, "cbbBankAccount");
+    EXPECT_EQ(accounts->currentText(), QStringLiteral("6222020200112233"));
+    accounts->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), accounts);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(accounts->view()->window()));
+    QStringList listed;
+    for (int row = 0; row < accounts->view()->model()->rowCount(); ++row)
+        listed << accounts->view()->model()->index(row, 0).data().toString();
+    EXPECT_EQ(listed, QStringList({"6222020200112233", "6222020200445566"}));
+    accounts->hidePopup();
 }
 
 TEST_F(PreServiceTest, RegistrationChecksInOrder) {

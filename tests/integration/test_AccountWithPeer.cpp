@@ -134,9 +134,12 @@ TEST_F(AccountWithPeer, ABookingIsMadeAndCancelled) {
         auto* banks = Child<QComboBox>(dialog, "cbbFundPreBankList");
         if (!pumpEventsUntil([&] { return banks->count() == 2; }))
             return;
+        // The bank shown first lists its account without being chosen again.
+        auto* accounts = Child<QComboBox>(dialog, "cbbBankAccount");
+        EXPECT_EQ(banks->currentText().left(4), QStringLiteral("0102"));
+        EXPECT_EQ(accounts->currentText(), QStringLiteral("6222020200112233"));
         banks->setFocus();
         QTest::keyClick(banks, Qt::Key_PageDown); // the second bank, 建设银行
-        auto* accounts = Child<QComboBox>(dialog, "cbbBankAccount");
         EXPECT_EQ(accounts->count(), 2);
         Type(dialog, "edtBaspeakFundBalance", QStringLiteral("800"));
         Type(dialog, "edtEdtBaspeakFundRemark", QStringLiteral("demo"));
