@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 
 #include "BizPacket.h"
@@ -143,6 +144,19 @@ TfrmLockHold::TfrmLockHold(ILockHoldHost& host, QWidget* parent)
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(ResultCancel); });
     connect(AdvGrid_LockHold, &StringGrid::doubleClickCell, this,
             [this](int column, int row) { AdvGrid_LockHoldDblClickCell(row, column); });
+    // The double click by keys: the arrows choose the side's cell, Return takes it.
+    AdvGrid_LockHold->setKeyDownHandler([this](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        if (AdvGrid_LockHold->currentIndex().isValid())
+            AdvGrid_LockHoldDblClickCell(AdvGrid_LockHold->currentRow(),
+                                         AdvGrid_LockHold->currentColumn());
+        return true;
+    });
+    AdvGrid_LockHold->setDrawOverCellHandler(
+        [this](QPainter& painter, const QRect& rect, int column, int row) {
+            MarkKeysCell(painter, rect, column, row);
+        });
     connect(steps, &UpDownButtons::clicked, this, [this](bool up) { udEntrustPriceClick(up); });
     new NumberKeyFilter(edtEntrustPrice, true, btnOK);
     edtEntrustPrice->installEventFilter(this);
@@ -331,6 +345,19 @@ void TfrmLockHold::AdvGrid_LockHoldDblClickCell(int row, int column) {
     chkHedge->setChecked(cell("Hedge") == word("套保"));
     todayBuyOpen_ = wholeNumber(cell("TodayBuyOpen"));
     todaySellOpen_ = wholeNumber(cell("TodaySellOpen"));
+}
+
+void TfrmLockHold::MarkKeysCell(QPainter& painter, const QRect& rect, int column, int row) {
+    // The whole row is coloured as chosen, which tells nothing of the side Return takes.
+    const StringGrid& grid = *AdvGrid_LockHold;
+    if (!grid.hasFocus() || !grid.currentIndex().isValid() || column != grid.currentColumn() ||
+        row != grid.currentRow())
+        return;
+    painter.save();
+    painter.setPen(QPen(grid.palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect).adjusted(1, 1, -1, -1));
+    painter.restore();
 }
 
 void TfrmLockHold::ApplyContract(const ContractValues& values, bool exchangeSetsHedge) {

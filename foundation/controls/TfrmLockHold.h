@@ -6,6 +6,7 @@ class ILockHoldHost;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPainter;
 class QPushButton;
 class StringGrid;
 class TBizUnpacker;
@@ -69,6 +70,7 @@ protected:
 
 private:
     void ClearOrder();
+    void MarkKeysCell(QPainter& painter, const QRect& rect, int column, int row);
     void Query();
     bool LinkDownBox();
 

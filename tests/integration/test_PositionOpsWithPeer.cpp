@@ -14,6 +14,7 @@
 #include "FollowUpOrders.h"
 #include "IOrderRoad.h"
 #include "IniFile.h"
+#include "KeyStrokes.h"
 #include "MainAccountServices.h"
 #include "MainOrderRoad.h"
 #include "MessageBoxService.h"
@@ -465,6 +466,82 @@ TEST_F(PositionOpsWithPeer, AMarketReverseEndsReversedWhenItsCloseFillsAtOnce) {
     EXPECT_EQ(position.shortLots, 10);
     EXPECT_TRUE(window.FollowUps().Empty());
     EXPECT_EQ(Orders().size(), 2u);
+}
+
+// Keys alone: F7, the arrows to the position, Tab to "锁仓"; in the dialog the arrows put
+// the keys on the buy side's cell, which shows it, and Return proposes the lock there as
+// the double click does.
+TEST_F(PositionOpsWithPeer, TheKeysOnTheBuySideProposeTheLockAsItsDoubleClickDoes) {
+    using KeyStrokes::pressKey;
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(ShowToTrade(window));
+    const auto tick = peer->Orders().Quote("m2501");
+    ASSERT_TRUE(tick);
+    pressKey(window, Qt::Key_F7);
+    StringGrid* holds = HoldGrid(window);
+    ASSERT_EQ(QApplication::focusWidget(), holds);
+    int position = -1;
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        position = RowHolding(*holds, "ContractCode", QStringLiteral("m2501"));
+        return position > 0;
+    }));
+    while (holds->currentRow() < position)
+        pressKey(window, Qt::Key_Down);
+    for (int press = 0; press < 8 && QApplication::focusWidget()->objectName() != u"btnLockHold";
+         ++press)
+        pressKey(window, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("btnLockHold"));
+
+    bool markOnTheSide = false;
+    bool markElsewhere = true;
+    QString shownSide, shownKp, shownLots, shownPrice;
+    DialogAnswerer answerer(QStringLiteral("frmLockHold"), [&](QWidget& shown) {
+        auto& dialog = static_cast<TfrmLockHold&>(shown);
+        StringGrid* grid = dialog.AdvGrid_LockHold;
+        const int longColumn = grid->columnByName(QStringLiteral("BHoldAmount"));
+        if (!pumpEventsUntil(
+                [&] { return grid->cell(longColumn, 1).trimmed() == QStringLiteral("10"); }))
+            return;
+        for (int press = 0; press < 12 && QApplication::focusWidget() != grid; ++press)
+            pressKey(dialog, Qt::Key_Tab);
+        for (int press = 0; press < 6 && grid->currentColumn() != longColumn; ++press)
+            pressKey(dialog, Qt::Key_Right);
+        if (grid->currentColumn() != longColumn)
+            return;
+        // The cell the keys are on is framed in the highlight; the code beside it is not.
+        const QImage seen = grid->viewport()->grab().toImage();
+        const QColor mark = grid->palette().color(QPalette::Highlight);
+        const auto framed = [&](int column) {
+            const QRect cell = grid->visualRect(grid->model()->index(0, column));
+            return seen.pixelColor(cell.left() + 1, cell.center().y()) == mark &&
+                   seen.pixelColor(cell.center().x(), cell.bottom() - 1) == mark;
+        };
+        markOnTheSide = framed(longColumn);
+        markElsewhere = framed(grid->columnByName(QStringLiteral("EntrustCode")));
+        pressKey(dialog, Qt::Key_Return);
+        pumpEventsUntil([&] { return !dialog.edtEntrustPrice->text().isEmpty(); });
+        shownSide = dialog.edtEntrustBS->text();
+        shownKp = dialog.edtEntrustKP->text();
+        shownLots = dialog.edtEntrustAmount->text();
+        shownPrice = dialog.edtEntrustPrice->text();
+        for (int press = 0; press < 12 && QApplication::focusWidget() != dialog.btnOK; ++press)
+            pressKey(dialog, Qt::Key_Tab);
+        pressKey(dialog, Qt::Key_Space);
+    });
+    pressKey(window, Qt::Key_Space);
+    ASSERT_EQ(answerer.Answered(), 1) << Diagnosis();
+    EXPECT_TRUE(markOnTheSide);
+    EXPECT_FALSE(markElsewhere);
+    EXPECT_EQ(shownSide, QStringLiteral("卖出"));
+    EXPECT_EQ(shownKp, QStringLiteral("开仓"));
+    EXPECT_EQ(shownLots, QStringLiteral("10"));
+    EXPECT_DOUBLE_EQ(shownPrice.toDouble(), tick->bids[0].price);
+    ASSERT_TRUE(peer->WaitForRequests(1004, 1, 10s)) << Diagnosis();
+    const TestPeer::Request lock = Orders().back();
+    EXPECT_EQ(lock.fields.at("entrust_bs"), "2");
+    EXPECT_EQ(lock.fields.at("futures_direction"), "1");
+    EXPECT_EQ(lock.fields.at("entrust_amount"), "10");
 }
 
 TEST_F(PositionOpsWithPeer, ALockOpensTheOtherSideThatThePeerBooks) {
