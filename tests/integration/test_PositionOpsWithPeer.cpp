@@ -496,19 +496,19 @@ TEST_F(PositionOpsWithPeer, TheKeysOnTheBuySideProposeTheLockAsItsDoubleClickDoe
     bool markOnTheSide = false;
     bool markElsewhere = true;
     QString shownSide, shownKp, shownLots, shownPrice;
-    DialogAnswerer answerer(QStringLiteral("frmLockHold"), [&](QWidget& shown) {
-        auto& dialog = static_cast<TfrmLockHold&>(shown);
+    // True when the keys filled the order and pressed "下单".
+    const auto lockByKeys = [&](TfrmLockHold& dialog) {
         StringGrid* grid = dialog.AdvGrid_LockHold;
         const int longColumn = grid->columnByName(QStringLiteral("BHoldAmount"));
         if (!pumpEventsUntil(
                 [&] { return grid->cell(longColumn, 1).trimmed() == QStringLiteral("10"); }))
-            return;
+            return false;
         for (int press = 0; press < 12 && QApplication::focusWidget() != grid; ++press)
             pressKey(dialog, Qt::Key_Tab);
         for (int press = 0; press < 6 && grid->currentColumn() != longColumn; ++press)
             pressKey(dialog, Qt::Key_Right);
         if (grid->currentColumn() != longColumn)
-            return;
+            return false;
         // The cell the keys are on is framed in the highlight; the code beside it is not.
         const QImage seen = grid->viewport()->grab().toImage();
         const QColor mark = grid->palette().color(QPalette::Highlight);
@@ -525,9 +525,17 @@ TEST_F(PositionOpsWithPeer, TheKeysOnTheBuySideProposeTheLockAsItsDoubleClickDoe
         shownKp = dialog.edtEntrustKP->text();
         shownLots = dialog.edtEntrustAmount->text();
         shownPrice = dialog.edtEntrustPrice->text();
+        if (shownSide.isEmpty())
+            return false;
         for (int press = 0; press < 12 && QApplication::focusWidget() != dialog.btnOK; ++press)
             pressKey(dialog, Qt::Key_Tab);
         pressKey(dialog, Qt::Key_Space);
+        return true;
+    };
+    DialogAnswerer answerer(QStringLiteral("frmLockHold"), [&](QWidget& shown) {
+        auto& dialog = static_cast<TfrmLockHold&>(shown);
+        if (!lockByKeys(dialog))
+            pressKey(dialog, Qt::Key_Escape);
     });
     pressKey(window, Qt::Key_Space);
     ASSERT_EQ(answerer.Answered(), 1) << Diagnosis();
