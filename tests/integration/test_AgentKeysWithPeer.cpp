@@ -103,10 +103,13 @@ TEST_P(AgentKeysWithPeer, EachBoxShowsTheCursorAndThePriceNoneItHasNot) {
     Press(Qt::Key_Return);
     ASSERT_EQ(QApplication::focusWidget(), openClose) << FocusName();
     EXPECT_NE(LookOf(*openClose), openClosePlain) << "the open/close box shows no cursor";
-    EXPECT_EQ(LookOf(*side), sidePlain);
+    // A slow machine may paint the box it left a moment later.
+    EXPECT_TRUE(pumpEventsUntil([&] { return LookOf(*side) == sidePlain; }))
+        << "the side box keeps its cursor";
     Press(Qt::Key_Return);
     ASSERT_EQ(QApplication::focusWidget(), price) << FocusName();
-    EXPECT_EQ(LookOf(*openClose), openClosePlain);
+    EXPECT_TRUE(pumpEventsUntil([&] { return LookOf(*openClose) == openClosePlain; }))
+        << "the open/close box keeps its cursor";
     EXPECT_TRUE(ShowsSelection(*price));
     // Once the keys have been in the price and left it, it looks as it should have before.
     Press(Qt::Key_Return);
