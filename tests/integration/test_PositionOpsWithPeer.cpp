@@ -113,6 +113,26 @@ protected:
         ASSERT_TRUE(button->isVisible()) << name;
         QTest::mouseClick(button, Qt::LeftButton);
     }
+    // What the lock dialog proposed, however it was filled.
+    struct LockForm {
+        QString side, kp, lots, price;
+        static LockForm Of(const TfrmLockHold& dialog) {
+            return {dialog.edtEntrustBS->text(), dialog.edtEntrustKP->text(),
+                    dialog.edtEntrustAmount->text(), dialog.edtEntrustPrice->text()};
+        }
+    };
+    // The lock of the ten long lots sells ten to open at the bid, and the peer gets just that.
+    void ExpectTheLockOfTheLongLots(const LockForm& shown, double bid) {
+        EXPECT_EQ(shown.side, QStringLiteral("卖出"));
+        EXPECT_EQ(shown.kp, QStringLiteral("开仓"));
+        EXPECT_EQ(shown.lots, QStringLiteral("10"));
+        EXPECT_DOUBLE_EQ(shown.price.toDouble(), bid);
+        ASSERT_TRUE(peer->WaitForRequests(1004, 1, 10s)) << Diagnosis();
+        const TestPeer::Request lock = Orders().back();
+        EXPECT_EQ(lock.fields.at("entrust_bs"), "2");
+        EXPECT_EQ(lock.fields.at("futures_direction"), "1");
+        EXPECT_EQ(lock.fields.at("entrust_amount"), "10");
+    }
 
     std::size_t recorded = 0;
 };
@@ -495,7 +515,7 @@ TEST_F(PositionOpsWithPeer, TheKeysOnTheBuySideProposeTheLockAsItsDoubleClickDoe
 
     bool markOnTheSide = false;
     bool markElsewhere = true;
-    QString shownSide, shownKp, shownLots, shownPrice;
+    LockForm proposed;
     // True when the keys filled the order and pressed "下单".
     const auto lockByKeys = [&](TfrmLockHold& dialog) {
         StringGrid* grid = dialog.AdvGrid_LockHold;
@@ -521,11 +541,8 @@ TEST_F(PositionOpsWithPeer, TheKeysOnTheBuySideProposeTheLockAsItsDoubleClickDoe
         markElsewhere = framed(grid->columnByName(QStringLiteral("EntrustCode")));
         pressKey(dialog, Qt::Key_Return);
         pumpEventsUntil([&] { return !dialog.edtEntrustPrice->text().isEmpty(); });
-        shownSide = dialog.edtEntrustBS->text();
-        shownKp = dialog.edtEntrustKP->text();
-        shownLots = dialog.edtEntrustAmount->text();
-        shownPrice = dialog.edtEntrustPrice->text();
-        if (shownSide.isEmpty())
+        proposed = LockForm::Of(dialog);
+        if (proposed.side.isEmpty())
             return false;
         for (int press = 0; press < 12 && QApplication::focusWidget() != dialog.btnOK; ++press)
             pressKey(dialog, Qt::Key_Tab);
@@ -541,15 +558,9 @@ TEST_F(PositionOpsWithPeer, TheKeysOnTheBuySideProposeTheLockAsItsDoubleClickDoe
     ASSERT_EQ(answerer.Answered(), 1) << Diagnosis();
     EXPECT_TRUE(markOnTheSide);
     EXPECT_FALSE(markElsewhere);
-    EXPECT_EQ(shownSide, QStringLiteral("卖出"));
-    EXPECT_EQ(shownKp, QStringLiteral("开仓"));
-    EXPECT_EQ(shownLots, QStringLiteral("10"));
-    EXPECT_DOUBLE_EQ(shownPrice.toDouble(), tick->bids[0].price);
-    ASSERT_TRUE(peer->WaitForRequests(1004, 1, 10s)) << Diagnosis();
-    const TestPeer::Request lock = Orders().back();
-    EXPECT_EQ(lock.fields.at("entrust_bs"), "2");
-    EXPECT_EQ(lock.fields.at("futures_direction"), "1");
-    EXPECT_EQ(lock.fields.at("entrust_amount"), "10");
+    ExpectTheLockOfTheLongLots(proposed, tick->bids[0].price);
+    if (HasFatalFailure())
+        return;
 }
 
 TEST_F(PositionOpsWithPeer, ALockOpensTheOtherSideThatThePeerBooks) {
@@ -560,7 +571,7 @@ TEST_F(PositionOpsWithPeer, ALockOpensTheOtherSideThatThePeerBooks) {
     ASSERT_TRUE(ChoosePosition(window, QStringLiteral("m2501")));
     const auto tick = peer->Orders().Quote("m2501");
     ASSERT_TRUE(tick);
-    QString shownSide, shownKp, shownLots, shownPrice;
+    LockForm proposed;
     DialogAnswerer answerer(QStringLiteral("frmLockHold"), [&](QWidget& shown) {
         auto& dialog = static_cast<TfrmLockHold&>(shown);
         StringGrid* grid = dialog.AdvGrid_LockHold;
@@ -572,23 +583,14 @@ TEST_F(PositionOpsWithPeer, ALockOpensTheOtherSideThatThePeerBooks) {
         const QModelIndex cell = grid->model()->index(0, longColumn);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
         pumpEventsUntil([&] { return !dialog.edtEntrustPrice->text().isEmpty(); });
-        shownSide = dialog.edtEntrustBS->text();
-        shownKp = dialog.edtEntrustKP->text();
-        shownLots = dialog.edtEntrustAmount->text();
-        shownPrice = dialog.edtEntrustPrice->text();
+        proposed = LockForm::Of(dialog);
         QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
     });
     ClickHoldTool(window, "btnLockHold");
     ASSERT_EQ(answerer.Answered(), 1) << Diagnosis();
-    EXPECT_EQ(shownSide, QStringLiteral("卖出"));
-    EXPECT_EQ(shownKp, QStringLiteral("开仓"));
-    EXPECT_EQ(shownLots, QStringLiteral("10"));
-    EXPECT_DOUBLE_EQ(shownPrice.toDouble(), tick->bids[0].price);
-    ASSERT_TRUE(peer->WaitForRequests(1004, 1, 10s)) << Diagnosis();
-    const TestPeer::Request lock = Orders().back();
-    EXPECT_EQ(lock.fields.at("entrust_bs"), "2");
-    EXPECT_EQ(lock.fields.at("futures_direction"), "1");
-    EXPECT_EQ(lock.fields.at("entrust_amount"), "10");
+    ExpectTheLockOfTheLongLots(proposed, tick->bids[0].price);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(WaitForBooked(1)) << Diagnosis();
     ASSERT_TRUE(CrossAt(tick->bids[0].price + 1));
     const auto position = peer->Orders().PositionOf("80001", "m2501");
