@@ -72,8 +72,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Press(key));
         ASSERT_TRUE(pumpEventsUntil([&] { return tradingCode->currentText() == u"DL80001"; }));
         // Tab stops at the trading code; Enter passed it.
-        if (FocusName() == "cbbFutuAccount")
+        if (FocusName() == "cbbFutuAccount") {
             ASSERT_NO_FATAL_FAILURE(Press(key));
+        }
         for (const char* typed : {"", "", price, lots, ""}) {
             if (qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
                 ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_A, Qt::ControlModifier));
@@ -81,8 +82,9 @@ protected:
             }
             ASSERT_NO_FATAL_FAILURE(Press(key));
             // Tab stops at the hedge box beside the side; Enter passes it.
-            if (FocusName() == "chkHedge")
+            if (FocusName() == "chkHedge") {
                 ASSERT_NO_FATAL_FAILURE(Press(key));
+            }
         }
         ASSERT_EQ(FocusName(), "btnEntrust");
     }

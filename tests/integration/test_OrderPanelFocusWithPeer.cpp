@@ -274,16 +274,18 @@ TEST_P(PanelKeysWithPeer, EveryStopOfTabThroughThePanelIsSeen) {
         EXPECT_TRUE(stop->isVisible() && !stop->visibleRegion().isEmpty())
             << FocusName() << " after " << step << " Tabs is not seen";
         // The stop left looks otherwise than while it held the cursor.
-        if (previous != nullptr)
+        if (previous != nullptr) {
             EXPECT_NE(PanelLook(*previous), previousLook)
                 << previous->objectName().toStdString() << " showed no cursor";
+        }
         if (!panel.isAncestorOf(stop))
             return;
         // The information fields one under the other, top down.
         if (previous != nullptr && qobject_cast<QLineEdit*>(previous) &&
-            panel.lbledtBuyPrice->parentWidget() == previous->parentWidget())
+            panel.lbledtBuyPrice->parentWidget() == previous->parentWidget()) {
             EXPECT_LT(top(previous), top(stop))
                 << FocusName() << " came after " << previous->objectName().toStdString();
+        }
         previous = stop;
         previousLook = PanelLook(*stop);
     }
