@@ -52,6 +52,12 @@ void ClickRow(StringGrid& grid, int row) {
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
 }
 
+// Whatever happens in a dialog's answer, the dialog ends with it.
+struct ExitOnLeave {
+    QWidget& dialog;
+    ~ExitOnLeave() { Click(dialog, "btnExit"); }
+};
+
 class AccountWithPeer : public PeerLoginTest {
 protected:
     double BankBalance(const char* bankNo) const {
@@ -126,11 +132,7 @@ TEST_F(AccountWithPeer, ABookingIsMadeAndCancelled) {
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     QString serial;
     DialogAnswerer booking(QStringLiteral("frmPreService"), [&](QWidget& dialog) {
-        // Whatever happens, the window ends with the answer.
-        struct Leave {
-            QWidget& dialog;
-            ~Leave() { Click(dialog, "btnExit"); }
-        } leave{dialog};
+        const ExitOnLeave leave{dialog};
         auto* type = Child<QComboBox>(dialog, "cbbFundPretype");
         type->setFocus();
         QTest::keyClick(type, Qt::Key_PageDown); // 手工转账: the futures bank accounts
@@ -199,10 +201,7 @@ TEST_F(AccountWithPeer, TheBookingWindowListsTheBanksOfTheTypeChosenByTheKeys) {
         {"电子入金", {"0102 工商银行", "0104 建设银行"}},
     };
     DialogAnswerer booking(QStringLiteral("frmPreService"), [&](QWidget& dialog) {
-        struct Leave {
-            QWidget& dialog;
-            ~Leave() { Click(dialog, "btnExit"); }
-        } leave{dialog};
+        const ExitOnLeave leave{dialog};
         auto* type = Child<QComboBox>(dialog, "cbbFundPretype");
         auto* banks = Child<QComboBox>(dialog, "cbbFundPreBankList");
         auto* accounts = Child<QComboBox>(dialog, "cbbBankAccount");
