@@ -347,7 +347,9 @@ void TfrmPreService::FillBankList(int list, const QStringList& lines) {
         banks_[list].push_back(BookingBank::from(TToolKit::GetSubField(line, 0, QLatin1Char('|')),
                                                  TToolKit::GetSubField(line, 1, QLatin1Char('|')),
                                                  TToolKit::GetSubField(line, 2, QLatin1Char('|'))));
-    if (cbbFundPreBankList_->count() == 0)
+    // The transfer page's refresh hands its banks over whatever type is chosen; the box shows
+    // the chosen type's banks only, as their accounts are looked up there.
+    if (list == listOfType() && cbbFundPreBankList_->count() == 0)
         fillBankBox(list);
 }
 
@@ -356,6 +358,9 @@ void TfrmPreService::AddBankRecord(int list, const QString& bankNo, const QStrin
     if (list != TransferList && list != BookingList)
         return;
     banks_[list].push_back(BookingBank::from(bankNo, account, bankName));
+    // An answer to the type chosen before waits in its list for a type that uses it.
+    if (list != listOfType())
+        return;
     const QString entry = banks_[list].back().entry();
     if (cbbFundPreBankList_->findText(entry, Qt::MatchExactly) < 0)
         cbbFundPreBankList_->addItem(entry);

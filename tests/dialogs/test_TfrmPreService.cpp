@@ -207,6 +207,45 @@ TEST_F(PreServiceTest, TheBankShownFirstListsItsAccountsAsTheRowsArrive) {
     accounts->hidePopup();
 }
 
+// The transfer page's own refresh hands its banks to the window whatever type is chosen, and
+// an answer may come after the type changed: a list the chosen type does not use stays out of
+// the boxes, and the type that uses it shows it at once, its first bank with its account.
+TEST_F(PreServiceTest, BanksOfAListTheTypeDoesNotUseWaitForTheTypeThatUsesIt) {
+    const struct {
+        int type; // chosen before the banks come; -1 none
+        bool asAnswerRows;
+    } cases[] = {{-1, false}, {-1, true}, {0, false}, {0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " rows " << c.asAnswerRows);
+        TfrmPreService dialog(host_, host_);
+        dialog.show();
+        if (c.type >= 0)
+            Choose(dialog, "cbbFundPretype", c.type);
+        if (c.asAnswerRows) {
+            dialog.AddBankRecord(TfrmPreService::TransferList, "0102", "工商银行", "6222001");
+            dialog.AddBankRecord(TfrmPreService::TransferList, "0103", "农业银行", "6228001");
+        } else {
+            dialog.FillBankList(TfrmPreService::TransferList,
+                                {"0102|6222001|工商银行|", "0103|6228001|农业银行|"});
+        }
+        auto* banks = Child<QComboBox>(dialog, "cbbFundPreBankList");
+        auto* accounts = Child<QComboBox>(dialog, "cbbBankAccount");
+        EXPECT_EQ(banks->count(), 0);
+        EXPECT_EQ(accounts->count(), 0);
+
+        host_.sent.clear();
+        Choose(dialog, "cbbFundPretype", 1); // 银期转账: the transfer banks, held already
+        EXPECT_FALSE(host_.sent.contains(QStringLiteral("banks 0")));
+        EXPECT_EQ(banks->count(), 2);
+        EXPECT_EQ(banks->currentText(), QStringLiteral("0102 工商银行"));
+        EXPECT_EQ(accounts->currentText(), QStringLiteral("6222001"));
+        // The futures bank accounts asked for by the type before come late.
+        dialog.AddBankRecord(TfrmPreService::BookingList, "0104", "建设银行", "6227001");
+        EXPECT_EQ(banks->count(), 2);
+        EXPECT_EQ(accounts->currentText(), QStringLiteral("6222001"));
+    }
+}
+
 TEST_F(PreServiceTest, RegistrationChecksInOrder) {
     Click(dialog_, "btnBtnBaspeakFundOk");
     EXPECT_EQ(shownTexts(*boxes_).last(), QStringLiteral("请选择预约类型！"));

@@ -6,15 +6,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "AccountSession.h"
 #include "BankTransferPage.h"
 #include "EventPump.h"
 #include "FixedText.h"
+#include "KeyStrokes.h"
 #include "MainAccountServices.h"
 #include "MainBankServices.h"
 #include "MainMenus.h"
+#include "MainWindowTimers.h"
 #include "PeerLoginFixture.h"
 #include "ScriptedFileDialogService.h"
 #include "SettlementBillPage.h"
@@ -48,6 +51,12 @@ void ClickRow(StringGrid& grid, int row) {
     const QRect cell = grid.visualRect(grid.model()->index(row - 1, 0)); // row 0 is the header
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
 }
+
+// Whatever happens in a dialog's answer, the dialog ends with it.
+struct ExitOnLeave {
+    QWidget& dialog;
+    ~ExitOnLeave() { Click(dialog, "btnExit"); }
+};
 
 class AccountWithPeer : public PeerLoginTest {
 protected:
@@ -123,11 +132,7 @@ TEST_F(AccountWithPeer, ABookingIsMadeAndCancelled) {
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     QString serial;
     DialogAnswerer booking(QStringLiteral("frmPreService"), [&](QWidget& dialog) {
-        // Whatever happens, the window ends with the answer.
-        struct Leave {
-            QWidget& dialog;
-            ~Leave() { Click(dialog, "btnExit"); }
-        } leave{dialog};
+        const ExitOnLeave leave{dialog};
         auto* type = Child<QComboBox>(dialog, "cbbFundPretype");
         type->setFocus();
         QTest::keyClick(type, Qt::Key_PageDown); // 手工转账: the futures bank accounts
@@ -169,6 +174,58 @@ TEST_F(AccountWithPeer, ABookingIsMadeAndCancelled) {
     EXPECT_EQ(made->maxBalance, "800.00");
     EXPECT_EQ(made->bankNo, "0104");
     EXPECT_EQ(window.bank()->bookingWindow(), nullptr);
+}
+
+// The transfer page refreshes itself and hands its banks to the booking window over it. The
+// window opened after the login with no type chosen keeps its bank box empty through that, and
+// each type chosen by the keys lists its banks, the first chosen with its account.
+TEST_F(AccountWithPeer, TheBookingWindowListsTheBanksOfTheTypeChosenByTheKeys) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.TradePages()->setCurrentIndex(TradeQueryPages::PageBankReq);
+    auto* transferBanks = Child<QComboBox>(*window.bank()->page(), "cbbBankID");
+    ASSERT_TRUE(pumpEventsUntil([&] { return transferBanks->count() == 2; })) << Diagnosis();
+    window.Timers().tmrRefresh().setInterval(10); // the page's refresh comes within moments
+    const auto transferQueries = [&] {
+        int count = 0;
+        for (const TestPeer::Request& request : peer->Received())
+            count += request.functionNo == 1012 ? 1 : 0;
+        return count;
+    };
+    const struct {
+        const char* type;
+        QStringList banks;
+    } types[] = {
+        {"手工转账", {"0102 工商银行", "0104 建设银行"}},
+        {"银期转账", {"0102 工商银行", "0103 农业银行"}},
+        {"电子入金", {"0102 工商银行", "0104 建设银行"}},
+    };
+    DialogAnswerer booking(QStringLiteral("frmPreService"), [&](QWidget& dialog) {
+        const ExitOnLeave leave{dialog};
+        auto* type = Child<QComboBox>(dialog, "cbbFundPretype");
+        auto* banks = Child<QComboBox>(dialog, "cbbFundPreBankList");
+        auto* accounts = Child<QComboBox>(dialog, "cbbBankAccount");
+        const int asked = transferQueries();
+        EXPECT_TRUE(pumpEventsUntil([&] { return transferQueries() > asked; }));
+        EXPECT_EQ(type->currentIndex(), -1);
+        EXPECT_EQ(banks->count(), 0) << banks->currentText().toStdString();
+        EXPECT_EQ(accounts->count(), 0);
+        type->setFocus();
+        for (const auto& t : types) {
+            SCOPED_TRACE(t.type);
+            KeyStrokes::pressKey(dialog, Qt::Key_PageDown);
+            EXPECT_EQ(type->currentText(), QString::fromUtf8(t.type));
+            EXPECT_TRUE(pumpEventsUntil([&] { return banks->count() == t.banks.size(); }));
+            QStringList listed;
+            for (int row = 0; row < banks->count(); ++row)
+                listed << banks->itemText(row);
+            EXPECT_EQ(listed, t.banks);
+            EXPECT_EQ(banks->currentIndex(), 0);
+            EXPECT_EQ(accounts->currentText(), QStringLiteral("6222020200112233"));
+        }
+    });
+    ASSERT_TRUE(ChooseMenuItem(window, "mniNPreService"));
+    EXPECT_EQ(booking.Answered(), 1);
 }
 
 TEST_F(AccountWithPeer, TheUnconfirmedBillIsShownSavedPrintedAndConfirmed) {
