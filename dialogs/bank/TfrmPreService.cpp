@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -214,6 +215,8 @@ TfrmPreService::TfrmPreService(IBookingWindowHost& host, IBookingRequests& reque
     auto* btnOk = Button(this, "btnBtnBaspeakFundOk", "确认");
     auto* btnClear = Button(this, "btnBtnBaspeakFundCancel", "置空");
     auto* btnExit = Button(this, "btnExit", "退出");
+    // Esc clears the form rather than closing the window: 退出 closes it.
+    btnClear->setShortcut(QKeySequence(Qt::Key_Escape));
     buttons->addStretch();
     buttons->addWidget(btnOk);
     buttons->addWidget(btnClear);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "CodecSettings.h"
+#include "EventPump.h"
 #include "FixedText.h"
 #include "IBookingRequests.h"
 #include "IBookingWindowHost.h"
@@ -377,35 +378,36 @@ TEST_F(PreServiceTest, ClearingKeepsTheValidDate) {
 }
 
 // The amount field takes only digits, yet the dialog's keys still work from it, with or
-// without a booking type chosen.
-TEST_F(PreServiceTest, TabShiftTabAndEscLeaveTheAmountField) {
+// without a booking type chosen; Esc is the clearing button's key, and the window stays.
+TEST_F(PreServiceTest, TabShiftTabAndEscWorkFromTheAmountField) {
     dialog_.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog_));
     auto* amount = Child<QLineEdit>(dialog_, "edtBaspeakFundBalance");
+    auto* type = Child<QComboBox>(dialog_, "cbbFundPretype");
     const struct {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        const char* focused; // nullptr: the window closed
+        const char* focused;
+        const char* amountAfter;
     } cases[] = {
-        {Qt::Key_Tab, Qt::NoModifier, "dtpDtpBaspeakFundPreDate"},
-        {Qt::Key_Backtab, Qt::ShiftModifier, "cbbBankAccount"},
-        {Qt::Key_Return, Qt::NoModifier, "dtpDtpBaspeakFundPreDate"},
-        {Qt::Key_Escape, Qt::NoModifier, nullptr},
+        {Qt::Key_Tab, Qt::NoModifier, "dtpDtpBaspeakFundPreDate", "100.5"},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "cbbBankAccount", "100.5"},
+        {Qt::Key_Return, Qt::NoModifier, "dtpDtpBaspeakFundPreDate", "100.5"},
+        {Qt::Key_Escape, Qt::NoModifier, "edtBaspeakFundBalance", ""},
     };
     for (const auto& c : cases) {
-        dialog_.show();
-        dialog_.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog_));
+        Choose(dialog_, "cbbFundPretype", 1);
         amount->clear();
         amount->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), amount);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1a00.5"));
         EXPECT_EQ(amount->text(), QStringLiteral("100.5"));
         QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
-        if (c.focused == nullptr) {
-            EXPECT_FALSE(dialog_.isVisible());
-            continue;
-        }
+        // A button's key presses it as a click does, shown pressed for a moment.
+        pumpEventsUntil([&] { return amount->text() == QLatin1String(c.amountAfter); }, 1000);
+        EXPECT_TRUE(dialog_.isVisible()) << c.focused;
+        EXPECT_EQ(amount->text(), QString::fromLatin1(c.amountAfter)) << c.focused;
+        EXPECT_EQ(type->currentIndex(), c.key == Qt::Key_Escape ? -1 : 1) << c.focused;
         ASSERT_NE(QApplication::focusWidget(), nullptr) << c.focused;
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.focused));
     }
