@@ -16,9 +16,16 @@
 #include <gtest/gtest.h>
 
 #include "AccountSession.h"
+#include "ElidedLabel.h"
 #include "IniFile.h"
+#include "OrderPanel.h"
 #include "PeerLoginFixture.h"
+#include "ServerFunctions.h"
 #include "ShownBoxes.h"
+#include "StatusLine.h"
+#include "StringGrid.h"
+#include "TradeQueryPages.h"
+#include "uTranslation.h"
 #include "WholeInSight.h"
 
 namespace {
@@ -62,15 +69,17 @@ protected:
         ASSERT_NE(focused, nullptr);
         QTest::keyClicks(focused, text);
     }
-    // A limit order for m2501 typed from the code box, `key` leading from each field to the
-    // next: its trading code waited for, the side and open/close as they are, price and lots
-    // typed over; the keys end on the order button.
-    static void TypeLimitOrder(QWidget& form, Qt::Key key, const char* price, const char* lots) {
+    // A limit order typed from the code box, m2501 unless told, `key` leading from each field
+    // to the next: its trading code waited for, the side and open/close as they are, price and
+    // lots typed over; the keys end on the order button.
+    static void TypeLimitOrder(QWidget& form, Qt::Key key, const char* price, const char* lots,
+                               const char* code = "m2501", const char* tradingCode = "DL80001") {
         ASSERT_EQ(FocusName(), "cbbEntrustCode");
-        ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("m2501")));
-        auto* tradingCode = form.findChild<QComboBox*>(QStringLiteral("cbbFutuAccount"));
+        ASSERT_NO_FATAL_FAILURE(Type(QLatin1String(code)));
+        auto* codes = form.findChild<QComboBox*>(QStringLiteral("cbbFutuAccount"));
         ASSERT_NO_FATAL_FAILURE(Press(key));
-        ASSERT_TRUE(pumpEventsUntil([&] { return tradingCode->currentText() == u"DL80001"; }));
+        ASSERT_TRUE(pumpEventsUntil(
+            [&] { return codes->currentText() == QLatin1String(tradingCode); }));
         // Tab stops at the trading code; Enter passed it.
         if (FocusName() == "cbbFutuAccount")
             ASSERT_NO_FATAL_FAILURE(Press(key));
@@ -439,6 +448,72 @@ TEST_P(GeneralEntrustKeysInLanguages, TheKeysComeBackToTheCodeBoxWhenTheWindowIs
         EXPECT_EQ(FocusName(), "cbbEntrustCode");
         EXPECT_TRUE(KeysShownIn(*form));
     }
+}
+
+// The built-in panel holds a contract whose exchange the account has no trading code on
+// (80008 trades on neither Dalian nor the financial exchange), as the user left it before
+// Ctrl+G put the general window in its place. An order cancelled by keys from the orders
+// page (F3, Up, Delete, Enter on the question) tells of the cancel only: the hidden box's
+// contract is not checked again, and no message about its trading code turns up.
+TEST_P(GeneralEntrustKeysInLanguages, ACancelSaysNothingOfTheHiddenPanelsTradingCode) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
+        << Diagnosis();
+    window.show();
+    ASSERT_TRUE(ReadLoginMessages());
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QString noTradingCode =
+        TransText(QStringLiteral("获取交易编码失败,请检查输入的合约代码是否正确!"), '0');
+    const QLabel* line = window.Status()->pnlReturnMsg();
+    OrderPanel& panel = *window.EntrustPanel();
+    TypeContractCode(panel, QStringLiteral("m2501"));
+    ASSERT_EQ(QApplication::focusWidget(), panel.cbbEntrustCode) << FocusName();
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+    // Leaving the box, the user is told that the contract has no trading code here.
+    ASSERT_TRUE(pumpEventsUntil([&] { return line->text() == noTradingCode; }))
+        << line->text().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_G, Qt::ControlModifier));
+    auto* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(panel.isHidden());
+    ASSERT_NO_FATAL_FAILURE(TypeLimitOrder(*form, Qt::Key_Tab, "5800", "1", "SR2501", "ZZ80008"));
+    const std::size_t before = peer->Orders().Entrusts("80008").size();
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
+    ASSERT_TRUE(pumpEventsUntil([&] { return peer->Orders().Entrusts("80008").size() > before; }))
+        << Diagnosis();
+    const QString number = QString::number(peer->Orders().Entrusts("80008").back().entrustNo);
+
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_F3));
+    StringGrid* grid = window.TradePages()->TradeGrid(QStringLiteral("AdvGridEntrust"));
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        const int column = grid->columnByName(QStringLiteral("EntrustNo"));
+        for (int row = 1; row < grid->rowCount(); ++row)
+            if (grid->cell(column, row).trimmed() == number)
+                return true;
+        return false;
+    }));
+    ASSERT_EQ(QApplication::focusWidget(), grid) << FocusName();
+    // The answers since then have taken the message's place.
+    ASSERT_TRUE(pumpEventsUntil([&] { return !line->text().contains(noTradingCode); }));
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Up));
+    ASSERT_EQ(window.TradePages()->SelectedEntrusts(), QStringList{number});
+    boxes->setDefaultAnswer(MessageResult::Yes); // "真的要撤消所选委托吗？"
+    const std::size_t refreshes = TradeRequestsOf({ServerFunction::QueryEntrusts}).size();
+    const std::size_t checks = TradeRequestsOf({ServerFunction::CheckContract}).size();
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Delete));
+    ASSERT_TRUE(peer->WaitForRequests(ServerFunction::WithdrawEntrust, 1, 10s)) << Diagnosis();
+    // The cancel's answer asks for the orders again; a check of the hidden box's contract
+    // would go with it and be answered within moments.
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return TradeRequestsOf({ServerFunction::QueryEntrusts}).size() > refreshes;
+    }));
+    EXPECT_FALSE(pumpEventsUntil([&] { return line->text().contains(noTradingCode); }, 2500))
+        << line->text().toStdString();
+    const std::vector<TestPeer::Request> after = TradeRequestsOf({ServerFunction::CheckContract});
+    for (std::size_t i = checks; i < after.size(); ++i)
+        EXPECT_NE(after[i].fields.at("contract_code"), "m2501") << "the hidden box was checked";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GeneralEntrustKeysInLanguages,
