@@ -453,9 +453,10 @@ TEST_P(GeneralEntrustKeysInLanguages, TheKeysComeBackToTheCodeBoxWhenTheWindowIs
 // The built-in panel holds a contract whose exchange the account has no trading code on
 // (80008 trades on neither Dalian nor the financial exchange), as the user left it before
 // Ctrl+G put the general window in its place. An order cancelled by keys from the orders
-// page (F3, Up, Delete, Enter on the question) tells of the cancel only: the hidden box's
-// contract is not checked again, and no message about its trading code turns up.
-TEST_P(GeneralEntrustKeysInLanguages, ACancelSaysNothingOfTheHiddenPanelsTradingCode) {
+// page (F3, Up, Delete, Enter on the question), and the order settings confirmed, tell
+// nothing of the hidden box: its contract is not checked, and no message about its trading
+// code turns up. Back in the normal panel, the box is checked again and the message is there.
+TEST_P(GeneralEntrustKeysInLanguages, TheHiddenPanelsTradingCodeIsNotSpokenOfUntilItIsBack) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
         << Diagnosis();
@@ -466,6 +467,13 @@ TEST_P(GeneralEntrustKeysInLanguages, ACancelSaysNothingOfTheHiddenPanelsTrading
     const QString noTradingCode =
         TransText(QStringLiteral("获取交易编码失败,请检查输入的合约代码是否正确!"), '0');
     const QLabel* line = window.Status()->pnlReturnMsg();
+    const auto spoken = [&] { return line->text().contains(noTradingCode); };
+    const auto checksOfTheBox = [&] {
+        std::size_t count = 0;
+        for (const TestPeer::Request& check : TradeRequestsOf({ServerFunction::CheckContract}))
+            count += check.fields.at("contract_code") == "m2501" ? 1 : 0;
+        return count;
+    };
     OrderPanel& panel = *window.EntrustPanel();
     TypeContractCode(panel, QStringLiteral("m2501"));
     ASSERT_EQ(QApplication::focusWidget(), panel.cbbEntrustCode) << FocusName();
@@ -496,12 +504,12 @@ TEST_P(GeneralEntrustKeysInLanguages, ACancelSaysNothingOfTheHiddenPanelsTrading
     }));
     ASSERT_EQ(QApplication::focusWidget(), grid) << FocusName();
     // The answers since then have taken the message's place.
-    ASSERT_TRUE(pumpEventsUntil([&] { return !line->text().contains(noTradingCode); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return !spoken(); }));
     ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Up));
     ASSERT_EQ(window.TradePages()->SelectedEntrusts(), QStringList{number});
     boxes->setDefaultAnswer(MessageResult::Yes); // "真的要撤消所选委托吗？"
+    const std::size_t checks = checksOfTheBox();
     const std::size_t refreshes = TradeRequestsOf({ServerFunction::QueryEntrusts}).size();
-    const std::size_t checks = TradeRequestsOf({ServerFunction::CheckContract}).size();
     ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Delete));
     ASSERT_TRUE(peer->WaitForRequests(ServerFunction::WithdrawEntrust, 1, 10s)) << Diagnosis();
     // The cancel's answer asks for the orders again; a check of the hidden box's contract
@@ -509,11 +517,25 @@ TEST_P(GeneralEntrustKeysInLanguages, ACancelSaysNothingOfTheHiddenPanelsTrading
     ASSERT_TRUE(pumpEventsUntil([&] {
         return TradeRequestsOf({ServerFunction::QueryEntrusts}).size() > refreshes;
     }));
-    EXPECT_FALSE(pumpEventsUntil([&] { return line->text().contains(noTradingCode); }, 2500))
-        << line->text().toStdString();
-    const std::vector<TestPeer::Request> after = TradeRequestsOf({ServerFunction::CheckContract});
-    for (std::size_t i = checks; i < after.size(); ++i)
-        EXPECT_NE(after[i].fields.at("contract_code"), "m2501") << "the hidden box was checked";
+    EXPECT_FALSE(pumpEventsUntil(spoken, 2500)) << "after the cancel";
+    EXPECT_EQ(checksOfTheBox(), checks) << "after the cancel";
+
+    {
+        DialogAnswerer settings(QStringLiteral("frmEntrustConfig"), [](QWidget& dialog) {
+            QApplication::setActiveWindow(&dialog);
+            QWidget* focused = dialog.focusWidget();
+            QTest::keyClick(focused != nullptr ? focused : &dialog, Qt::Key_Return);
+        });
+        ASSERT_TRUE(ChooseMenuItem(window, "NEntrustConfig"));
+        ASSERT_EQ(settings.Answered(), 1);
+    }
+    EXPECT_FALSE(pumpEventsUntil(spoken, 2500)) << "after the order settings";
+    EXPECT_EQ(checksOfTheBox(), checks) << "after the order settings";
+
+    ASSERT_TRUE(ChooseMenuItem(window, "NNormalEntrust"));
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_TRUE(pumpEventsUntil(spoken)) << line->text().toStdString();
+    EXPECT_EQ(checksOfTheBox(), checks + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GeneralEntrustKeysInLanguages,
