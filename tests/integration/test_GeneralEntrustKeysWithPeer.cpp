@@ -25,8 +25,8 @@
 #include "StatusLine.h"
 #include "StringGrid.h"
 #include "TradeQueryPages.h"
-#include "uTranslation.h"
 #include "WholeInSight.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -78,8 +78,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Type(QLatin1String(code)));
         auto* codes = form.findChild<QComboBox*>(QStringLiteral("cbbFutuAccount"));
         ASSERT_NO_FATAL_FAILURE(Press(key));
-        ASSERT_TRUE(pumpEventsUntil(
-            [&] { return codes->currentText() == QLatin1String(tradingCode); }));
+        ASSERT_TRUE(
+            pumpEventsUntil([&] { return codes->currentText() == QLatin1String(tradingCode); }));
         // Tab stops at the trading code; Enter passed it.
         if (FocusName() == "cbbFutuAccount")
             ASSERT_NO_FATAL_FAILURE(Press(key));
@@ -514,9 +514,8 @@ TEST_P(GeneralEntrustKeysInLanguages, TheHiddenPanelsTradingCodeIsNotSpokenOfUnt
     ASSERT_TRUE(peer->WaitForRequests(ServerFunction::WithdrawEntrust, 1, 10s)) << Diagnosis();
     // The cancel's answer asks for the orders again; a check of the hidden box's contract
     // would go with it and be answered within moments.
-    ASSERT_TRUE(pumpEventsUntil([&] {
-        return TradeRequestsOf({ServerFunction::QueryEntrusts}).size() > refreshes;
-    }));
+    ASSERT_TRUE(pumpEventsUntil(
+        [&] { return TradeRequestsOf({ServerFunction::QueryEntrusts}).size() > refreshes; }));
     EXPECT_FALSE(pumpEventsUntil(spoken, 2500)) << "after the cancel";
     EXPECT_EQ(checksOfTheBox(), checks) << "after the cancel";
 
