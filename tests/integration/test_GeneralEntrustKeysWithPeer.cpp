@@ -95,6 +95,16 @@ protected:
         }
         ASSERT_EQ(FocusName(), "btnEntrust");
     }
+    // The order settings opened from their menu item and confirmed by Enter as they stand.
+    static void ConfirmOrderSettings(TfrmMain& window) {
+        DialogAnswerer settings(QStringLiteral("frmEntrustConfig"), [](QWidget& dialog) {
+            QApplication::setActiveWindow(&dialog);
+            QWidget* focused = dialog.focusWidget();
+            QTest::keyClick(focused != nullptr ? focused : &dialog, Qt::Key_Return);
+        });
+        ASSERT_TRUE(ChooseMenuItem(window, "NEntrustConfig"));
+        ASSERT_EQ(settings.Answered(), 1);
+    }
     static QImage Look(QWidget& widget) {
         QCoreApplication::processEvents();
         return widget.grab().toImage();
@@ -425,13 +435,7 @@ TEST_P(GeneralEntrustKeysInLanguages, TheKeysComeBackToTheCodeBoxWhenTheWindowIs
         {"Ctrl+G", [](TfrmMain&) { Press(Qt::Key_G, Qt::ControlModifier); }},
         {"order settings",
          [](TfrmMain& window) {
-             DialogAnswerer settings(QStringLiteral("frmEntrustConfig"), [](QWidget& dialog) {
-                 QApplication::setActiveWindow(&dialog);
-                 QWidget* focused = dialog.focusWidget();
-                 QTest::keyClick(focused != nullptr ? focused : &dialog, Qt::Key_Return);
-             });
-             ASSERT_TRUE(ChooseMenuItem(window, "NEntrustConfig"));
-             ASSERT_EQ(settings.Answered(), 1);
+             ASSERT_NO_FATAL_FAILURE(ConfirmOrderSettings(window));
              // The window manager gives the main window the keys again.
              QApplication::setActiveWindow(&window);
              ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -519,15 +523,7 @@ TEST_P(GeneralEntrustKeysInLanguages, TheHiddenPanelsTradingCodeIsNotSpokenOfUnt
     EXPECT_FALSE(pumpEventsUntil(spoken, 2500)) << "after the cancel";
     EXPECT_EQ(checksOfTheBox(), checks) << "after the cancel";
 
-    {
-        DialogAnswerer settings(QStringLiteral("frmEntrustConfig"), [](QWidget& dialog) {
-            QApplication::setActiveWindow(&dialog);
-            QWidget* focused = dialog.focusWidget();
-            QTest::keyClick(focused != nullptr ? focused : &dialog, Qt::Key_Return);
-        });
-        ASSERT_TRUE(ChooseMenuItem(window, "NEntrustConfig"));
-        ASSERT_EQ(settings.Answered(), 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(ConfirmOrderSettings(window));
     EXPECT_FALSE(pumpEventsUntil(spoken, 2500)) << "after the order settings";
     EXPECT_EQ(checksOfTheBox(), checks) << "after the order settings";
 
