@@ -155,6 +155,10 @@ void MainOrderAnswers::QueryFund() {
 }
 
 void MainOrderAnswers::QueryContractInfo(const QString& code) {
+    // The built-in panel put away for the general entrust window keeps its last code out of
+    // sight: its check would speak in the message line of a box nobody sees.
+    if (EntryPanel().isHidden())
+        return;
     window_.QueryContractInfo(code);
 }
 

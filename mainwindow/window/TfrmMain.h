@@ -142,6 +142,9 @@ public:
     // The order panel, its page and buttons after the entrust parameters changed
     // (TfrmMainSettings.cpp).
     void ApplyEntrustConfig();
+    // The built-in panel's contract asked again, so that its lists and figures follow;
+    // nothing while the panel is put away (TfrmMainSettings.cpp).
+    void RecheckPanelContract();
     // The keys to the order entry in the order panel's place: the panel's first field of
     // the user's order, or the general entrust window, which takes them where it opens.
     // The agent's window, laid over the place, keeps its own (TfrmMainPlugins.cpp).

@@ -179,6 +179,7 @@ void TfrmMain::mniNCombineTradeClick() {
 void TfrmMain::NNormalEntrustClick() {
     if (!isVisible())
         return;
+    const bool putAway = widgets_.orderPanel->isHidden();
     plugins_->Host()->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
     widgets_.tradePages->setCurrentIndex(TradeQueryPages::PageEntrust);
     widgets_.tradePages->mniNRefreshClick();
@@ -187,6 +188,9 @@ void TfrmMain::NNormalEntrustClick() {
     // The panel comes back with the settings as they stand in the file.
     if (!session_->AccountFolder().isEmpty() && QFile::exists(session_->TradeIni().path()))
         LoadTradeSettings();
+    // Its contract's figures are as old as the general window's stay.
+    if (putAway)
+        RecheckPanelContract();
     ShowProfitPanelForMode();
     QTimer::singleShot(0, this, [this] {
         if (widgets_.orderPanel && widgets_.orderPanel->cbbEntrustCode)

@@ -89,12 +89,20 @@ void TfrmMain::ApplyEntrustConfig() {
     LoadPriceLinkSettings();
     GiveKeysToOrderEntry();
     // The answer to the contract check puts "6 平今+平仓" in or out of the open/close box.
-    const QString code = widgets_.orderPanel->cbbEntrustCode->currentText().trimmed();
-    if (!code.isEmpty())
-        orders_->QueryContractInfo(code);
+    RecheckPanelContract();
     panelSide_->ApplyEntrustOptions();
     if (EnglishChosen())
         ApplyEnglishLayout();
+}
+
+void TfrmMain::RecheckPanelContract() {
+    // Put away for the general entrust window, the panel keeps its last code out of sight:
+    // the answer would speak in the message line of a box nobody sees. It asks on its return.
+    if (widgets_.orderPanel->isHidden())
+        return;
+    const QString code = widgets_.orderPanel->cbbEntrustCode->currentText().trimmed();
+    if (!code.isEmpty())
+        orders_->QueryContractInfo(code);
 }
 
 void TfrmMain::OpenShortcutEditor(bool quickModes) {

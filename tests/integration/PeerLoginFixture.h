@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
@@ -194,6 +195,28 @@ inline ::testing::AssertionResult CloseLoginBill(ScriptedMessageBoxService& boxe
     if (!pumpEventsUntil([&] { return !bill->isVisible(); }))
         return ::testing::AssertionFailure() << "the login bill stayed open";
     return ::testing::AssertionSuccess();
+}
+
+// The day's messages come up after the start-up, again with each answer that brings some,
+// and take the keys, as the window manager hands them to a window that shows; Enter is
+// their OK, pressed each time until they stay away a while.
+inline bool ReadLoginMessages() {
+    bool read = false;
+    QElapsedTimer away;
+    return pumpEventsUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() != u"frmSysMsg" || !top->isVisible())
+                continue;
+            read = true;
+            away.start();
+            QWidget* focused = QApplication::focusWidget();
+            if (focused != nullptr && focused->window() == top)
+                QTest::keyClick(focused, Qt::Key_Return);
+            else
+                QApplication::setActiveWindow(top);
+        }
+        return read && away.elapsed() > 1000;
+    });
 }
 
 // The demo account's bill of the day, confirmed in its window once it shows after login,

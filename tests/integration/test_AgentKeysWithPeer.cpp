@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -330,25 +329,7 @@ TEST_P(AgentKeysWithPeer, TheWindowTakesTheKeysAsItShows) {
     ShowAgentLoggedIn(window);
     if (HasFatalFailure())
         return;
-    // The day's messages come up after the start-up, again with each answer that brings some,
-    // and take the keys, as the window manager hands them to a window that shows; Enter is
-    // their OK, pressed each time until they stay away a while.
-    bool read = false;
-    QElapsedTimer away;
-    ASSERT_TRUE(pumpEventsUntil([&] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->objectName() != u"frmSysMsg" || !top->isVisible())
-                continue;
-            read = true;
-            away.start();
-            QWidget* focused = QApplication::focusWidget();
-            if (focused != nullptr && focused->window() == top)
-                Press(Qt::Key_Return);
-            else
-                QApplication::setActiveWindow(top);
-        }
-        return read && away.elapsed() > 1000;
-    }));
+    ASSERT_TRUE(ReadLoginMessages());
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     auto* mainCode = window.findChild<QComboBox*>(QStringLiteral("cbbEntrustCode"));

@@ -16,10 +16,17 @@
 #include <gtest/gtest.h>
 
 #include "AccountSession.h"
+#include "ElidedLabel.h"
 #include "IniFile.h"
+#include "OrderPanel.h"
 #include "PeerLoginFixture.h"
+#include "ServerFunctions.h"
 #include "ShownBoxes.h"
+#include "StatusLine.h"
+#include "StringGrid.h"
+#include "TradeQueryPages.h"
 #include "WholeInSight.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -62,15 +69,17 @@ protected:
         ASSERT_NE(focused, nullptr);
         QTest::keyClicks(focused, text);
     }
-    // A limit order for m2501 typed from the code box, `key` leading from each field to the
-    // next: its trading code waited for, the side and open/close as they are, price and lots
-    // typed over; the keys end on the order button.
-    static void TypeLimitOrder(QWidget& form, Qt::Key key, const char* price, const char* lots) {
+    // A limit order typed from the code box, m2501 unless told, `key` leading from each field
+    // to the next: its trading code waited for, the side and open/close as they are, price and
+    // lots typed over; the keys end on the order button.
+    static void TypeLimitOrder(QWidget& form, Qt::Key key, const char* price, const char* lots,
+                               const char* code = "m2501", const char* tradingCode = "DL80001") {
         ASSERT_EQ(FocusName(), "cbbEntrustCode");
-        ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("m2501")));
-        auto* tradingCode = form.findChild<QComboBox*>(QStringLiteral("cbbFutuAccount"));
+        ASSERT_NO_FATAL_FAILURE(Type(QLatin1String(code)));
+        auto* codes = form.findChild<QComboBox*>(QStringLiteral("cbbFutuAccount"));
         ASSERT_NO_FATAL_FAILURE(Press(key));
-        ASSERT_TRUE(pumpEventsUntil([&] { return tradingCode->currentText() == u"DL80001"; }));
+        ASSERT_TRUE(
+            pumpEventsUntil([&] { return codes->currentText() == QLatin1String(tradingCode); }));
         // Tab stops at the trading code; Enter passed it.
         if (FocusName() == "cbbFutuAccount") {
             ASSERT_NO_FATAL_FAILURE(Press(key));
@@ -87,6 +96,16 @@ protected:
             }
         }
         ASSERT_EQ(FocusName(), "btnEntrust");
+    }
+    // The order settings opened from their menu item and confirmed by Enter as they stand.
+    static void ConfirmOrderSettings(TfrmMain& window) {
+        DialogAnswerer settings(QStringLiteral("frmEntrustConfig"), [](QWidget& dialog) {
+            QApplication::setActiveWindow(&dialog);
+            QWidget* focused = dialog.focusWidget();
+            QTest::keyClick(focused != nullptr ? focused : &dialog, Qt::Key_Return);
+        });
+        ASSERT_TRUE(ChooseMenuItem(window, "NEntrustConfig"));
+        ASSERT_EQ(settings.Answered(), 1);
     }
     static QImage Look(QWidget& widget) {
         QCoreApplication::processEvents();
@@ -418,13 +437,7 @@ TEST_P(GeneralEntrustKeysInLanguages, TheKeysComeBackToTheCodeBoxWhenTheWindowIs
         {"Ctrl+G", [](TfrmMain&) { Press(Qt::Key_G, Qt::ControlModifier); }},
         {"order settings",
          [](TfrmMain& window) {
-             DialogAnswerer settings(QStringLiteral("frmEntrustConfig"), [](QWidget& dialog) {
-                 QApplication::setActiveWindow(&dialog);
-                 QWidget* focused = dialog.focusWidget();
-                 QTest::keyClick(focused != nullptr ? focused : &dialog, Qt::Key_Return);
-             });
-             ASSERT_TRUE(ChooseMenuItem(window, "NEntrustConfig"));
-             ASSERT_EQ(settings.Answered(), 1);
+             ASSERT_NO_FATAL_FAILURE(ConfirmOrderSettings(window));
              // The window manager gives the main window the keys again.
              QApplication::setActiveWindow(&window);
              ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -441,6 +454,85 @@ TEST_P(GeneralEntrustKeysInLanguages, TheKeysComeBackToTheCodeBoxWhenTheWindowIs
         EXPECT_EQ(FocusName(), "cbbEntrustCode");
         EXPECT_TRUE(KeysShownIn(*form));
     }
+}
+
+// The built-in panel holds a contract whose exchange the account has no trading code on
+// (80008 trades on neither Dalian nor the financial exchange), as the user left it before
+// Ctrl+G put the general window in its place. An order cancelled by keys from the orders
+// page (F3, Up, Delete, Enter on the question), and the order settings confirmed, tell
+// nothing of the hidden box: its contract is not checked, and no message about its trading
+// code turns up. Back in the normal panel, the box is checked again and the message is there.
+TEST_P(GeneralEntrustKeysInLanguages, TheHiddenPanelsTradingCodeIsNotSpokenOfUntilItIsBack) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
+        << Diagnosis();
+    window.show();
+    ASSERT_TRUE(ReadLoginMessages());
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QString noTradingCode =
+        TransText(QStringLiteral("获取交易编码失败,请检查输入的合约代码是否正确!"), '0');
+    const QLabel* line = window.Status()->pnlReturnMsg();
+    const auto spoken = [&] { return line->text().contains(noTradingCode); };
+    const auto checksOfTheBox = [&] {
+        std::size_t count = 0;
+        for (const TestPeer::Request& check : TradeRequestsOf({ServerFunction::CheckContract}))
+            count += check.fields.at("contract_code") == "m2501" ? 1 : 0;
+        return count;
+    };
+    OrderPanel& panel = *window.EntrustPanel();
+    TypeContractCode(panel, QStringLiteral("m2501"));
+    ASSERT_EQ(QApplication::focusWidget(), panel.cbbEntrustCode) << FocusName();
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Tab));
+    // Leaving the box, the user is told that the contract has no trading code here.
+    ASSERT_TRUE(pumpEventsUntil([&] { return line->text() == noTradingCode; }))
+        << line->text().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_G, Qt::ControlModifier));
+    auto* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(panel.isHidden());
+    ASSERT_NO_FATAL_FAILURE(TypeLimitOrder(*form, Qt::Key_Tab, "5800", "1", "SR2501", "ZZ80008"));
+    const std::size_t before = peer->Orders().Entrusts("80008").size();
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
+    ASSERT_TRUE(pumpEventsUntil([&] { return peer->Orders().Entrusts("80008").size() > before; }))
+        << Diagnosis();
+    const QString number = QString::number(peer->Orders().Entrusts("80008").back().entrustNo);
+
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_F3));
+    StringGrid* grid = window.TradePages()->TradeGrid(QStringLiteral("AdvGridEntrust"));
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        const int column = grid->columnByName(QStringLiteral("EntrustNo"));
+        for (int row = 1; row < grid->rowCount(); ++row)
+            if (grid->cell(column, row).trimmed() == number)
+                return true;
+        return false;
+    }));
+    ASSERT_EQ(QApplication::focusWidget(), grid) << FocusName();
+    // The answers since then have taken the message's place.
+    ASSERT_TRUE(pumpEventsUntil([&] { return !spoken(); }));
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Up));
+    ASSERT_EQ(window.TradePages()->SelectedEntrusts(), QStringList{number});
+    boxes->setDefaultAnswer(MessageResult::Yes); // "真的要撤消所选委托吗？"
+    const std::size_t checks = checksOfTheBox();
+    const std::size_t refreshes = TradeRequestsOf({ServerFunction::QueryEntrusts}).size();
+    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Delete));
+    ASSERT_TRUE(peer->WaitForRequests(ServerFunction::WithdrawEntrust, 1, 10s)) << Diagnosis();
+    // The cancel's answer asks for the orders again; a check of the hidden box's contract
+    // would go with it and be answered within moments.
+    ASSERT_TRUE(pumpEventsUntil(
+        [&] { return TradeRequestsOf({ServerFunction::QueryEntrusts}).size() > refreshes; }));
+    EXPECT_FALSE(pumpEventsUntil(spoken, 2500)) << "after the cancel";
+    EXPECT_EQ(checksOfTheBox(), checks) << "after the cancel";
+
+    ASSERT_NO_FATAL_FAILURE(ConfirmOrderSettings(window));
+    EXPECT_FALSE(pumpEventsUntil(spoken, 2500)) << "after the order settings";
+    EXPECT_EQ(checksOfTheBox(), checks) << "after the order settings";
+
+    ASSERT_TRUE(ChooseMenuItem(window, "NNormalEntrust"));
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_TRUE(pumpEventsUntil(spoken)) << line->text().toStdString();
+    EXPECT_EQ(checksOfTheBox(), checks + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GeneralEntrustKeysInLanguages,
