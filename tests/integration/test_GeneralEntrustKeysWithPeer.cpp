@@ -97,6 +97,17 @@ protected:
         }
         ASSERT_EQ(FocusName(), "btnEntrust");
     }
+    // The key sends the order: the peer books it and puts its request on record, in that
+    // order, so the record is what is waited for. The request the peer got.
+    void PressToOrder(Qt::Key key, TestPeer::Request& order) {
+        const std::size_t booked = this->peer->Orders().Entrusts("80001").size();
+        const std::size_t sent = this->TradeRequestsOf({1055}).size();
+        ASSERT_NO_FATAL_FAILURE(Press(key));
+        ASSERT_TRUE(pumpEventsUntil([&] { return this->TradeRequestsOf({1055}).size() > sent; }))
+            << this->Diagnosis();
+        EXPECT_GT(this->peer->Orders().Entrusts("80001").size(), booked);
+        order = this->TradeRequestsOf({1055}).back();
+    }
     // The order settings opened from their menu item and confirmed by Enter as they stand.
     static void ConfirmOrderSettings(TfrmMain& window) {
         DialogAnswerer settings(QStringLiteral("frmEntrustConfig"), [](QWidget& dialog) {
@@ -231,11 +242,8 @@ TEST_F(GeneralEntrustKeysWithPeer, TheOrderTypeIsChosenAndAnOrderSentByKeysAlone
         ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
     }
     ASSERT_EQ(FocusName(), "btnEntrust");
-    const std::size_t before = peer->Orders().Entrusts("80001").size();
-    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
-    ASSERT_TRUE(pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() > before; }))
-        << Diagnosis();
-    const TestPeer::Request order = TradeRequestsOf({1055}).back();
+    TestPeer::Request order;
+    ASSERT_NO_FATAL_FAILURE(PressToOrder(Qt::Key_Return, order));
     EXPECT_EQ(order.fields.at("contract_code"), "m2501");
     EXPECT_EQ(order.fields.at("futu_entrust_prop"), "2"); // stop-loss at the market
     EXPECT_DOUBLE_EQ(std::stod(order.fields.at("spring_price")), 3000);
@@ -269,14 +277,11 @@ TEST_F(GeneralEntrustKeysWithPeer, ADeclinedOrderLeavesTheCursorOnTheOrderButton
     EXPECT_TRUE(TradeRequestsOf({1055}).empty());
 
     // Asked again, and answered Yes this time.
-    const std::size_t before = peer->Orders().Entrusts("80001").size();
     boxes->queueAnswer(MessageResult::Yes);
-    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
-    ASSERT_TRUE(pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() > before; }))
-        << Diagnosis();
-    EXPECT_DOUBLE_EQ(std::stod(TradeRequestsOf({1055}).back().fields.at("futu_entrust_price")),
-                     3000);
-    EXPECT_EQ(TradeRequestsOf({1055}).back().fields.at("entrust_amount"), "2");
+    TestPeer::Request order;
+    ASSERT_NO_FATAL_FAILURE(PressToOrder(Qt::Key_Return, order));
+    EXPECT_DOUBLE_EQ(std::stod(order.fields.at("futu_entrust_price")), 3000);
+    EXPECT_EQ(order.fields.at("entrust_amount"), "2");
     EXPECT_EQ(FocusName(), "cbbEntrustCode");
 }
 
@@ -418,12 +423,9 @@ TEST_P(GeneralEntrustKeysInLanguages, TheOrderButtonReachedByEnterShowsItHasTheK
     ASSERT_NO_FATAL_FAILURE(TypeLimitOrder(*form, Qt::Key_Return, "3000", "1"));
     EXPECT_NE(Look(*button), plain) << "the order button shows no cursor";
 
-    const std::size_t before = peer->Orders().Entrusts("80001").size();
-    ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Space));
-    ASSERT_TRUE(pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() > before; }))
-        << Diagnosis();
-    EXPECT_DOUBLE_EQ(std::stod(TradeRequestsOf({1055}).back().fields.at("futu_entrust_price")),
-                     3000);
+    TestPeer::Request order;
+    ASSERT_NO_FATAL_FAILURE(PressToOrder(Qt::Key_Space, order));
+    EXPECT_DOUBLE_EQ(std::stod(order.fields.at("futu_entrust_price")), 3000);
 }
 
 // Where the keys go once they were elsewhere (F3 took them to the orders) and the window is
