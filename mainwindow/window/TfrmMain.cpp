@@ -306,8 +306,10 @@ void TfrmMain::InitializeMainWindow() {
     if (parts_.alarmManager)
         alarms_->SetManager(parts_.alarmManager(*this));
     outside_->AttachAlarms(alarms_->Manager());
-    // 27. The window icon.
-    setWindowIcon(programIcon());
+    // 27. The window icon; the program's windows opened without a parent show it too.
+    const QIcon icon = programIcon();
+    QApplication::setWindowIcon(icon);
+    setWindowIcon(icon);
     // 28. The tray icon, its tip cut to what the shell holds.
     tray_ = std::make_unique<TrayIcon>();
     tray_->add(WindowMessages::handleOf(this), 1, MsgTrayIcon, windowIcon(), ParamCaption());

@@ -112,6 +112,8 @@ protected:
             [&](QWidget& shown) {
                 EXPECT_EQ(PartsWhole::cutParts(shown), std::vector<std::string>{})
                     << PartsWhole::nameOf(shown);
+                // A window opened without a parent showed a blank icon in its title.
+                EXPECT_FALSE(shown.windowIcon().isNull()) << PartsWhole::nameOf(shown);
                 for (const InnerWindow& inner : kInnerWindows) {
                     if (std::string(inner.item) != what)
                         continue;
