@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -215,8 +214,6 @@ TfrmPreService::TfrmPreService(IBookingWindowHost& host, IBookingRequests& reque
     auto* btnOk = Button(this, "btnBtnBaspeakFundOk", "确认");
     auto* btnClear = Button(this, "btnBtnBaspeakFundCancel", "置空");
     auto* btnExit = Button(this, "btnExit", "退出");
-    // Esc clears the form rather than closing the window: 退出 closes it.
-    btnClear->setShortcut(QKeySequence(Qt::Key_Escape));
     buttons->addStretch();
     buttons->addWidget(btnOk);
     buttons->addWidget(btnClear);
@@ -533,6 +530,18 @@ bool TfrmPreService::eventFilter(QObject* watched, QEvent* event) {
             return true;
     }
     return TfrmBaseForm::eventFilter(watched, event);
+}
+
+// Esc is the clearing button's key; 退出 closes the window. Not a button shortcut: setting
+// the button's caption in another language drops it, and a shortcut would also clear the
+// form on the Esc that closes an open list.
+void TfrmPreService::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        btnBtnBaspeakFundCancelClick();
+        event->accept();
+        return;
+    }
+    TfrmBaseForm::keyPressEvent(event);
 }
 
 bool TfrmPreService::handleMessage(WindowMessageEvent& message) {

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "CodecSettings.h"
-#include "EventPump.h"
 #include "FixedText.h"
 #include "IBookingRequests.h"
 #include "IBookingWindowHost.h"
+#include "LanguageFolder.h"
 #include "ManualClock.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
@@ -403,12 +403,47 @@ TEST_F(PreServiceTest, TabShiftTabAndEscWorkFromTheAmountField) {
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1a00.5"));
         EXPECT_EQ(amount->text(), QStringLiteral("100.5"));
         QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
-        // A button's key presses it as a click does, shown pressed for a moment.
-        pumpEventsUntil([&] { return amount->text() == QLatin1String(c.amountAfter); }, 1000);
         EXPECT_TRUE(dialog_.isVisible()) << c.focused;
         EXPECT_EQ(amount->text(), QString::fromLatin1(c.amountAfter)) << c.focused;
         EXPECT_EQ(type->currentIndex(), c.key == Qt::Key_Escape ? -1 : 1) << c.focused;
         ASSERT_NE(QApplication::focusWidget(), nullptr) << c.focused;
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.focused));
+    }
+}
+
+// Esc clears the form in either language, and an Esc that closes an open list closes only
+// the list: what was typed stays.
+class PreServiceInLanguages : public LanguageFolder {};
+
+TEST_F(PreServiceInLanguages, EscClearsTheFormUnlessItClosesAList) {
+    for (int language : {2052, 1033}) {
+        SCOPED_TRACE(language);
+        ASSERT_NO_FATAL_FAILURE(prepare(language, true));
+        BookingHost host;
+        TfrmPreService dialog(host, host);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto* amount = Child<QLineEdit>(dialog, "edtBaspeakFundBalance");
+        auto* type = Child<QComboBox>(dialog, "cbbFundPretype");
+
+        Choose(dialog, "cbbFundPretype", 1);
+        amount->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("100"));
+        type->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(type->view()->isVisible());
+        QTest::keyClick(type->view(), Qt::Key_Escape);
+        EXPECT_FALSE(type->view()->isVisible());
+        EXPECT_EQ(type->currentIndex(), 1);
+        EXPECT_EQ(amount->text(), QStringLiteral("100"));
+
+        amount->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(type->currentIndex(), -1);
+        EXPECT_EQ(amount->text(), QString());
+        dialog.close();
+        TearDown();
     }
 }
