@@ -828,11 +828,48 @@ bool StringGrid::loadFromCsv(const QString& path, int firstRow) {
 }
 
 void StringGrid::keyPressEvent(QKeyEvent* event) {
+    // A grid whose rows are chosen whole gives its arrows to the rows (its handler may take
+    // Left and Right for Up and Down), so Ctrl with them is the way to the columns out of
+    // view; neither the handler nor the row sees it.
+    const bool ctrlOnly = (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    if (ctrlOnly && selectionBehavior() == SelectRows &&
+        (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        bringColumnIntoSight(event->key() == Qt::Key_Right);
+        event->accept();
+        return;
+    }
     if (keyDownHandler_ && keyDownHandler_(event->key(), event->modifiers())) {
         event->accept();
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void StringGrid::bringColumnIntoSight(bool toRight) {
+    const QHeaderView* header = horizontalHeader();
+    const int count = header->count();
+    int found = -1;
+    for (int i = 0; i < count && found < 0; ++i) {
+        const int logical = header->logicalIndex(toRight ? i : count - 1 - i);
+        if (header->isSectionHidden(logical) || columnWidth(logical) == 0)
+            continue;
+        const int left = columnViewportPosition(logical);
+        if (toRight ? left + columnWidth(logical) > viewport()->width() : left < 0)
+            found = logical;
+    }
+    if (found < 0)
+        return;
+    // The cursor's cell goes along, its row unchanged and nothing selected: the next row key
+    // would otherwise scroll back to the cell's old column.
+    const QModelIndex current = currentIndex();
+    if (current.isValid())
+        selectionModel()->setCurrentIndex(model_->index(current.row(), found),
+                                          QItemSelectionModel::NoUpdate);
+    // A column wider than the view shows its far end, so the next press goes on past it.
+    const int left = columnViewportPosition(found);
+    const int beyond =
+        toRight ? std::max(left + columnWidth(found) - viewport()->width(), 0) : std::min(left, 0);
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + beyond);
 }
 
 void StringGrid::mousePressEvent(QMouseEvent* event) {

@@ -167,6 +167,8 @@ private:
     void paintNextBand();
     QRect wholeRow(int modelRow) const; // in the viewport, every column
     void paintKeysMark();
+    // Scrolls the nearest shown column cut by that edge of the view wholly into it.
+    void bringColumnIntoSight(bool toRight);
 
     StringGridModel* model_;
     int updateDepth_ = 0;

@@ -163,6 +163,54 @@ TEST_P(TradePageKeysWithPeer, EqualsTheMenuKeyAndDeleteActOnTheOrderTheKeysChose
     EXPECT_EQ(TradeRequestsOf({1005}).back().fields.at("entrust_no"), number.toStdString());
 }
 
+// The arrows choose orders, so Ctrl with them brings the columns beyond the page's edges
+// into sight; the order chosen, the one Delete cancels, stays chosen.
+TEST_P(TradePageKeysWithPeer, CtrlAndTheArrowsBringTheOrderColumnsOutOfViewIntoSight) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(ShowForTyping(window));
+    // The English titles are wider than the page at the window's own size; the Chinese ones
+    // in a narrower window.
+    if (GetParam() == LanguageId::Chinese)
+        window.resize(640, window.height());
+    StringGrid* grid = Grid(window, "AdvGridEntrust");
+    ASSERT_TRUE(AtUsersPace(window));
+    pressKey(window, Qt::Key_F3);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    ASSERT_TRUE(pumpEventsUntil([&] { return !grid->cell(0, 2).trimmed().isEmpty(); }));
+    const QStringList& chosen = window.TradePages()->Interaction().SelectedEntrusts;
+    const auto whole = [&](const char* name) {
+        const int column = grid->columnByName(QLatin1String(name));
+        const int left = grid->columnViewportPosition(column);
+        return left >= 0 && left + grid->columnWidth(column) <= grid->viewport()->width();
+    };
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    press(Qt::Key_Down);
+    const QStringList second = chosen;
+    ASSERT_EQ(second.size(), 1);
+    ASSERT_TRUE(whole("EntrustNo"));
+    ASSERT_FALSE(whole("EntrustPrice"));
+
+    press(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_TRUE(whole("EntrustPrice"));
+    EXPECT_FALSE(whole("EntrustNo"));
+    EXPECT_EQ(chosen, second);
+    EXPECT_EQ(grid->currentRow(), 2);
+    press(Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_TRUE(whole("EntrustNo"));
+    EXPECT_EQ(chosen, second);
+    EXPECT_EQ(grid->currentRow(), 2);
+
+    // The rows walked from there keep the columns brought into sight.
+    press(Qt::Key_Right, Qt::ControlModifier);
+    press(Qt::Key_Up);
+    EXPECT_TRUE(whole("EntrustPrice"));
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_NE(chosen, second);
+}
+
 TEST_P(TradePageKeysWithPeer, TabLeadsFromThePositionsToTheirButtons) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
