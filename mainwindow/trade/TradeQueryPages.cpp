@@ -307,8 +307,20 @@ void TradeQueryPages::HookGridEvents(StringGrid* grid) {
         menuGrid_ = grid;
         pmTrade_->popup(grid->viewport()->mapToGlobal(at));
     });
-    grid->setKeyDownHandler([this, grid](int key, Qt::KeyboardModifiers) {
-        return interaction_.KeyDown(grid, TradeGridInteraction::KeyCode(key));
+    grid->setKeyDownHandler([this, grid](int key, Qt::KeyboardModifiers modifiers) {
+        const int code = TradeGridInteraction::KeyCode(key);
+        if (interaction_.KeyDown(grid, code))
+            return true;
+        // Rows are chosen whole: Left and Right step to the row before and after, where the
+        // handler above has already put the order they choose. Left to the view, they moved
+        // a column nobody sees and left the cursor on another order than the chosen one.
+        if ((key == Qt::Key_Left || key == Qt::Key_Right) &&
+            (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            grid->setCurrentCell(grid->currentColumn(),
+                                 TradeGridInteraction::NextRowForKey(code, *grid));
+            return true;
+        }
+        return false;
     });
     connect(grid, &StringGrid::clickCell, this, [this, grid](int column, int row) {
         interaction_.ClickCell(grid, column, row, CtrlHeld());

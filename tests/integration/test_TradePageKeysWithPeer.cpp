@@ -211,6 +211,38 @@ TEST_P(TradePageKeysWithPeer, CtrlAndTheArrowsBringTheOrderColumnsOutOfViewIntoS
     EXPECT_NE(chosen, second);
 }
 
+// Left and Right walk the orders as Up and Down do: the cursor's order is the one chosen,
+// and Delete cancels the order the cursor stands on.
+TEST_P(TradePageKeysWithPeer, LeftAndRightWalkTheOrdersAsUpAndDownDo) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(ShowForTyping(window));
+    boxes->setDefaultAnswer(MessageResult::Yes); // "真的要撤消所选委托吗？"
+    StringGrid* grid = Grid(window, "AdvGridEntrust");
+    ASSERT_TRUE(AtUsersPace(window));
+    pressKey(window, Qt::Key_F3);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    ASSERT_TRUE(pumpEventsUntil([&] { return !grid->cell(0, 3).trimmed().isEmpty(); }));
+    const QStringList& chosen = window.TradePages()->Interaction().SelectedEntrusts;
+    const int number = grid->columnByName(QStringLiteral("EntrustNo"));
+    const struct {
+        Qt::Key key;
+        int row;
+    } steps[] = {{Qt::Key_Right, 2}, {Qt::Key_Right, 3}, {Qt::Key_Left, 2}, {Qt::Key_Down, 3}};
+    for (const auto& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        EXPECT_EQ(grid->currentRow(), step.row) << step.key;
+        EXPECT_EQ(chosen, QStringList{grid->cell(number, step.row).trimmed()}) << step.key;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    const QString cursorOrder = grid->cell(number, grid->currentRow()).trimmed();
+    const std::size_t cancels = TradeRequestsOf({1005}).size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    ASSERT_TRUE(pumpEventsUntil([&] { return TradeRequestsOf({1005}).size() > cancels; }))
+        << Diagnosis();
+    EXPECT_EQ(TradeRequestsOf({1005}).back().fields.at("entrust_no"), cursorOrder.toStdString());
+}
+
 TEST_P(TradePageKeysWithPeer, TabLeadsFromThePositionsToTheirButtons) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
