@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QScrollBar>
 
 #include "BizPacket.h"
 #include "ComposedText.h"
@@ -347,7 +348,10 @@ void TRCCommnGrid::CutToRows(StringGrid* grid, int dataRows) {
 
 void TRCCommnGrid::RestoreCursor(StringGrid* grid, int row) {
     if (row < grid->rowCount()) {
-        grid->setCurrentCell(0, row);
+        // A refill keeps the columns the user brought into sight.
+        const int scrolled = grid->horizontalScrollBar()->value();
+        grid->setCurrentCell(std::max(grid->currentColumn(), 0), row);
+        grid->horizontalScrollBar()->setValue(scrolled);
     }
 }
 

@@ -555,6 +555,14 @@ void StringGrid::focusOutEvent(QFocusEvent* event) {
     viewport()->update();
 }
 
+void StringGrid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    // The keys' frame runs along the viewport's edges: moved with the cells, its copies
+    // stayed behind across the grid as stray lines.
+    if (dx != 0 && hasFocus())
+        viewport()->update();
+}
+
 void StringGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                              const QList<int>& roles) {
     // Within a batch a changed cell only marks its row; an open editor still hears of it.

@@ -209,6 +209,14 @@ TEST_P(TradePageKeysWithPeer, CtrlAndTheArrowsBringTheOrderColumnsOutOfViewIntoS
     EXPECT_TRUE(whole("EntrustPrice"));
     EXPECT_EQ(grid->currentRow(), 1);
     EXPECT_NE(chosen, second);
+    // A refresh of the page keeps them in sight: a mark in a cell tells when the answer has
+    // refilled it.
+    const int status = grid->columnByName(QStringLiteral("Status"));
+    grid->setCell(status, 1, QStringLiteral("~"));
+    press(Qt::Key_F5);
+    ASSERT_TRUE(pumpEventsUntil([&] { return grid->cell(status, 1) != u"~"; }));
+    EXPECT_TRUE(whole("EntrustPrice"));
+    EXPECT_EQ(grid->currentRow(), 1);
 }
 
 // Left and Right walk the orders as Up and Down do: the cursor's order is the one chosen,
