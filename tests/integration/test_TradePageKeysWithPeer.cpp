@@ -64,6 +64,14 @@ protected:
     static int RowOf(const StringGrid& grid, const QString& number) {
         return RowHolding(grid, "EntrustNo", number);
     }
+    // F3 as the user presses it: the keys in the orders grid once it shows that many orders.
+    void OpenOrdersGrid(TfrmMain& window, int orders, StringGrid*& grid) {
+        grid = Grid(window, "AdvGridEntrust");
+        ASSERT_TRUE(AtUsersPace(window));
+        pressKey(window, Qt::Key_F3);
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        ASSERT_TRUE(pumpEventsUntil([&] { return !grid->cell(0, orders).trimmed().isEmpty(); }));
+    }
     // An order of the demo account the peer still holds open.
     QString OpenOrder() const {
         for (const auto& entrust : peer->Orders().Entrusts("80001"))
@@ -173,11 +181,8 @@ TEST_P(TradePageKeysWithPeer, CtrlAndTheArrowsBringTheOrderColumnsOutOfViewIntoS
     // in a narrower window.
     if (GetParam() == LanguageId::Chinese)
         window.resize(640, window.height());
-    StringGrid* grid = Grid(window, "AdvGridEntrust");
-    ASSERT_TRUE(AtUsersPace(window));
-    pressKey(window, Qt::Key_F3);
-    ASSERT_EQ(QApplication::focusWidget(), grid);
-    ASSERT_TRUE(pumpEventsUntil([&] { return !grid->cell(0, 2).trimmed().isEmpty(); }));
+    StringGrid* grid = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenOrdersGrid(window, 2, grid));
     const QStringList& chosen = window.TradePages()->Interaction().SelectedEntrusts;
     const auto whole = [&](const char* name) {
         const int column = grid->columnByName(QLatin1String(name));
@@ -226,11 +231,8 @@ TEST_P(TradePageKeysWithPeer, LeftAndRightWalkTheOrdersAsUpAndDownDo) {
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     ASSERT_TRUE(ShowForTyping(window));
     boxes->setDefaultAnswer(MessageResult::Yes); // "真的要撤消所选委托吗？"
-    StringGrid* grid = Grid(window, "AdvGridEntrust");
-    ASSERT_TRUE(AtUsersPace(window));
-    pressKey(window, Qt::Key_F3);
-    ASSERT_EQ(QApplication::focusWidget(), grid);
-    ASSERT_TRUE(pumpEventsUntil([&] { return !grid->cell(0, 3).trimmed().isEmpty(); }));
+    StringGrid* grid = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenOrdersGrid(window, 3, grid));
     const QStringList& chosen = window.TradePages()->Interaction().SelectedEntrusts;
     const int number = grid->columnByName(QStringLiteral("EntrustNo"));
     const struct {
