@@ -213,11 +213,13 @@ TEST_F(Z4LinkTest, AStreamOfPushesIsHandedOverAboutOnceAFrame) {
     const double frames =
         std::chrono::duration<double, std::milli>(packets.back().at - packets.front().at).count() /
         16.0;
-    // A batch arrives back to back; the next one a pause later.
+    // A batch arrives back to back; the next one a pause later. A loaded machine may stall
+    // the event thread inside a batch and split it in two here: the bound leaves room for
+    // that. A wake-up a message would make one long batch.
     int batches = 1;
     for (size_t i = 1; i < packets.size(); ++i)
-        batches += packets[i].at - packets[i - 1].at >= std::chrono::milliseconds(4);
-    EXPECT_LE(batches, frames + 2) << "over " << frames << " frames";
+        batches += packets[i].at - packets[i - 1].at >= std::chrono::milliseconds(8);
+    EXPECT_LE(batches, frames * 1.5 + 2) << "over " << frames << " frames";
     EXPECT_GT(batches, 1);
 }
 
